@@ -1,0 +1,27 @@
+#pragma once
+// Diagnostic lines shared by the program and the assembly source library:
+//   source(line): function - ERROR! message            (standard error)
+//   source(line): function - ERROR! source(line): function - message   (logged on its way to a throw)
+//   source(line): function - WARNING: message          (standard error)
+//   source(line): function - message                   (report: standard output)
+// "source" is the issuing file's name without folder or extension; "function" is the qualified
+// name given by the caller, because the compiler's own names are unqualified.
+#include <string>
+#include <string_view>
+
+namespace ErrorLines {
+
+std::string SourceName(std::string_view file);
+std::string Location(std::string_view file, int line, std::string_view function);
+
+void Error(std::string_view file, int line, std::string_view function, std::string_view message);
+void ErrorThrown(std::string_view file, int line, std::string_view function, std::string_view message);
+void Warning(std::string_view file, int line, std::string_view function, std::string_view message);
+void Report(std::string_view file, int line, std::string_view function, std::string_view message);
+
+} // namespace ErrorLines
+
+#define TV_ERROR(function, message) ::ErrorLines::Error(__FILE__, __LINE__, function, message)
+#define TV_ERROR_THROWN(function, message) ::ErrorLines::ErrorThrown(__FILE__, __LINE__, function, message)
+#define TV_WARNING(function, message) ::ErrorLines::Warning(__FILE__, __LINE__, function, message)
+#define TV_REPORT(function, message) ::ErrorLines::Report(__FILE__, __LINE__, function, message)
