@@ -1,6 +1,9 @@
 #include "error_lines.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
 
 namespace ErrorLines {
 
@@ -54,6 +57,25 @@ void Warning(std::string_view file, int line, std::string_view function, std::st
 void Report(std::string_view file, int line, std::string_view function, std::string_view message)
 {
   Emit(stdout, Location(file, line, function) + std::string(message));
+}
+
+std::string TypeName(const std::type_info& type)
+{
+  int status = 0;
+  std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                   &std::free);
+  return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
+
+void ExceptionMade(std::string_view file, int line, std::string_view function, const std::type_info& type,
+                   std::string_view caller_file, int caller_line, std::string_view caller_function,
+                   std::string_view message)
+{
+  std::string where = Location(file, line, function) + "ERROR! Caught " + TypeName(type) + " at\n" +
+                      Location(caller_file, caller_line, caller_function);
+  std::fwrite(where.data(), 1, where.size(), stderr);
+  std::fflush(stderr);
+  Emit(stdout, std::string(message));
 }
 
 } // namespace ErrorLines

@@ -4,10 +4,15 @@
 //   source(line): function - ERROR! source(line): function - message   (logged on its way to a throw)
 //   source(line): function - WARNING: message          (standard error)
 //   source(line): function - message                   (report: standard output)
+// A common exception, when made, logs where it was made and where it was thrown from:
+//   own_source(line): Class::Class - ERROR! Caught Class at\n
+//   caller_source(line): caller_function -              (standard error, no line end)
+//   message\n                                           (standard output)
 // "source" is the issuing file's name without folder or extension; "function" is the qualified
 // name given by the caller, because the compiler's own names are unqualified.
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 namespace ErrorLines {
 
@@ -18,6 +23,12 @@ void Error(std::string_view file, int line, std::string_view function, std::stri
 void ErrorThrown(std::string_view file, int line, std::string_view function, std::string_view message);
 void Warning(std::string_view file, int line, std::string_view function, std::string_view message);
 void Report(std::string_view file, int line, std::string_view function, std::string_view message);
+
+// Readable class name of a run-time type ("bad_vrhtype_exception", "Ui::ui_exception").
+std::string TypeName(const std::type_info& type);
+void ExceptionMade(std::string_view file, int line, std::string_view function, const std::type_info& type,
+                   std::string_view caller_file, int caller_line, std::string_view caller_function,
+                   std::string_view message);
 
 } // namespace ErrorLines
 
