@@ -96,10 +96,8 @@ std::string bytevec(const std::vector<std::uint8_t>& bytes)
 
 std::string boolvec(const std::vector<bool>& flags)
 {
-  std::string out = std::string(boolvec_tag) + "{ ";
-  for (std::size_t i = 0; i < flags.size(); ++i)
-    out += (i > 0 ? " " : "") + bool_to_text(flags[i]);
-  return out + " }";
+  const std::vector<char> chars(flags.begin(), flags.end()); // std::vector<bool> has no element references
+  return WriteArray<char>(boolvec_tag, chars, [](const char& flag) { return bool_to_text(flag != 0); });
 }
 
 std::string mfcstrvec(const std::vector<std::string>& words)

@@ -120,7 +120,10 @@ std::string SignedHex(int value, const char* prefix, int digits)
   std::string hex = buffer;
   if (digits > 0 && hex.size() < static_cast<std::size_t>(digits))
     hex.insert(0, static_cast<std::size_t>(digits) - hex.size(), '0');
-  return (value < 0 ? "-" : "") + std::string(prefix) + hex;
+  std::string out = value < 0 ? "-" : "";
+  out += prefix;
+  out += hex;
+  return out;
 }
 
 } // namespace
@@ -269,7 +272,9 @@ std::string int_to_bin(int value)
   }
   if (digits.size() < 8)
     digits.insert(0, 8 - digits.size(), '0');
-  return (value < 0 ? "-%" : "%") + digits;
+  std::string out = value < 0 ? "-%" : "%";
+  out += digits;
+  return out;
 }
 
 } // namespace Types
