@@ -117,6 +117,17 @@ TEST(TypesParse, EveryForm)
     Check(c);
 }
 
+TEST(TypesParse, VeryLongTextsAreHandled)
+{
+  EXPECT_EQ(Types::to_int(std::string(1'000'000, '0') + "1"), 1);
+  EXPECT_EQ(Types::hex_to_int("0x" + std::string(1'000'000, '0') + "ff"), 255);
+  testing::internal::CaptureStderr();
+  EXPECT_THROW(Types::to_int(std::string(1'000'000, '1')), std::out_of_range);
+  EXPECT_THROW(Types::to_int(std::string(1'000'000, 'z')), std::invalid_argument);
+  EXPECT_THROW(Types::hex_to_int(std::string(1'000'000, 'x') + "0x1"), std::invalid_argument);
+  testing::internal::GetCapturedStderr();
+}
+
 TEST(TypesParse, FormTests)
 {
   EXPECT_TRUE(Types::is_dec(""));
