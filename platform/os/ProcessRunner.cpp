@@ -1,0 +1,138 @@
+#include "platform/os/ProcessRunner.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace Os {
+namespace {
+
+struct FileActions {
+  posix_spawn_file_actions_t actions;
+  FileActions() { posix_spawn_file_actions_init(&actions); }
+  ~FileActions() { posix_spawn_file_actions_destroy(&actions); }
+  FileActions(const FileActions&) = delete;
+  FileActions& operator=(const FileActions&) = delete;
+};
+
+struct SpawnAttributes {
+  posix_spawnattr_t attributes;
+  SpawnAttributes() { posix_spawnattr_init(&attributes); }
+  ~SpawnAttributes() { posix_spawnattr_destroy(&attributes); }
+  SpawnAttributes(const SpawnAttributes&) = delete;
+  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+};
+
+int ExitCodeOf(int status) {
+  if (WIFEXITED(status))
+    return WEXITSTATUS(status);
+  if (WIFSIGNALED(status))
+    return 128 + WTERMSIG(status);
+  return -1;
+}
+
+int WaitBlocking(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR)
+      return -1;
+  }
+  return ExitCodeOf(status);
+}
+
+} // namespace
+
+ProcessResult RunProcess(const ProcessRequest& request) {
+  ProcessResult result;
+  if (request.program.empty()) {
+    result.error = ENOENT;
+    return result;
+  }
+
+  FileActions files;
+  int rc = posix_spawn_file_actions_addopen(&files.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  if (rc == 0 && !request.inherit_stdout) {
+    if (request.stdout_path.empty())
+      rc = posix_spawn_file_actions_addopen(&files.actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    else
+      rc = posix_spawn_file_actions_addopen(&files.actions, STDOUT_FILENO, request.stdout_path.c_str(),
+                                            O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600);
+  }
+  if (rc == 0 && !request.working_folder.empty())
+    rc = posix_spawn_file_actions_addchdir_np(&files.actions, request.working_folder.c_str());
+
+  SpawnAttributes attributes;
+  sigset_t no_signals, default_signals;
+  sigemptyset(&no_signals);
+  sigemptyset(&default_signals);
+  for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGCHLD, SIGHUP})
+    sigaddset(&default_signals, sig);
+  if (rc == 0)
+    rc = posix_spawnattr_setflags(&attributes.attributes,
+                                  POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  if (rc == 0)
+    rc = posix_spawnattr_setpgroup(&attributes.attributes, 0);
+  if (rc == 0)
+    rc = posix_spawnattr_setsigmask(&attributes.attributes, &no_signals);
+  if (rc == 0)
+    rc = posix_spawnattr_setsigdefault(&attributes.attributes, &default_signals);
+  if (rc != 0) {
+    result.error = rc;
+    return result;
+  }
+
+  std::vector<std::string> argv_texts;
+  argv_texts.reserve(request.args.size() + 1);
+  argv_texts.push_back(request.program);
+  argv_texts.insert(argv_texts.end(), request.args.begin(), request.args.end());
+  std::vector<char*> argv;
+  for (auto& text : argv_texts)
+    argv.push_back(text.data());
+  argv.push_back(nullptr);
+
+  pid_t pid = 0;
+  rc = posix_spawn(&pid, request.program.c_str(), &files.actions, &attributes.attributes, argv.data(), environ);
+  if (rc != 0) {
+    result.error = rc;
+    return result;
+  }
+  result.started = true;
+  // The child may not have joined its group yet when the parent wants to kill it; setting it
+  // from this side too closes that window.
+  ::setpgid(pid, pid);
+
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(request.timeout_ms);
+  auto pause = std::chrono::milliseconds(1);
+  for (;;) {
+    int status = 0;
+    pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) {
+      result.exit_code = ExitCodeOf(status);
+      return result;
+    }
+    if (done < 0 && errno != EINTR) {
+      result.exit_code = -1;
+      return result;
+    }
+    if (request.timeout_ms > 0 && Clock::now() >= deadline) {
+      ::kill(-pid, SIGKILL);
+      ::kill(pid, SIGKILL);
+      result.timed_out = true;
+      result.exit_code = WaitBlocking(pid);
+      return result;
+    }
+    std::this_thread::sleep_for(pause);
+    if (pause < std::chrono::milliseconds(20))
+      pause *= 2;
+  }
+}
+
+} // namespace Os

@@ -1,0 +1,28 @@
+#pragma once
+// Runs a program with an argument vector: no shell ever parses any of it. The child gets
+// /dev/null as standard input, its own process group, and the working folder asked for; after
+// the time limit the whole group is killed. The child is always reaped.
+#include <string>
+#include <vector>
+
+namespace Os {
+
+struct ProcessRequest {
+  std::string program;             // path of the program file (no search is made)
+  std::vector<std::string> args;   // argv[1..]; argv[0] is the program path
+  std::string working_folder;      // empty: the current folder
+  std::string stdout_path;         // empty: /dev/null; else the file is created or emptied
+  bool inherit_stdout = false;     // pass the parent's standard output through instead
+  int timeout_ms = 20000;          // <= 0: no limit
+};
+
+struct ProcessResult {
+  bool started = false;
+  bool timed_out = false;
+  int exit_code = -1;   // exit status, 128 + signal for a killed child
+  int error = 0;        // errno of a failed start
+};
+
+ProcessResult RunProcess(const ProcessRequest& request);
+
+} // namespace Os

@@ -1,0 +1,101 @@
+#include "platform/os/FileSystem.h"
+#include "platform/os/ProcessRunner.h"
+#include "platform/os/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <signal.h>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+Os::ProcessRequest Shell(const std::string& script, int timeout_ms = 20000) {
+  Os::ProcessRequest r;
+  r.program = "/bin/sh";
+  r.args = {"-c", script};
+  r.timeout_ms = timeout_ms;
+  return r;
+}
+
+TEST(ProcessRunner, ExitCodesAndSignals) {
+  struct Case {
+    const char* script;
+    int code;
+  } cases[] = {{"exit 0", 0}, {"exit 3", 3}, {"exit 255", 255}, {"kill -9 $$", 128 + SIGKILL}};
+  for (const auto& c : cases) {
+    auto result = Os::RunProcess(Shell(c.script));
+    EXPECT_TRUE(result.started) << c.script;
+    EXPECT_FALSE(result.timed_out) << c.script;
+    EXPECT_EQ(result.exit_code, c.code) << c.script;
+  }
+}
+
+TEST(ProcessRunner, ArgumentsArriveUnchangedAndNothingIsInterpreted) {
+  const std::string dir = Os::TempFolder::CreateFolder("proc");
+  Os::ProcessRequest r;
+  r.program = "/usr/bin/printf";
+  const std::vector<std::string> hostile = {"a b", "\"q\"", "$(touch pwned)", "`touch pwned`", "x;touch pwned", "-n", ""};
+  r.args = {"[%s]\\n"};
+  r.args.insert(r.args.end(), hostile.begin(), hostile.end());
+  r.working_folder = dir;
+  r.stdout_path = dir + "/out";
+  auto result = Os::RunProcess(r);
+  ASSERT_TRUE(result.started);
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(ReadAll(dir + "/out"), "[a b]\n[\"q\"]\n[$(touch pwned)]\n[`touch pwned`]\n[x;touch pwned]\n[-n]\n[]\n");
+  EXPECT_EQ(Os::Kind(dir + "/pwned"), Os::FileKind::Missing);
+  Os::RemoveTree(dir);
+}
+
+TEST(ProcessRunner, WorkingFolderAndStdinFromDevNull) {
+  const std::string dir = Os::TempFolder::CreateFolder("proc");
+  auto r = Shell("pwd; cat; echo end");
+  r.working_folder = dir;
+  r.stdout_path = dir + "/out";
+  auto result = Os::RunProcess(r);
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(ReadAll(dir + "/out"), Os::CanonicalPath(dir) + "\nend\n");
+  Os::RemoveTree(dir);
+}
+
+TEST(ProcessRunner, TimeLimitKillsTheWholeGroup) {
+  const std::string dir = Os::TempFolder::CreateFolder("proc");
+  // The grandchild would write its file after two seconds if it survived the kill.
+  auto r = Shell("(sleep 2; touch late) & sleep 30", 300);
+  r.working_folder = dir;
+  const auto start = std::chrono::steady_clock::now();
+  auto result = Os::RunProcess(r);
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_TRUE(result.started);
+  EXPECT_TRUE(result.timed_out);
+  EXPECT_EQ(result.exit_code, 128 + SIGKILL);
+  EXPECT_LT(took, std::chrono::seconds(10));
+  ::sleep(3);
+  EXPECT_EQ(Os::Kind(dir + "/late"), Os::FileKind::Missing);
+  EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1) << "a child was left unreaped";
+  Os::RemoveTree(dir);
+}
+
+TEST(ProcessRunner, StartFailures) {
+  Os::ProcessRequest missing;
+  missing.program = "/no/such/program";
+  auto result = Os::RunProcess(missing);
+  EXPECT_FALSE(result.started);
+  EXPECT_NE(result.error, 0);
+
+  auto bad_folder = Shell("exit 0");
+  bad_folder.working_folder = "/no/such/folder";
+  EXPECT_FALSE(Os::RunProcess(bad_folder).started);
+}
+
+} // namespace
