@@ -1,0 +1,476 @@
+#include "core/io_functions.h"
+
+#include "core/error_lines.h"
+#include "core/path_functions.h"
+#include "core/string_functions.h"
+#include "core/system_errors.h"
+#include "platform/os/FileSystem.h"
+#include "platform/os/ProcessRunner.h"
+#include "platform/os/TempFolder.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <link.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Io {
+namespace {
+
+// 7-Zip is waited for to the end; a run that takes longer than this is killed and has failed.
+constexpr int kArchiveTimeoutMs = 120000;
+// The exit code the program reports for a build still running after its time limit.
+constexpr int kStillActive = 259;
+
+std::atomic<testing::WriteFunction> g_write{nullptr};
+
+bool WriteAll(int fd, const std::uint8_t* data, size_t size) {
+  const testing::WriteFunction write_function = g_write.load() ? g_write.load() : &::write;
+  while (size > 0) {
+    ssize_t n = write_function(fd, data, size);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return false;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+std::string Absolute(const std::string& path) { return Paths::GetFullPath(path); }
+
+bool IsAbsoluteEntry(const std::string& path) {
+  if (!path.empty() && (path[0] == '/' || path[0] == '\\'))
+    return true;
+  return path.size() >= 2 && path[1] == ':'; // a drive, from an archive made elsewhere
+}
+
+bool HasParentElement(const std::string& path) {
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find_first_of("/\\", start);
+    if (end == std::string::npos)
+      end = path.size();
+    if (path.compare(start, end - start, "..") == 0)
+      return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+struct ListingEntry {
+  std::string path;
+  std::string attributes;
+};
+
+std::vector<ListingEntry> ParseListing(const std::string& listing) {
+  std::vector<ListingEntry> entries;
+  const auto lines = Strings::Split(listing, "\n");
+  bool in_entries = false;
+  for (std::string line : lines) {
+    if (!line.empty() && line.back() == '\r')
+      line.pop_back();
+    if (!in_entries) {
+      in_entries = line == "----------";
+      continue;
+    }
+    if (line.rfind("Path = ", 0) == 0)
+      entries.push_back({line.substr(7), {}});
+    else if (line.rfind("Attributes = ", 0) == 0 && !entries.empty())
+      entries.back().attributes = line.substr(13);
+  }
+  return entries;
+}
+
+// The Unix mode 7-Zip shows as the last word of the attributes, such as "lrwxrwxrwx".
+bool IsLinkOrSpecial(const std::string& attributes) {
+  const auto pos = attributes.find_last_of(' ');
+  const std::string mode = pos == std::string::npos ? attributes : attributes.substr(pos + 1);
+  return mode.size() == 10 && std::strchr("lcbps", mode[0]) != nullptr;
+}
+
+// Everything below the folder is a regular file or a folder; links and special files are not.
+bool TreeIsPlain(const std::string& folder) {
+  std::vector<Os::FolderEntry> entries;
+  if (!Os::ListFolder(folder, entries))
+    return false;
+  for (const auto& e : entries) {
+    const std::string path = folder + "/" + e.name;
+    if (e.kind == Os::FileKind::Folder) {
+      if (!TreeIsPlain(path))
+        return false;
+    } else if (e.kind != Os::FileKind::File) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A fresh folder ".<name>.unzip-XXXXXX" beside the target (mode 0700), on the same file system
+// so that it can be renamed into place.
+std::string MakeStagingFolder(const std::string& folder) {
+  std::string parent = Paths::GetParent(folder);
+  if (parent.empty())
+    parent = ".";
+  std::string pattern = Paths::Combine({parent, "." + Paths::GetFileName(folder) + ".unzip-XXXXXX"});
+  if (!::mkdtemp(pattern.data()))
+    return {};
+  return pattern;
+}
+
+bool MoveContents(const std::string& from, const std::string& to) {
+  std::vector<Os::FolderEntry> entries;
+  if (!Os::ListFolder(from, entries))
+    return false;
+  for (const auto& e : entries)
+    if (::rename((from + "/" + e.name).c_str(), (to + "/" + e.name).c_str()) != 0)
+      return false;
+  return true;
+}
+
+// The staging folder was made private (0700); in place it gets the mode a new folder would get.
+bool SetUsualFolderMode(const std::string& folder) {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return ::chmod(folder.c_str(), 0777 & ~mask) == 0;
+}
+
+int RemoveAttributesBelow(const std::string& folder) {
+  std::vector<Os::FolderEntry> entries;
+  if (!Os::ListFolder(folder, entries))
+    return 1;
+  int failures = 0;
+  for (const auto& e : entries) {
+    // Links (and anything else that is not a file or folder) are left alone: an unpacked tree
+    // must never change a file outside itself.
+    if (e.kind != Os::FileKind::File && e.kind != Os::FileKind::Folder)
+      continue;
+    const std::string path = folder + "/" + e.name;
+    if (Os::IsReadOnly(path) && !Os::ClearReadOnly(path))
+      ++failures;
+    if (e.kind == Os::FileKind::Folder)
+      failures += RemoveAttributesBelow(path);
+  }
+  return failures;
+}
+
+} // namespace
+
+void load_binary(const std::string& path, std::vector<std::uint8_t>& data) {
+  data.clear();
+  const auto fail = [&path, &data]() {
+    data.clear();
+    const std::string message = "Can't open the file " + path;
+    TV_ERROR_THROWN("Io::load_binary", message);
+    throw SystemErrors::StreamFailure(message);
+  };
+  // A folder opens as a stream on Linux, and its size reads as -1.
+  if (!Paths::IsFile(path))
+    fail();
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in)
+    fail();
+  const std::streamoff size = in.tellg();
+  if (size < 0)
+    fail();
+  data.resize(static_cast<size_t>(size));
+  in.seekg(0);
+  if (size > 0 && !in.read(reinterpret_cast<char*>(data.data()), size))
+    fail();
+}
+
+void save_binary(const std::string& path, const std::vector<std::uint8_t>& data) {
+  const std::string temp = path + ".tmp";
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0)
+    throw std::runtime_error("Can't set up write to temp file - " + temp);
+  // A full disk must never let a short file replace a good one: every write, the flush to disk
+  // and the close are checked before the move.
+  bool ok = WriteAll(fd, data.data(), data.size());
+  int error = errno;
+  if (ok && ::fsync(fd) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    Paths::FileDeleteIfExists(temp);
+    const std::string message = "Failed to write working temp file " + temp + ": " + std::strerror(error);
+    TV_ERROR_THROWN("Io::save_binary", message);
+    throw std::runtime_error(message);
+  }
+  if (!Paths::FileMove(temp, path)) {
+    Paths::FileDeleteIfExists(temp);
+    const std::string message = "Failed to save working temp file to assembly binary " + path;
+    TV_ERROR_THROWN("Io::save_binary", message);
+    throw std::runtime_error(message);
+  }
+  Paths::FileDeleteIfExists(temp);
+}
+
+bool RemoveAttributes(const std::string& path) {
+  if (Os::Kind(path) == Os::FileKind::Missing)
+    return false;
+  // The caller chose this path, so a link here is followed once; links below it never are.
+  const std::string top = Os::IsSymlink(path) ? Os::CanonicalPath(path) : path;
+  if (Os::IsReadOnly(top) && !Os::ClearReadOnly(top))
+    return false;
+  int failures = 0;
+  if (Os::Kind(top) == Os::FileKind::Folder && !path.empty() && path[0] != '.')
+    failures = RemoveAttributesBelow(top);
+  if (failures > 0) {
+    TV_ERROR("Io::RemoveAttributes", "Failed to remove atttributes from " + std::to_string(failures) + " file entries.");
+    return false;
+  }
+  return true;
+}
+
+bool RemoveReadOnly(const std::string& path) { return RemoveAttributes(path); }
+
+std::string Find7za() {
+  const std::string local = Paths::Combine({Paths::GetProgramFolder(), "7za"});
+  if (Os::IsExecutableFile(local))
+    return local;
+  return Os::FindInSearchPath("7za");
+}
+
+bool Run7za(const std::vector<std::string>& arguments, const std::string& stdout_path) {
+  Os::ProcessRequest request;
+  request.program = Find7za();
+  if (request.program.empty()) {
+    TV_ERROR("Io::Run7za", "7za was found neither in the program folder nor on the search path.");
+    return false;
+  }
+  request.args = arguments;
+  const std::string folder = Paths::GetProgramFolder();
+  if (Paths::IsDirectory(folder))
+    request.working_folder = folder;
+  request.stdout_path = stdout_path;
+  request.timeout_ms = kArchiveTimeoutMs;
+  const Os::ProcessResult result = Os::RunProcess(request);
+  if (!result.started) {
+    TV_ERROR("Io::Run7za", "Unable to start " + request.program + ": " + std::strerror(result.error));
+    return false;
+  }
+  if (result.timed_out) {
+    TV_ERROR("Io::Run7za", "7za did not finish in time and was stopped.");
+    return false;
+  }
+  return result.exit_code == 0;
+}
+
+std::vector<std::string> ListingEntryPaths(const std::string& listing) {
+  std::vector<std::string> paths;
+  for (const auto& entry : ParseListing(listing))
+    paths.push_back(entry.path);
+  return paths;
+}
+
+bool Unzip(const std::string& archive, const std::string& folder) {
+  if (Paths::IsDirectory(folder) && !Paths::DirIsEmpty(folder)) {
+    TV_ERROR("Io::Unzip", "Can't unzip into a non-empty directory.");
+    return false;
+  }
+  if (Os::KindNoFollow(folder) != Os::FileKind::Missing && !Paths::IsDirectory(folder))
+    return false;
+  const std::string listing = ListArchive(archive);
+  if (listing.empty()) {
+    TV_ERROR("Io::Unzip", "Unable to list the archive " + archive);
+    return false;
+  }
+  for (const auto& entry : ParseListing(listing)) {
+    if (IsAbsoluteEntry(entry.path) || HasParentElement(entry.path) || IsLinkOrSpecial(entry.attributes)) {
+      TV_ERROR("Io::Unzip", "Refusing the archive " + archive + ": unsafe entry " + entry.path);
+      return false;
+    }
+  }
+  const std::string target = Absolute(folder);
+  const std::string staging = MakeStagingFolder(target);
+  if (staging.empty()) {
+    TV_ERROR("Io::Unzip", "Unable to create a staging folder beside " + target);
+    return false;
+  }
+  bool ok = Run7za({"x", "-y", "-o" + staging, "--", Absolute(archive)});
+  if (ok && !TreeIsPlain(staging)) {
+    TV_ERROR("Io::Unzip", "Refusing the archive " + archive + ": it holds links or special files.");
+    ok = false;
+  }
+  if (ok) {
+    if (Paths::IsDirectory(target))
+      ok = MoveContents(staging, target);
+    else
+      ok = Os::CreateFolders(Paths::GetParent(target)) && Os::MoveFolder(staging, target) &&
+           SetUsualFolderMode(target);
+  }
+  Os::RemoveTree(staging);
+  return ok && Paths::IsDirectory(target);
+}
+
+bool Zip(const std::string& archive, const std::string& folder) {
+  const std::string target = Absolute(archive);
+  const std::string temp = target + ".tmp";
+  Paths::FileDeleteIfExists(temp);
+  if (!Paths::IsDirectory(folder))
+    return false;
+  const bool ran = Run7za({"a", "-tzip", "-r", "-y", "--", temp, Absolute(folder) + "/*"});
+  // The old archive is replaced only by a complete new one.
+  if (!ran || !Paths::IsFile(temp) || !Paths::FileMove(temp, target)) {
+    Paths::FileDeleteIfExists(temp);
+    return false;
+  }
+  return Paths::IsFile(target);
+}
+
+std::string ListArchive(const std::string& archive) {
+  const std::string temp = Paths::GetTempFilePath("tmp");
+  if (temp.empty())
+    return {};
+  std::string listing;
+  if (Run7za({"l", "-slt", "--", Absolute(archive)}, temp))
+    listing = ReadTextFile(temp);
+  Paths::FileDeleteIfExists(temp);
+  return listing;
+}
+
+int FindInArchive(const std::string& archive, const std::vector<std::string>& names) {
+  const auto paths = ListingEntryPaths(ListArchive(archive));
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string lower = Strings::ToLower(names[i]);
+    for (const auto& path : paths)
+      if (path.find(lower) != std::string::npos)
+        return static_cast<int>(i);
+  }
+  return -1;
+}
+
+std::string ExtractFile(const std::string& archive, const std::string& folder, const std::string& entry) {
+  // The entry is a plain name: "e" drops folders, so a name with a folder part cannot arrive.
+  if (entry.empty() || entry == "." || entry == ".." || entry.find_first_of("/\\") != std::string::npos)
+    return {};
+  // -spd: the name is a name, not a wildcard; -y and stdin from /dev/null: never a prompt.
+  if (!Run7za({"e", "-y", "-spd", "-o" + Absolute(folder), "--", Absolute(archive), entry}))
+    return {};
+  const std::string path = Paths::Combine({folder, entry});
+  return Os::KindNoFollow(path) == Os::FileKind::File ? path : std::string();
+}
+
+std::string ExtractToTemp(const std::string& archive, const std::string& entry) {
+  Paths::GetTempFolder();
+  const std::string folder = Os::TempFolder::CreateFolder("extract");
+  if (folder.empty())
+    return {};
+  return ExtractFile(archive, folder, entry);
+}
+
+std::string ReadTextFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    return {};
+  std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  text.reserve(raw.size());
+  for (size_t i = 0; i < raw.size(); ++i) {
+    if (static_cast<unsigned char>(raw[i]) == 0xFF)
+      break;
+    if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')
+      continue;
+    text += raw[i];
+  }
+  return text;
+}
+
+std::vector<std::string> SplitParameters(const std::string& parameters) {
+  std::vector<std::string> args;
+  std::string current;
+  bool in_word = false, quoted = false;
+  for (char c : parameters) {
+    if (c == '"') {
+      quoted = !quoted;
+      in_word = true;
+    } else if (!quoted && (c == ' ' || c == '\t')) {
+      if (in_word)
+        args.push_back(current);
+      current.clear();
+      in_word = false;
+    } else {
+      current += c;
+      in_word = true;
+    }
+  }
+  if (in_word)
+    args.push_back(current);
+  return args;
+}
+
+int RunProgram(const std::string& folder, const std::string& program, const std::string& parameters, int timeout_ms) {
+  Os::ProcessRequest request;
+  const std::string file = Paths::Combine({folder, program});
+  request.args = SplitParameters(parameters);
+  if (Paths::GetFileExtension(program) == ".sh") {
+    request.program = "/bin/sh";
+    request.args.insert(request.args.begin(), file);
+  } else {
+    request.program = file;
+  }
+  request.working_folder = folder;
+  request.inherit_stdout = true;
+  request.timeout_ms = timeout_ms;
+  const Os::ProcessResult result = Os::RunProcess(request);
+  if (!result.started)
+    return -1;
+  if (result.timed_out)
+    return kStillActive;
+  return result.exit_code;
+}
+
+std::string GetModulePath(void* module) {
+  if (!module)
+    return {};
+  link_map* map = nullptr;
+  if (::dlinfo(module, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name)
+    return {};
+  return Paths::GetFullPath(map->l_name);
+}
+
+namespace testing {
+void SetSaveWriteFunction(WriteFunction function) { g_write.store(function); }
+} // namespace testing
+
+} // namespace Io
+
+int HexTextToInt(const std::string& text) {
+  // Unsigned arithmetic: digits beyond the eighth push the first ones out without overflow.
+  std::uint32_t value = 0;
+  for (char c : text) {
+    std::uint32_t digit;
+    if (c >= '0' && c <= '9')
+      digit = static_cast<std::uint32_t>(c - '0');
+    else if (c >= 'A' && c <= 'F')
+      digit = static_cast<std::uint32_t>(c - 'A' + 10);
+    else if (c >= 'a' && c <= 'f')
+      digit = static_cast<std::uint32_t>(c - 'a' + 10);
+    else
+      continue;
+    value = (value << 4) | digit;
+  }
+  return static_cast<int>(value);
+}
+
+int DecTextToInt(const std::string& text) {
+  std::uint32_t value = 0;
+  for (char c : text)
+    if (c >= '0' && c <= '9')
+      value = value * 10u + static_cast<std::uint32_t>(c - '0');
+  return static_cast<int>(value);
+}
