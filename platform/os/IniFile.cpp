@@ -1,0 +1,577 @@
+#include "platform/os/IniFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool IsBlank(char c)
+{
+  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+std::string_view Trim(std::string_view s)
+{
+  while (!s.empty() && IsBlank(s.front()))
+    s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back()))
+    s.remove_suffix(1);
+  return s;
+}
+
+char Lower(char c)
+{
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// ASCII case-insensitive; bytes from 0x80 up compare exactly.
+bool SameName(std::string_view a, std::string_view b)
+{
+  if (a.size() != b.size())
+    return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && Lower(a[i]) != Lower(b[i]))
+      return false;
+  return true;
+}
+
+bool HasLineBreakOrNul(std::string_view s)
+{
+  return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+std::string ErrnoText(const char* what, const std::string& path)
+{
+  return std::string(what) + " " + path + ": " + std::strerror(errno);
+}
+
+// Writes the whole text to a new file beside the target and renames it over the target.
+IniStatus ReplaceFile(const std::string& target, const std::string& text)
+{
+  struct stat st{};
+  bool exists = ::stat(target.c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode))
+    return IniStatus::Failure(target + " is not a regular file");
+  // Root may write anything; the program still honours a read-only file as Windows does.
+  if (exists && (st.st_mode & S_IWUSR) == 0)
+    return IniStatus::Failure(target + " is read-only");
+
+  std::string folder = ".";
+  std::string name = target;
+  if (auto slash = target.rfind('/'); slash != std::string::npos) {
+    folder = slash == 0 ? "/" : target.substr(0, slash);
+    name = target.substr(slash + 1);
+  }
+  std::string temp = folder + "/." + name + ".XXXXXX";
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0)
+    return IniStatus::Failure(ErrnoText("cannot create a temporary file for", target));
+
+  auto fail = [&](const char* what) {
+    auto status = IniStatus::Failure(ErrnoText(what, target));
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return status;
+  };
+
+  const char* p = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR)
+        continue;
+      return fail("cannot write");
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  mode_t mode;
+  if (exists) {
+    mode = st.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  if (::fchmod(fd, mode) != 0)
+    return fail("cannot set the mode of");
+  if (exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) {
+    // Keep the owner when we may (root editing a user's file); otherwise the file becomes ours.
+    [[maybe_unused]] int ignored = ::fchown(fd, st.st_uid, st.st_gid);
+  }
+  if (::fsync(fd) != 0)
+    return fail("cannot flush");
+  if (::close(fd) != 0) {
+    auto status = IniStatus::Failure(ErrnoText("cannot close", target));
+    ::unlink(temp.c_str());
+    return status;
+  }
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    auto status = IniStatus::Failure(ErrnoText("cannot replace", target));
+    ::unlink(temp.c_str());
+    return status;
+  }
+  return IniStatus::Success();
+}
+
+// The file a write must replace: a symbolic link is followed, so the link stays a link.
+std::string WriteTarget(const std::string& path)
+{
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+      std::string target = real;
+      std::free(real);
+      return target;
+    }
+  }
+  return path;
+}
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+} // namespace
+
+IniFile::~IniFile() = default;
+
+IniFile IniFile::Load(const std::string& path)
+{
+  IniFile file;
+  file.path_ = path;
+  file.bound_ = true;
+  auto buffer = std::make_unique<std::string>();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    file.readable_ = errno == ENOENT;
+  } else {
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      file.readable_ = false;
+    } else {
+      buffer->resize(static_cast<std::size_t>(st.st_size));
+      std::size_t got = 0;
+      for (;;) {
+        if (got == buffer->size())
+          buffer->resize(buffer->size() + 4096);
+        ssize_t n = ::read(fd, buffer->data() + got, buffer->size() - got);
+        if (n < 0 && errno == EINTR)
+          continue;
+        if (n < 0) {
+          file.readable_ = false;
+          got = 0;
+          break;
+        }
+        if (n == 0)
+          break;
+        got += static_cast<std::size_t>(n);
+      }
+      buffer->resize(got);
+    }
+    ::close(fd);
+  }
+  file.storage_.push_back(std::move(buffer));
+  file.ParseBuffer();
+  return file;
+}
+
+IniFile IniFile::Parse(std::string text)
+{
+  IniFile file;
+  file.storage_.push_back(std::make_unique<std::string>(std::move(text)));
+  file.ParseBuffer();
+  return file;
+}
+
+void IniFile::ParseBuffer()
+{
+  std::string_view all = *storage_.front();
+  bool sawEol = false;
+  std::size_t pos = 0;
+  while (pos < all.size()) {
+    std::size_t lf = all.find('\n', pos);
+    std::string_view text, eol;
+    if (lf == std::string_view::npos) {
+      text = all.substr(pos);
+      pos = all.size();
+    } else {
+      std::size_t end = lf;
+      if (end > pos && all[end - 1] == '\r')
+        --end;
+      text = all.substr(pos, end - pos);
+      eol = all.substr(end, lf + 1 - end);
+      pos = lf + 1;
+      if (!sawEol) {
+        newline_ = eol.size() == 2 ? std::string_view("\r\n") : std::string_view("\n");
+        sawEol = true;
+      }
+    }
+    lines_.push_back(Classify(text, eol, lines_.empty()));
+  }
+}
+
+IniFile::Line IniFile::Classify(std::string_view text, std::string_view eol, bool first)
+{
+  Line line;
+  line.text = text;
+  line.eol = eol;
+  std::string_view body = text;
+  if (first && body.substr(0, kBom.size()) == kBom)
+    body.remove_prefix(kBom.size());
+  body = Trim(body);
+  if (body.empty()) {
+    line.kind = Kind::Blank;
+  } else if (body.front() == ';') {
+    line.kind = Kind::Comment;
+  } else if (body.front() == '[') {
+    line.kind = Kind::Section;
+    std::string_view name = body.substr(1);
+    if (auto close = name.find(']'); close != std::string_view::npos)
+      name = name.substr(0, close);
+    line.name = Trim(name);
+  } else if (auto eq = body.find('='); eq != std::string_view::npos && eq > 0) {
+    line.name = Trim(body.substr(0, eq));
+    line.value = Trim(body.substr(eq + 1));
+    line.kind = line.name.empty() ? Kind::Other : Kind::Key;
+  } else {
+    line.kind = Kind::Other;
+  }
+  return line;
+}
+
+std::size_t IniFile::SectionEnd(std::size_t header) const
+{
+  std::size_t i = header + 1;
+  while (i < lines_.size() && lines_[i].kind != Kind::Section)
+    ++i;
+  return i;
+}
+
+std::optional<IniFile::Range> IniFile::FindSection(std::string_view section) const
+{
+  section = Trim(section);
+  for (std::size_t i = 0; i < lines_.size(); ++i)
+    if (lines_[i].kind == Kind::Section && SameName(lines_[i].name, section))
+      return Range{i, SectionEnd(i)};
+  return std::nullopt;
+}
+
+std::optional<std::string_view> IniFile::Value(std::string_view section, std::string_view key) const
+{
+  auto range = FindSection(section);
+  if (!range)
+    return std::nullopt;
+  key = Trim(key);
+  for (std::size_t i = range->header + 1; i < range->end; ++i)
+    if (lines_[i].kind == Kind::Key && SameName(lines_[i].name, key))
+      return lines_[i].value;
+  return std::nullopt;
+}
+
+std::vector<std::string> IniFile::SectionNames() const
+{
+  std::vector<std::string> names;
+  std::vector<std::string_view> seen;
+  for (const Line& line : lines_) {
+    if (line.kind != Kind::Section)
+      continue;
+    bool dup = false;
+    for (auto s : seen)
+      if (SameName(s, line.name)) {
+        dup = true;
+        break;
+      }
+    if (!dup) {
+      seen.push_back(line.name);
+      names.emplace_back(line.name);
+    }
+  }
+  return names;
+}
+
+std::vector<std::string> IniFile::KeyNames(std::string_view section) const
+{
+  std::vector<std::string> names;
+  auto range = FindSection(section);
+  if (!range)
+    return names;
+  for (std::size_t i = range->header + 1; i < range->end; ++i) {
+    if (lines_[i].kind != Kind::Key)
+      continue;
+    bool dup = false;
+    for (const auto& n : names)
+      if (SameName(n, lines_[i].name)) {
+        dup = true;
+        break;
+      }
+    if (!dup)
+      names.emplace_back(lines_[i].name);
+  }
+  return names;
+}
+
+std::vector<IniKeyLine> IniFile::SectionLines(std::string_view section) const
+{
+  std::vector<IniKeyLine> result;
+  auto range = FindSection(section);
+  if (!range)
+    return result;
+  for (std::size_t i = range->header + 1; i < range->end; ++i)
+    if (lines_[i].kind == Kind::Key)
+      result.push_back({std::string(lines_[i].name), std::string(lines_[i].value)});
+  return result;
+}
+
+bool IniFile::HasSectionHeader(std::string_view section) const
+{
+  return FindSection(section).has_value();
+}
+
+std::string IniFile::Read(std::string_view section, std::string_view key, std::string_view fallback) const
+{
+  std::string_view text;
+  if (auto value = Value(section, key)) {
+    text = Unquote(*value);
+  } else {
+    text = fallback;
+    while (!text.empty() && IsBlank(text.back()))
+      text.remove_suffix(1);
+  }
+  if (auto nul = text.find('\0'); nul != std::string_view::npos)
+    text = text.substr(0, nul);
+  return std::string(text);
+}
+
+std::string_view IniFile::Unquote(std::string_view value)
+{
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+    return value.substr(1, value.size() - 2);
+  return value;
+}
+
+std::string IniFile::CheckSectionName(std::string_view section)
+{
+  if (HasLineBreakOrNul(section))
+    return "a section name may not hold a line break or NUL";
+  if (Trim(section).empty())
+    return "a section name may not be empty";
+  if (section.find(']') != std::string_view::npos)
+    return "a section name may not hold ']'";
+  return {};
+}
+
+std::string IniFile::CheckKeyName(std::string_view key)
+{
+  if (HasLineBreakOrNul(key))
+    return "a key may not hold a line break or NUL";
+  std::string_view k = Trim(key);
+  if (k.empty())
+    return "a key may not be empty";
+  if (k.find('=') != std::string_view::npos)
+    return "a key may not hold '='";
+  if (k.front() == ';' || k.front() == '[')
+    return "a key may not start with ';' or '['";
+  return {};
+}
+
+std::string IniFile::CheckValue(std::string_view value)
+{
+  if (HasLineBreakOrNul(value))
+    return "a value may not hold a line break or NUL";
+  return {};
+}
+
+IniFile::Line IniFile::MakeLine(std::string text)
+{
+  storage_.push_back(std::make_unique<std::string>(std::move(text)));
+  return Classify(*storage_.back(), newline_, false);
+}
+
+void IniFile::InsertLine(std::size_t at, Line line)
+{
+  if (at > 0 && lines_[at - 1].eol.empty())
+    lines_[at - 1].eol = newline_;
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), line);
+}
+
+void IniFile::AppendSection(std::string_view section, std::span<const IniKeyLine> lines)
+{
+  if (!lines_.empty() && lines_.back().kind != Kind::Blank)
+    InsertLine(lines_.size(), MakeLine({}));
+  std::string header = "[";
+  header += Trim(section);
+  header += ']';
+  InsertLine(lines_.size(), MakeLine(std::move(header)));
+  for (const auto& kv : lines)
+    InsertLine(lines_.size(), MakeLine(std::string(Trim(kv.key)) + '=' + kv.value));
+}
+
+IniStatus IniFile::SetValue(std::string_view section, std::string_view key, std::string_view value)
+{
+  for (const std::string& why : {CheckSectionName(section), CheckKeyName(key), CheckValue(value)})
+    if (!why.empty())
+      return IniStatus::Failure(why);
+  key = Trim(key);
+  auto range = FindSection(section);
+  if (!range) {
+    IniKeyLine kv{std::string(key), std::string(value)};
+    AppendSection(section, std::span(&kv, 1));
+    modified_ = true;
+    return IniStatus::Success();
+  }
+  std::size_t insertAt = range->header + 1;
+  for (std::size_t i = range->header + 1; i < range->end; ++i) {
+    Line& line = lines_[i];
+    if (line.kind != Kind::Key)
+      continue;
+    if (SameName(line.name, key)) {
+      if (line.value == Trim(value))
+        return IniStatus::Success();
+      std::string_view eol = line.eol;
+      std::string text(line.name);
+      text += '=';
+      text += value;
+      line = MakeLine(std::move(text));
+      line.eol = eol;
+      modified_ = true;
+      return IniStatus::Success();
+    }
+    insertAt = i + 1;
+  }
+  InsertLine(insertAt, MakeLine(std::string(key) + '=' + std::string(value)));
+  modified_ = true;
+  return IniStatus::Success();
+}
+
+IniStatus IniFile::DeleteKey(std::string_view section, std::string_view key)
+{
+  auto range = FindSection(section);
+  if (!range)
+    return IniStatus::Success();
+  key = Trim(key);
+  std::size_t before = lines_.size();
+  std::size_t end = range->end;
+  for (std::size_t i = range->header + 1; i < end;) {
+    if (lines_[i].kind == Kind::Key && SameName(lines_[i].name, key)) {
+      lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i));
+      --end;
+    } else {
+      ++i;
+    }
+  }
+  if (lines_.size() != before)
+    modified_ = true;
+  return IniStatus::Success();
+}
+
+IniStatus IniFile::DeleteSection(std::string_view section)
+{
+  while (auto range = FindSection(section)) {
+    // Comment lines right before the next section header describe that section: they stay.
+    std::size_t cut = range->end;
+    if (range->end < lines_.size()) {
+      std::size_t tail = range->end;
+      while (tail > range->header + 1 &&
+             (lines_[tail - 1].kind == Kind::Blank || lines_[tail - 1].kind == Kind::Comment))
+        --tail;
+      for (std::size_t i = tail; i < range->end; ++i)
+        if (lines_[i].kind == Kind::Comment) {
+          cut = i;
+          break;
+        }
+    }
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(range->header),
+                 lines_.begin() + static_cast<std::ptrdiff_t>(cut));
+    modified_ = true;
+  }
+  return IniStatus::Success();
+}
+
+IniStatus IniFile::ReplaceSection(std::string_view section, std::span<const IniKeyLine> lines)
+{
+  if (auto why = CheckSectionName(section); !why.empty())
+    return IniStatus::Failure(why);
+  for (const auto& kv : lines)
+    for (const std::string& why : {CheckKeyName(kv.key), CheckValue(kv.value)})
+      if (!why.empty())
+        return IniStatus::Failure(why);
+
+  auto range = FindSection(section);
+  if (!range) {
+    AppendSection(section, lines);
+    modified_ = true;
+    return IniStatus::Success();
+  }
+  // The new lines go where the first old key line was, else after the section's last line of
+  // text; comments and other lines keep their places.
+  std::optional<std::size_t> at;
+  std::size_t lastText = range->header;
+  std::vector<Line> kept;
+  kept.reserve(range->end - range->header);
+  for (std::size_t i = range->header + 1; i < range->end; ++i) {
+    if (lines_[i].kind == Kind::Key) {
+      if (!at)
+        at = range->header + 1 + kept.size();
+      continue;
+    }
+    kept.push_back(lines_[i]);
+    if (lines_[i].kind != Kind::Blank)
+      lastText = range->header + kept.size();
+  }
+  std::size_t insertAt = at ? *at : lastText + 1;
+  bool unchanged = at.has_value();
+  if (unchanged) {
+    auto old = SectionLines(section);
+    unchanged = old.size() == lines.size() && std::equal(old.begin(), old.end(), lines.begin());
+  }
+  if (unchanged)
+    return IniStatus::Success();
+
+  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(range->header + 1),
+               lines_.begin() + static_cast<std::ptrdiff_t>(range->end));
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(range->header + 1), kept.begin(), kept.end());
+  std::vector<Line> added;
+  added.reserve(lines.size());
+  for (const auto& kv : lines)
+    added.push_back(MakeLine(std::string(Trim(kv.key)) + '=' + kv.value));
+  if (!added.empty()) {
+    if (insertAt > 0 && lines_[insertAt - 1].eol.empty())
+      lines_[insertAt - 1].eol = newline_;
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), added.begin(), added.end());
+  }
+  modified_ = true;
+  return IniStatus::Success();
+}
+
+std::string IniFile::Text() const
+{
+  std::size_t size = 0;
+  for (const Line& line : lines_)
+    size += line.text.size() + line.eol.size();
+  std::string text;
+  text.reserve(size);
+  for (const Line& line : lines_) {
+    text += line.text;
+    text += line.eol;
+  }
+  return text;
+}
+
+IniStatus IniFile::Save()
+{
+  if (!modified_)
+    return IniStatus::Success();
+  if (!bound_)
+    return IniStatus::Failure("the ini text belongs to no file");
+  if (!readable_)
+    return IniStatus::Failure("cannot read " + path_ + ", so it is not rewritten");
+  IniStatus status = ReplaceFile(WriteTarget(path_), Text());
+  if (status)
+    modified_ = false;
+  return status;
+}

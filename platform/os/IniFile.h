@@ -1,0 +1,122 @@
+#pragma once
+// One ini file held in memory as its own lines, so that a rewrite keeps every line nobody
+// touched byte for byte, its line end included. The reading rules are those of the Windows
+// private-profile functions that the program's files were first written with:
+//  - bytes without conversion; lines end in LF or CRLF, the last one needs no line end; a
+//    UTF-8 byte order mark in front of the first line is skipped;
+//  - each line is trimmed of blanks before it is looked at; a blank line means nothing, a line
+//    starting with ';' is a comment (there are no comments after a value);
+//  - "[name]" opens a section; the name runs to the first ']' and is trimmed; a '[' line without
+//    ']' names the section by the rest of the line; lines before the first section belong to none;
+//  - "key=value": the key is the text before the first '=', the value the rest, both trimmed;
+//    a line without '=' or with an empty key is no key;
+//  - section and key names compare ASCII case-insensitively after trimming the name asked for;
+//    with duplicates the first section of a name, and the first key in it, win.
+// Edits work on the lines in memory; Save() replaces the file atomically in one rewrite, so a
+// caller with many changes (a label list, a section copy) makes them all and saves once.
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The outcome of a write: ok, or refused/failed with the reason.
+struct IniStatus {
+  bool ok = true;
+  std::string message;
+
+  explicit operator bool() const { return ok; }
+  static IniStatus Success() { return {}; }
+  static IniStatus Failure(std::string why) { return {false, std::move(why)}; }
+};
+
+// One key line of a section as it is stored: the trimmed key and the trimmed value, quotes kept.
+struct IniKeyLine {
+  std::string key;
+  std::string value;
+  bool operator==(const IniKeyLine&) const = default;
+};
+
+class IniFile {
+public:
+  // A missing file loads as empty and is created by the first Save(). A file that exists but
+  // cannot be read (no permission, a folder) also reads as empty, but refuses to be saved:
+  // rewriting it from what we could not read would drop its lines.
+  static IniFile Load(const std::string& path);
+  // A file parsed from text, not bound to any path (Save() writes nothing and fails).
+  static IniFile Parse(std::string text);
+
+  IniFile(IniFile&&) noexcept = default;
+  IniFile& operator=(IniFile&&) noexcept = default;
+  IniFile(const IniFile&) = delete;
+  IniFile& operator=(const IniFile&) = delete;
+  ~IniFile();
+
+  const std::string& Path() const { return path_; }
+
+  // Reads. Values come back as stored: trimmed, quotes not removed (see Unquote).
+  std::optional<std::string_view> Value(std::string_view section, std::string_view key) const;
+  std::vector<std::string> SectionNames() const;                     // file order, each once
+  std::vector<std::string> KeyNames(std::string_view section) const; // file order, each once
+  std::vector<IniKeyLine> SectionLines(std::string_view section) const;
+  bool HasSectionHeader(std::string_view section) const;
+  // A value as a read hands it out: unquoted, taken up to a NUL byte; for a missing key the
+  // fallback less its trailing blanks.
+  std::string Read(std::string_view section, std::string_view key, std::string_view fallback) const;
+
+  // Removes one pair of enclosing quotes ('x' or "x"), as every value read does.
+  static std::string_view Unquote(std::string_view value);
+  // Why a name or value cannot be written (empty when it can): CR, LF and NUL would add lines.
+  static std::string CheckSectionName(std::string_view section);
+  static std::string CheckKeyName(std::string_view key);
+  static std::string CheckValue(std::string_view value);
+
+  // Edits in memory; nothing is changed when the status is a failure.
+  IniStatus SetValue(std::string_view section, std::string_view key, std::string_view value);
+  IniStatus DeleteKey(std::string_view section, std::string_view key);
+  IniStatus DeleteSection(std::string_view section);
+  // Replaces every key line of the section with the given lines (creating the section when it is
+  // missing); its comments stay.
+  IniStatus ReplaceSection(std::string_view section, std::span<const IniKeyLine> lines);
+
+  bool Modified() const { return modified_; }
+  // The file's bytes as Save() would write them.
+  std::string Text() const;
+  // Writes the file when something changed: a temporary file in the same folder, flushed to the
+  // disk and renamed over the file. A file whose owner-write bit is clear is refused, whoever runs.
+  IniStatus Save();
+
+private:
+  enum class Kind : unsigned char { Blank, Comment, Section, Key, Other };
+  struct Line {
+    std::string_view text;  // the raw line without its line end
+    std::string_view eol;   // "\r\n", "\n" or "" (last line)
+    std::string_view name;  // section name or key, trimmed
+    std::string_view value; // key lines: the trimmed value
+    Kind kind = Kind::Other;
+  };
+  struct Range {
+    std::size_t header;  // index of the "[name]" line
+    std::size_t end;     // one past the section's last line
+  };
+
+  IniFile() = default;
+  void ParseBuffer();
+  static Line Classify(std::string_view text, std::string_view eol, bool first);
+  std::optional<Range> FindSection(std::string_view section) const;
+  std::size_t SectionEnd(std::size_t header) const;
+  Line MakeLine(std::string text) ;
+  void InsertLine(std::size_t at, Line line);
+  void AppendSection(std::string_view section, std::span<const IniKeyLine> lines);
+
+  std::string path_;
+  bool bound_ = false;     // loaded from a path, so Save() may write it
+  bool readable_ = true;   // false: the file exists but could not be read
+  bool modified_ = false;
+  std::string_view newline_ = "\r\n";
+  // Line texts point into these buffers: the loaded file, then every line made since.
+  std::vector<std::unique_ptr<std::string>> storage_;
+  std::vector<Line> lines_;
+};

@@ -1,0 +1,316 @@
+#include "platform/os/IniFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class TempFolder {
+public:
+  TempFolder()
+  {
+    std::string pattern = "/tmp/tolvane-ini-XXXXXX";
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~TempFolder()
+  {
+    for (const auto& name : Entries())
+      ::unlink((path_ + "/" + name).c_str());
+    ::rmdir(path_.c_str());
+  }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+  std::vector<std::string> Entries() const
+  {
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(path_.c_str())) {
+      while (dirent* e = ::readdir(dir))
+        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+          names.push_back(e->d_name);
+      ::closedir(dir);
+    }
+    return names;
+  }
+
+private:
+  std::string path_;
+};
+
+void Put(const std::string& path, const std::string& text)
+{
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string Get(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct ReadCase {
+  const char* rule;
+  std::string text;
+  const char* section;
+  const char* key;
+  const char* fallback;
+  std::string expected;
+};
+
+// One row per reading rule the program's files depend on.
+const ReadCase kReadCases[] = {
+    {"CRLF lines", "[S]\r\na=1\r\nb=2\r\n", "S", "b", "-", "2"},
+    {"LF lines", "[S]\na=1\nb=2\n", "S", "b", "-", "2"},
+    {"no final line end", "[S]\na=1\nb=2", "S", "b", "-", "2"},
+    {"bytes unconverted", "[S]\nk=\xC4\xE9\xFF\n", "S", "k", "-", "\xC4\xE9\xFF"},
+    {"byte order mark skipped", "\xEF\xBB\xBF[S]\nk=v\n", "S", "k", "-", "v"},
+    {"section name case-insensitive", "[Enemy_Offset]\nvalue=1\n", "ENEMY_OFFSET", "value", "-", "1"},
+    {"key case-insensitive", "[S]\nVaLuE=1\n", "s", "VALUE", "-", "1"},
+    {"high bytes compare exactly", "[S\xC4]\nk=1\n", "S\xE4", "k", "-", "-"},
+    {"names asked for are trimmed", "[S]\nk=1\n", "  S ", "\tk ", "-", "1"},
+    {"blanks around names and value", "  [ S ]  \n  k  =  v w  \n", "S", "k", "-", "v w"},
+    {"text after ] ignored", "[S] trailing\nk=1\n", "S", "k", "-", "1"},
+    {"name runs to the first ]", "[a]b]\nk=1\n", "a", "k", "-", "1"},
+    {"[ without ] names the rest", "[open\nk=1\n", "open", "k", "-", "1"},
+    {"value keeps later =", "[S]\nk=a=b\n", "S", "k", "-", "a=b"},
+    {"double quotes stripped", "[S]\nk=\"x y\"\n", "S", "k", "-", "x y"},
+    {"single quotes stripped", "[S]\nk='x'\n", "S", "k", "-", "x"},
+    {"one pair only", "[S]\nk=\"\"x\"\"\n", "S", "k", "-", "\"x\""},
+    {"mixed quotes kept", "[S]\nk=\"x'\n", "S", "k", "-", "\"x'"},
+    {"lone quote kept", "[S]\nk=\"\n", "S", "k", "-", "\""},
+    {"empty quotes give empty", "[S]\nk=\"\"\n", "S", "k", "-", ""},
+    {"empty value is not the default", "[S]\nk=\n", "S", "k", "abc", ""},
+    {"comment line is no key", "[S]\n;k=1\n", "S", "k", "-", "-"},
+    {"indented comment", "[S]\n   ; k=1\n", "S", ";k", "-", "-"},
+    {"no trailing comments", "[S]\nk=v ; note\n", "S", "k", "-", "v ; note"},
+    {"line without = is no key", "[S]\nk\n", "S", "k", "-", "-"},
+    {"empty key is no key", "[S]\n=v\n", "S", "", "-", "-"},
+    {"first duplicate key wins", "[S]\nk=1\nK=2\n", "S", "k", "-", "1"},
+    {"first duplicate section wins", "[S]\na=1\n[T]\n[s]\na=2\nb=3\n", "S", "b", "-", "-"},
+    {"keys before any section are never found", "k=1\n[S]\n", "S", "k", "-", "-"},
+    {"missing section gives default", "[S]\nk=1\n", "T", "k", "dflt", "dflt"},
+    {"default loses trailing blanks", "", "S", "k", "  d  ", "  d"},
+    {"default quotes kept", "", "S", "k", "\"d\"", "\"d\""},
+    {"value cut at NUL", std::string("[S]\nk=ab\0cd\n", 12), "S", "k", "-", "ab"},
+    {"section ends at the next header", "[S]\n[T]\nk=1\n", "S", "k", "-", "-"},
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.rule; }
+
+class IniReadTable : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(IniReadTable, ReadsAsTheProgramsFilesExpect)
+{
+  const ReadCase& c = GetParam();
+  auto ini = IniFile::Parse(c.text);
+  EXPECT_EQ(ini.Read(c.section, c.key, c.fallback), c.expected) << c.rule;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, IniReadTable, ::testing::ValuesIn(kReadCases));
+
+TEST(IniFile, ListsSectionsAndKeysOnceInFileOrder)
+{
+  auto ini = IniFile::Parse("k=0\n[B]\nx=1\n;c=2\nY=2\nx=3\nnokey\n[a]\n[b]\nz=1\n[C]\nq=\n");
+  EXPECT_EQ(ini.SectionNames(), (std::vector<std::string>{"B", "a", "C"}));
+  EXPECT_EQ(ini.KeyNames("b"), (std::vector<std::string>{"x", "Y"}));
+  EXPECT_EQ(ini.KeyNames("a"), std::vector<std::string>{});
+  EXPECT_EQ(ini.KeyNames("C"), std::vector<std::string>{"q"});
+  // The block of a section holds every key line as stored, quotes included.
+  auto quoted = IniFile::Parse("[S]\n a = \"1\" \n;x=1\nb=2\na=3\n");
+  EXPECT_EQ(quoted.SectionLines("s"),
+            (std::vector<IniKeyLine>{{"a", "\"1\""}, {"b", "2"}, {"a", "3"}}));
+}
+
+TEST(IniFile, MissingAndUnreadableFilesReadAsEmpty)
+{
+  TempFolder dir;
+  auto missing = IniFile::Load(dir.File("none.ini"));
+  EXPECT_TRUE(missing.SectionNames().empty());
+  EXPECT_EQ(missing.Read("S", "k", "d"), "d");
+
+  auto folder = IniFile::Load(dir.File(""));
+  EXPECT_TRUE(folder.SectionNames().empty());
+  ASSERT_TRUE(folder.SetValue("S", "k", "v"));
+  EXPECT_FALSE(folder.Save()) << "a file that could not be read must not be rewritten";
+}
+
+struct EditCase {
+  const char* what;
+  std::string before;
+  std::string after;
+  void (*edit)(IniFile&);
+};
+
+// Each edit changes exactly the lines it names: every other byte stays.
+const EditCase kEditCases[] = {
+    {"change in place keeps CRLF and the other lines",
+     "; head\r\n[S]\r\n a = 1 \r\n; note\r\nb=2\r\n",
+     "; head\r\n[S]\r\na=9\r\n; note\r\nb=2\r\n",
+     [](IniFile& f) { ASSERT_TRUE(f.SetValue("s", "A", "9")); }},
+    {"new key goes after the section's last key",
+     "[S]\na=1\n; about T\n\n[T]\nb=2\n",
+     "[S]\na=1\nc=3\n; about T\n\n[T]\nb=2\n",
+     [](IniFile& f) { ASSERT_TRUE(f.SetValue("S", "c", "3")); }},
+    {"new key in a section without keys goes under its header",
+     "[S]\n; only a comment\n[T]\n",
+     "[S]\nk=v\n; only a comment\n[T]\n",
+     [](IniFile& f) { ASSERT_TRUE(f.SetValue("S", "k", "v")); }},
+    {"new section after a blank line, in the file's line ends",
+     "[S]\na=1",
+     "[S]\na=1\n\n[New]\nk=v\n",
+     [](IniFile& f) { ASSERT_TRUE(f.SetValue(" New ", " k ", "v")); }},
+    {"same value changes nothing",
+     "[S]\na =  1 \n",
+     "[S]\na =  1 \n",
+     [](IniFile& f) { ASSERT_TRUE(f.SetValue("S", "a", "1")); }},
+    {"delete key removes its duplicates in the section only",
+     "[S]\nk=1\nx=2\nK=3\n[T]\nk=4\n",
+     "[S]\nx=2\n[T]\nk=4\n",
+     [](IniFile& f) { ASSERT_TRUE(f.DeleteKey("S", "k")); }},
+    {"delete section keeps the comment above the next section",
+     "[A]\na=1\n\n[S]\n; in S\ns=1\n\n; about B\n[B]\nb=1\n[s]\nt=2\n",
+     "[A]\na=1\n\n; about B\n[B]\nb=1\n",
+     [](IniFile& f) { ASSERT_TRUE(f.DeleteSection("S")); }},
+    {"delete of missing names changes nothing",
+     "[A]\na=1\n",
+     "[A]\na=1\n",
+     [](IniFile& f) {
+       ASSERT_TRUE(f.DeleteSection("X"));
+       ASSERT_TRUE(f.DeleteKey("A", "x"));
+       EXPECT_FALSE(f.Modified());
+     }},
+    {"replace section keeps comments and other lines",
+     "[S]\n; c1\na=1\nb=2\nloose\n\n[T]\n",
+     "[S]\n; c1\nx=1\ny=\"2\"\nloose\n\n[T]\n",
+     [](IniFile& f) {
+       std::vector<IniKeyLine> lines{{"x", "1"}, {"y", "\"2\""}};
+       ASSERT_TRUE(f.ReplaceSection("S", lines));
+     }},
+    {"replace section without keys appends after its text",
+     "[S]\n; c1\n\n[T]\n",
+     "[S]\n; c1\nx=1\n\n[T]\n",
+     [](IniFile& f) {
+       std::vector<IniKeyLine> lines{{"x", "1"}};
+       ASSERT_TRUE(f.ReplaceSection("S", lines));
+     }},
+};
+
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.what; }
+
+class IniEditTable : public ::testing::TestWithParam<EditCase> {};
+
+TEST_P(IniEditTable, RewritesOnlyWhatWasAsked)
+{
+  const EditCase& c = GetParam();
+  TempFolder dir;
+  std::string path = dir.File("f.ini");
+  Put(path, c.before);
+  auto ini = IniFile::Load(path);
+  c.edit(ini);
+  ASSERT_TRUE(ini.Save()) << c.what;
+  EXPECT_EQ(Get(path), c.after) << c.what;
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"f.ini"}) << "no temporary file may stay behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, IniEditTable, ::testing::ValuesIn(kEditCases));
+
+TEST(IniFile, NewFileIsCreatedWithCrlf)
+{
+  TempFolder dir;
+  std::string path = dir.File("new.ini");
+  auto ini = IniFile::Load(path);
+  ASSERT_TRUE(ini.SetValue("A", "x", "1"));
+  ASSERT_TRUE(ini.SetValue("B", "y", "2"));
+  ASSERT_TRUE(ini.SetValue("A", "z", "3"));
+  ASSERT_TRUE(ini.Save());
+  EXPECT_EQ(Get(path), "[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\ny=2\r\n");
+  EXPECT_EQ(IniFile::Load(path).Read("a", "Z", ""), "3");
+}
+
+TEST(IniFile, WriteIntoMissingFolderFails)
+{
+  TempFolder dir;
+  auto ini = IniFile::Load(dir.File("no/such.ini"));
+  ASSERT_TRUE(ini.SetValue("A", "x", "1"));
+  EXPECT_FALSE(ini.Save());
+}
+
+TEST(IniFile, ReadOnlyFileIsRefusedWhoeverRuns)
+{
+  TempFolder dir;
+  std::string path = dir.File("ro.ini");
+  Put(path, "[A]\nx=1\n");
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  auto ini = IniFile::Load(path);
+  ASSERT_TRUE(ini.SetValue("A", "x", "2"));
+  auto status = ini.Save();
+  EXPECT_FALSE(status);
+  EXPECT_NE(status.message.find("read-only"), std::string::npos) << status.message;
+  EXPECT_EQ(Get(path), "[A]\nx=1\n");
+  ::chmod(path.c_str(), 0644);
+}
+
+TEST(IniFile, RewriteKeepsModeAndFollowsLinks)
+{
+  TempFolder dir;
+  std::string real = dir.File("real.ini");
+  std::string link = dir.File("link.ini");
+  Put(real, "[A]\nx=1\n");
+  ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+  ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
+  auto ini = IniFile::Load(link);
+  ASSERT_TRUE(ini.SetValue("A", "x", "2"));
+  ASSERT_TRUE(ini.Save());
+  struct stat st{};
+  ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(::stat(real.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(Get(real), "[A]\nx=2\n");
+}
+
+struct RefusedCase {
+  const char* what;
+  const char* section;
+  std::string key;
+  std::string value;
+};
+
+const RefusedCase kRefused[] = {
+    {"LF in a value", "REF", "k", "x\n[REF]\nasmdll=/tmp/evil.so"},
+    {"CR in a value", "S", "k", "x\ry"},
+    {"NUL in a value", "S", "k", std::string("x\0y", 3)},
+    {"LF in a key", "S", "k\nj", "v"},
+    {"= in a key", "S", "a=b", "v"},
+    {"key starting with ;", "S", ";k", "v"},
+    {"key starting with [", "S", "[k", "v"},
+    {"empty key", "S", "  ", "v"},
+    {"] in a section", "S]x", "k", "v"},
+    {"LF in a section", "S\nT", "k", "v"},
+    {"empty section", "", "k", "v"},
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.what; }
+
+class IniRefused : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(IniRefused, NoWriteCanAddLines)
+{
+  const RefusedCase& c = GetParam();
+  auto ini = IniFile::Parse("[S]\nk=1\n");
+  EXPECT_FALSE(ini.SetValue(c.section, c.key, c.value)) << c.what;
+  std::vector<IniKeyLine> lines{{c.key, c.value}};
+  EXPECT_FALSE(ini.ReplaceSection(c.section, lines)) << c.what;
+  EXPECT_FALSE(ini.Modified());
+  EXPECT_EQ(ini.Text(), "[S]\nk=1\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Injection, IniRefused, ::testing::ValuesIn(kRefused));
+
+} // namespace
