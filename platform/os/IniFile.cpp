@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 
 namespace {
 
@@ -38,6 +39,14 @@ bool SameName(std::string_view a, std::string_view b)
     if (a[i] != b[i] && Lower(a[i]) != Lower(b[i]))
       return false;
   return true;
+}
+
+std::string Folded(std::string_view s)
+{
+  std::string f(s);
+  for (char& c : f)
+    c = Lower(c);
+  return f;
 }
 
 bool HasLineBreakOrNul(std::string_view s)
@@ -276,21 +285,10 @@ std::optional<std::string_view> IniFile::Value(std::string_view section, std::st
 std::vector<std::string> IniFile::SectionNames() const
 {
   std::vector<std::string> names;
-  std::vector<std::string_view> seen;
-  for (const Line& line : lines_) {
-    if (line.kind != Kind::Section)
-      continue;
-    bool dup = false;
-    for (auto s : seen)
-      if (SameName(s, line.name)) {
-        dup = true;
-        break;
-      }
-    if (!dup) {
-      seen.push_back(line.name);
+  std::unordered_set<std::string> seen;
+  for (const Line& line : lines_)
+    if (line.kind == Kind::Section && seen.insert(Folded(line.name)).second)
       names.emplace_back(line.name);
-    }
-  }
   return names;
 }
 
@@ -300,18 +298,10 @@ std::vector<std::string> IniFile::KeyNames(std::string_view section) const
   auto range = FindSection(section);
   if (!range)
     return names;
-  for (std::size_t i = range->header + 1; i < range->end; ++i) {
-    if (lines_[i].kind != Kind::Key)
-      continue;
-    bool dup = false;
-    for (const auto& n : names)
-      if (SameName(n, lines_[i].name)) {
-        dup = true;
-        break;
-      }
-    if (!dup)
+  std::unordered_set<std::string> seen;
+  for (std::size_t i = range->header + 1; i < range->end; ++i)
+    if (lines_[i].kind == Kind::Key && seen.insert(Folded(lines_[i].name)).second)
       names.emplace_back(lines_[i].name);
-  }
   return names;
 }
 
