@@ -114,12 +114,17 @@ bool TreeIsPlain(const std::string& folder) {
   return true;
 }
 
-// A fresh folder ".<name>.unzip-XXXXXX" beside the target (mode 0700), on the same file system
-// so that it can be renamed into place.
+// The nearest folder at or above the path that exists.
+std::string ExistingAncestor(std::string path) {
+  while (!path.empty() && path != "/" && !Paths::IsDirectory(path))
+    path = Paths::GetParent(path);
+  return path.empty() ? "." : path;
+}
+
+// A fresh folder ".<name>.unzip-XXXXXX" (mode 0700) in the nearest existing folder above the
+// target, on the same file system, so that it can be renamed into place.
 std::string MakeStagingFolder(const std::string& folder) {
-  std::string parent = Paths::GetParent(folder);
-  if (parent.empty())
-    parent = ".";
+  const std::string parent = ExistingAncestor(Paths::GetParent(folder));
   std::string pattern = Paths::Combine({parent, "." + Paths::GetFileName(folder) + ".unzip-XXXXXX"});
   if (!::mkdtemp(pattern.data()))
     return {};

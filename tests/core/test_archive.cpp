@@ -1,0 +1,278 @@
+// Archive operations with the real 7za on archives the tests make, and a stand-in 7za in a
+// program folder where a failing run is needed.
+#include "core/io_functions.h"
+#include "core/path_functions.h"
+
+#include "platform/os/FileSystem.h"
+#include "platform/os/ProcessRunner.h"
+#include "platform/os/TempFolder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using ::testing::HasSubstr;
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// Relative path -> content ("/" for a folder) of everything below the folder.
+std::map<std::string, std::string> Tree(const std::string& folder, const std::string& prefix = "") {
+  std::map<std::string, std::string> tree;
+  std::vector<Os::FolderEntry> entries;
+  Os::ListFolder(folder, entries);
+  for (const auto& e : entries) {
+    const std::string rel = prefix + e.name;
+    if (e.kind == Os::FileKind::Folder) {
+      tree[rel] = "/";
+      tree.merge(Tree(folder + "/" + e.name, rel + "/"));
+    } else if (e.kind == Os::FileKind::File) {
+      tree[rel] = ReadAll(folder + "/" + e.name);
+    } else {
+      tree[rel] = "?";
+    }
+  }
+  return tree;
+}
+
+class ArchiveTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir = Os::TempFolder::CreateFolder("zip");
+    ASSERT_FALSE(dir.empty());
+    ASSERT_FALSE(Io::Find7za().empty()) << "7za (p7zip-full) is needed";
+  }
+  void TearDown() override {
+    Os::SetProgramPath("");
+    Os::RemoveTree(dir);
+  }
+  std::string At(const std::string& name) const { return dir + "/" + name; }
+
+  void MakeProject(const std::string& folder) {
+    ASSERT_TRUE(Paths::DirCreate(folder + "/asm/bin"));
+    WriteText(folder + "/game.do1rom", "[PROJECT]\nversion=971\n");
+    WriteText(folder + "/.hidden", "dot");
+    WriteText(folder + "/asm/bin/data.bin", std::string("\0\1\2\xFF", 4));
+    ASSERT_TRUE(Paths::DirCreate(folder + "/empty"));
+  }
+
+  // A zip written by python's zipfile: entries name -> content, "->target" for a link entry.
+  void MakeCraftedZip(const std::string& archive, const std::vector<std::pair<std::string, std::string>>& entries) {
+    std::string script = "import sys, zipfile, stat\nz = zipfile.ZipFile(sys.argv[1], 'w')\n";
+    for (const auto& [name, content] : entries) {
+      if (content.rfind("->", 0) == 0) {
+        script += "i = zipfile.ZipInfo(" + Py(name) + "); i.create_system = 3\n";
+        script += "i.external_attr = (stat.S_IFLNK | 0o777) << 16\n";
+        script += "z.writestr(i, " + Py(content.substr(2)) + ")\n";
+      } else {
+        script += "z.writestr(" + Py(name) + ", " + Py(content) + ")\n";
+      }
+    }
+    script += "z.close()\n";
+    WriteText(At("make_zip.py"), script);
+    Os::ProcessRequest r;
+    r.program = "/usr/bin/python3";
+    r.args = {At("make_zip.py"), archive};
+    r.inherit_stdout = true;
+    ASSERT_EQ(Os::RunProcess(r).exit_code, 0);
+  }
+  static std::string Py(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) {
+      if (c == '\'' || c == '\\')
+        quoted += '\\';
+      quoted += c;
+    }
+    return quoted + "'";
+  }
+
+  std::string dir;
+};
+
+TEST_F(ArchiveTest, RoundTripOfAFolderTree) {
+  MakeProject(At("proj"));
+  ASSERT_TRUE(Io::Zip(At("proj.do1zip"), At("proj")));
+  EXPECT_FALSE(Paths::FileExists(At("proj.do1zip.tmp")));
+
+  const auto paths = Io::ListingEntryPaths(Io::ListArchive(At("proj.do1zip")));
+  EXPECT_THAT(paths, ::testing::Contains("game.do1rom")) << "entries are relative to the folder";
+  EXPECT_THAT(paths, ::testing::Contains("asm/bin/data.bin"));
+
+  EXPECT_TRUE(Io::Unzip(At("proj.do1zip"), At("out/copy")));
+  EXPECT_EQ(Tree(At("out/copy")), Tree(At("proj")));
+  struct stat st{};
+  ASSERT_EQ(::stat(At("out/copy").c_str(), &st), 0);
+  EXPECT_NE(st.st_mode & 0077, 0u) << "the staging folder's private mode does not stay";
+  std::vector<Os::FolderEntry> left;
+  ASSERT_TRUE(Os::ListFolder(At("out"), left));
+  EXPECT_EQ(left.size(), 1u) << "no staging folder left behind";
+
+  // Into an existing empty folder as well.
+  ASSERT_TRUE(Paths::DirCreate(At("empty_target")));
+  EXPECT_TRUE(Io::Unzip(At("proj.do1zip"), At("empty_target")));
+  EXPECT_EQ(Tree(At("empty_target")), Tree(At("proj")));
+}
+
+TEST_F(ArchiveTest, ZipReplacesTheOldArchiveInsteadOfAdding) {
+  ASSERT_TRUE(Paths::DirCreate(At("a")));
+  WriteText(At("a/old.txt"), "old");
+  ASSERT_TRUE(Io::Zip(At("x.zip"), At("a")));
+  ASSERT_TRUE(Paths::DirCreate(At("b")));
+  WriteText(At("b/new.txt"), "new");
+  ASSERT_TRUE(Io::Zip(At("x.zip"), At("b")));
+  EXPECT_EQ(Io::ListingEntryPaths(Io::ListArchive(At("x.zip"))), std::vector<std::string>{"new.txt"});
+}
+
+TEST_F(ArchiveTest, CraftedArchivesAreRefusedAndTheTargetIsUntouched) {
+  const std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> cases = {
+      {"parent", {{"ok.txt", "ok"}, {"../x", "evil"}}},
+      {"deep_parent", {{"ok.txt", "ok"}, {"sub/../../x", "evil"}}},
+      {"absolute", {{"ok.txt", "ok"}, {"/tmp/abs", "evil"}}},
+      {"backslash", {{"ok.txt", "ok"}, {"..\\x", "evil"}}},
+      {"link", {{"ok.txt", "ok"}, {"lnk", "->/etc/passwd"}}},
+      {"all", {{"../x", "evil"}, {"/abs", "evil"}, {"lnk", "->" + dir}}},
+  };
+  for (const auto& [name, entries] : cases) {
+    SCOPED_TRACE(name);
+    const std::string archive = At(name + ".zip");
+    MakeCraftedZip(archive, entries);
+    const std::string work = At("work_" + name);
+    ASSERT_TRUE(Paths::DirCreate(work));
+    ASSERT_TRUE(Paths::DirCreate(work + "/existing_empty"));
+    const auto before = Tree(work);
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(Io::Unzip(archive, work + "/missing"));
+    EXPECT_FALSE(Io::Unzip(archive, work + "/existing_empty"));
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("Refusing the archive"));
+    EXPECT_EQ(Tree(work), before);
+    EXPECT_FALSE(Paths::FileExists(dir + "/x"));
+  }
+}
+
+TEST_F(ArchiveTest, LinksFoundAfterExtractionAreRefusedToo) {
+  // A stand-in 7za whose listing is clean but whose extraction leaves a link behind.
+  ASSERT_TRUE(Paths::DirCreate(At("bin")));
+  WriteText(At("bin/7za"),
+            "#!/bin/sh\n"
+            "case \"$1\" in\n"
+            "  l) printf -- '----------\\nPath = a.txt\\nAttributes = A_ -rw-r--r--\\n' ;;\n"
+            "  x) out=$(echo \"$3\" | cut -c3-); ln -s /etc/passwd \"$out/a.txt\" ;;\n"
+            "esac\n");
+  ASSERT_EQ(::chmod(At("bin/7za").c_str(), 0755), 0);
+  Os::SetProgramPath(At("bin/Tolvane"));
+  WriteText(At("a.zip"), "not really");
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(Io::Unzip(At("a.zip"), At("target")));
+  EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("links or special files"));
+  EXPECT_FALSE(Paths::DirExists(At("target")));
+  EXPECT_EQ(Tree(dir).count("target"), 0u);
+}
+
+TEST_F(ArchiveTest, HostileArchiveNamesRunNothingElse) {
+  MakeProject(At("proj"));
+  const std::string cwd = Paths::GetCurrentFolder();
+  ASSERT_EQ(::chdir(dir.c_str()), 0);
+  for (const std::string name : {"a \"q\" $(touch pwned); `touch pwned2` b.do1zip", "-ox.do1zip", "@list.do1zip"}) {
+    SCOPED_TRACE(name);
+    const std::string archive = At(name);
+    ASSERT_TRUE(Io::Zip(archive, At("proj")));
+    EXPECT_TRUE(Paths::FileExists(archive));
+    EXPECT_EQ(Io::FindInArchive(archive, {".do1asm", ".do1rom"}), 1);
+    const std::string extracted = Io::ExtractToTemp(archive, "game.do1rom");
+    EXPECT_EQ(ReadAll(extracted), "[PROJECT]\nversion=971\n");
+    const std::string out = At("out " + std::to_string(name.size()));
+    EXPECT_TRUE(Io::Unzip(archive, out));
+    EXPECT_EQ(Tree(out), Tree(At("proj")));
+  }
+  ASSERT_EQ(::chdir(cwd.c_str()), 0);
+  for (const char* planted : {"pwned", "pwned2", "x", "list"}) {
+    EXPECT_FALSE(Paths::FileExists(At(planted))) << planted;
+    EXPECT_FALSE(Paths::FileExists(Paths::Combine({cwd, planted}))) << planted;
+  }
+}
+
+TEST_F(ArchiveTest, FailedZipKeepsTheOldArchive) {
+  MakeProject(At("proj"));
+  ASSERT_TRUE(Io::Zip(At("keep.do1zip"), At("proj")));
+  const std::string before = ReadAll(At("keep.do1zip"));
+
+  // A 7za that writes half an archive and fails.
+  ASSERT_TRUE(Paths::DirCreate(At("bin")));
+  WriteText(At("bin/7za"), "#!/bin/sh\nfor a; do last=$a; shift; [ \"$a\" = -- ] && break; done\n"
+                           "printf partial > \"$1\"\nexit 2\n");
+  ASSERT_EQ(::chmod(At("bin/7za").c_str(), 0755), 0);
+  Os::SetProgramPath(At("bin/Tolvane"));
+  EXPECT_EQ(Io::Find7za(), At("bin/7za"));
+  EXPECT_FALSE(Io::Zip(At("keep.do1zip"), At("proj")));
+  EXPECT_EQ(ReadAll(At("keep.do1zip")), before);
+  EXPECT_FALSE(Paths::FileExists(At("keep.do1zip.tmp")));
+
+  // A failing unpack leaves no folder either.
+  EXPECT_FALSE(Io::Unzip(At("keep.do1zip"), At("never")));
+  EXPECT_FALSE(Paths::DirExists(At("never")));
+}
+
+TEST_F(ArchiveTest, UnzipIntoANonEmptyFolderRunsNothing) {
+  ASSERT_TRUE(Paths::DirCreate(At("bin")));
+  WriteText(At("bin/7za"), "#!/bin/sh\ntouch \"$(dirname \"$0\")/ran\"\n");
+  ASSERT_EQ(::chmod(At("bin/7za").c_str(), 0755), 0);
+  Os::SetProgramPath(At("bin/Tolvane"));
+  ASSERT_TRUE(Paths::DirCreate(At("full")));
+  WriteText(At("full/one"), "1");
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(Io::Unzip(At("any.zip"), At("full")));
+  EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("Io::Unzip - ERROR! Can't unzip into a non-empty directory."));
+  EXPECT_FALSE(Paths::FileExists(At("bin/ran")));
+}
+
+TEST_F(ArchiveTest, FindInArchiveLooksAtEntriesOnly) {
+  ASSERT_TRUE(Paths::DirCreate(At("rom")));
+  WriteText(At("rom/game.do1rom"), "");
+  ASSERT_TRUE(Paths::DirCreate(At("upper")));
+  WriteText(At("upper/GAME.DO1ROM"), "");
+  ASSERT_TRUE(Paths::DirCreate(At("other")));
+  WriteText(At("other/readme.txt"), "");
+  ASSERT_TRUE(Paths::DirCreate(At("named.do1asm.dir")));
+  ASSERT_TRUE(Io::Zip(At("rom.zip"), At("rom")));
+  ASSERT_TRUE(Io::Zip(At("upper.zip"), At("upper")));
+  ASSERT_TRUE(Io::Zip(At("named.do1asm.dir/proj.do1rom.zip"), At("other")));
+
+  EXPECT_EQ(Io::FindInArchive(At("rom.zip"), {".DO1ASM", ".do1rom"}), 1);
+  EXPECT_EQ(Io::FindInArchive(At("upper.zip"), {".do1asm", ".do1rom"}), -1);
+  EXPECT_EQ(Io::FindInArchive(At("named.do1asm.dir/proj.do1rom.zip"), {".do1asm", ".do1rom"}), -1);
+  EXPECT_EQ(Io::FindInArchive(At("missing.zip"), {".do1rom"}), -1);
+}
+
+TEST_F(ArchiveTest, ExtractFileNeverPromptsAndTakesNamesLiterally) {
+  ASSERT_TRUE(Paths::DirCreate(At("src/sub")));
+  WriteText(At("src/a.txt"), "A");
+  WriteText(At("src/b.txt"), "B");
+  WriteText(At("src/sub/c.txt"), "C");
+  ASSERT_TRUE(Io::Zip(At("x.zip"), At("src")));
+  ASSERT_TRUE(Paths::DirCreate(At("out")));
+  WriteText(At("out/a.txt"), "stale");
+
+  EXPECT_EQ(Io::ExtractFile(At("x.zip"), At("out"), "a.txt"), At("out/a.txt"));
+  EXPECT_EQ(ReadAll(At("out/a.txt")), "A");
+  EXPECT_EQ(Io::ExtractFile(At("x.zip"), At("out"), "*.txt"), "");
+  EXPECT_FALSE(Paths::FileExists(At("out/b.txt"))) << "a name is not a wildcard";
+  EXPECT_EQ(Io::ExtractFile(At("x.zip"), At("out"), "sub/c.txt"), "");
+  EXPECT_EQ(Io::ExtractFile(At("x.zip"), At("out"), "missing.txt"), "");
+  EXPECT_EQ(ReadAll(Io::ExtractToTemp(At("x.zip"), "b.txt")), "B");
+}
+
+} // namespace
