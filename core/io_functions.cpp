@@ -125,7 +125,10 @@ std::string ExistingAncestor(std::string path) {
 // target, on the same file system, so that it can be renamed into place.
 std::string MakeStagingFolder(const std::string& folder) {
   const std::string parent = ExistingAncestor(Paths::GetParent(folder));
-  std::string pattern = Paths::Combine({parent, "." + Paths::GetFileName(folder) + ".unzip-XXXXXX"});
+  std::string name = ".";
+  name += Paths::GetFileName(folder);
+  name += ".unzip-XXXXXX";
+  std::string pattern = Paths::Combine({parent, name});
   if (!::mkdtemp(pattern.data()))
     return {};
   return pattern;
