@@ -1,0 +1,331 @@
+"""Checks of the fixture generator, run by CTest.
+
+The generator is the oracle the program's tests compare against, so these checks hold it to what the tests rely on:
+the same seed gives the same bytes, the ROM has the game's shape, the values file finds the data the manifest says is
+there, and the annotated prototype assembles with the real ca65/ld65 into the very ROM the expectations describe.
+"""
+
+import filecmp
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+GEN = os.environ.get("TOLVANE_FIXTUREGEN") or os.path.join(os.path.dirname(__file__), "..", "..", "tools",
+                                                           "fixturegen")
+TMP_ROOT = os.environ.get("TOLVANE_TEST_TMP") or tempfile.gettempdir()
+ROM_SIZE = 262160
+
+
+def generate(command, out, seed=1, *extra):
+    subprocess.run([sys.executable, GEN, command, "--out", out, "--seed", str(seed)] + list(extra), check=True,
+                   stdin=subprocess.DEVNULL)
+
+
+def read_ini(path):
+    """Sections -> {key: value}, names lower-cased, first duplicate wins (the program's rules)."""
+    sections = {}
+    current = None
+    with open(path, "rb") as f:
+        for raw in f.read().decode("latin-1").split("\n"):
+            line = raw.rstrip("\r").strip()
+            if not line or line.startswith(";"):
+                continue
+            if line.startswith("[") and line.endswith("]"):
+                current = sections.setdefault(line[1:-1].strip().lower(), {})
+            elif current is not None and "=" in line:
+                k, v = line.split("=", 1)
+                current.setdefault(k.strip().lower(), v.strip())
+    return sections
+
+
+def read_table(path):
+    """A text table file: "HH=text" lines ended by CR LF."""
+    table = {}
+    with open(path, "rb") as f:
+        for line in f.read().decode("latin-1").split("\r\n"):
+            if "=" in line:
+                k, v = line.split("=", 1)
+                table[int(k, 16)] = v
+    return table
+
+
+def hexval(text):
+    neg = text.startswith("-")
+    n = int(text.lstrip("-"), 16)
+    return -n if neg else n
+
+
+def build_prototype(asm_folder):
+    subprocess.run(["/bin/sh", "build.sh", "ca65", "ld65", "do1.nes", str(ROM_SIZE)], cwd=asm_folder, check=True,
+                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
+    with open(os.path.join(asm_folder, "do1.nes"), "rb") as f:
+        return f.read()
+
+
+class Fixture:
+    """One generated set (seed 1), shared by the test cases."""
+    dir = None
+
+    @classmethod
+    def get(cls):
+        if cls.dir is None:
+            cls.dir = tempfile.mkdtemp(prefix="fixturegen-", dir=TMP_ROOT)
+            generate("all", cls.dir, 1)
+        return cls.dir
+
+
+def tearDownModule():
+    if Fixture.dir:
+        shutil.rmtree(Fixture.dir, ignore_errors=True)
+
+
+class Determinism(unittest.TestCase):
+    def test_same_seed_same_bytes_other_seed_other_rom(self):
+        a = Fixture.get()
+        with tempfile.TemporaryDirectory(dir=TMP_ROOT) as b, tempfile.TemporaryDirectory(dir=TMP_ROOT) as c:
+            generate("all", b, 1, "--no-zip")
+            generate("rom", c, 2)
+            differ = []
+            for root, _, files in os.walk(b):
+                for name in files:
+                    rel = os.path.relpath(os.path.join(root, name), b)
+                    if not filecmp.cmp(os.path.join(a, rel), os.path.join(b, rel), shallow=False):
+                        differ.append(rel)
+            self.assertEqual(differ, [])
+            with open(os.path.join(a, "game.nes"), "rb") as f1, open(os.path.join(c, "game.nes"), "rb") as f2:
+                one, two = f1.read(), f2.read()
+            self.assertEqual(len(two), ROM_SIZE)
+            self.assertNotEqual(one, two)
+            self.assertEqual(one[:16], two[:16])
+
+
+class RomImage(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        d = Fixture.get()
+        with open(os.path.join(d, "game.nes"), "rb") as f:
+            cls.rom = f.read()
+        cls.values = read_ini(os.path.join(d, "game.values"))
+        with open(os.path.join(d, "game.json")) as f:
+            cls.manifest = json.load(f)
+        cls.table = read_table(os.path.join(d, "game.std.tbl"))
+        dte = read_table(os.path.join(d, "game.dte.tbl"))
+        cls.dte = dte
+
+    def value(self, name):
+        sec = self.values[name.lower()]
+        if sec["type"].startswith("hex") or sec["type"] in ("byte", "word", "bword", "dword"):
+            return hexval(sec["value"])
+        return int(sec["value"])
+
+    def test_size_and_header(self):
+        rom = self.rom
+        self.assertEqual(len(rom), ROM_SIZE)
+        self.assertEqual(rom[:4], b"NES\x1a")
+        self.assertEqual(rom[4], 16)                          # 16 x 16 KB PRG
+        self.assertEqual(rom[5], 0)                           # CHR RAM
+        self.assertEqual((rom[6] >> 4) | (rom[7] & 0xF0), 1)  # mapper 1
+        self.assertEqual(self.value("ROM_SIZE"), ROM_SIZE)
+        self.assertEqual(self.value("BANK_SIZE"), 0x4000)
+        for bank in (0, 2, 3, 4, 5, 6, 7, 8, 0x0A):
+            self.assertEqual(self.value("BANK%02X_OFFSET" % bank), 0x10 + bank * 0x4000)
+
+    def test_every_value_has_a_type_and_a_group(self):
+        self.assertGreater(len(self.values), 250)
+        for name, sec in self.values.items():
+            self.assertIn("value", sec, name)
+            self.assertTrue(sec.get("type"), name)
+            self.assertIn("group", sec, name)
+
+    def test_records_sit_where_the_values_say(self):
+        for region, (offset, count, size) in {
+            "WEAPON": ("WEAPON_OFFSET", "WEAPON_COUNT", "WEAPON_BYTES"),
+            "ARMOR": ("ARMOR_OFFSET", "ARMOR_COUNT", "ARMOR_BYTES"),
+            "ENEMY": ("ENEMY_OFFSET", "ENEMY_COUNT", "ENEMY_BYTES"),
+            "ATTACK": ("ATTACK_OFFSET", "ATTACK_COUNT", "ATTACK_BYTES"),
+            "BATTLE": ("BATTLE_OFFSET", "BATTLE_COUNT", "BATTLE_BYTES"),
+            "CLASS": ("CLASS_OFFSET", "CLASS_COUNT", "CLASS_BYTES"),
+        }.items():
+            rec = self.manifest["records"][region]
+            off, n, w = self.value(offset), self.value(count), self.value(size)
+            self.assertEqual((rec["offset"], rec["count"], rec["bytes"]), (off, n, w), region)
+            for i, data in enumerate(rec["data"]):
+                self.assertEqual(self.rom[off + i * w:off + (i + 1) * w].hex().upper(), data, (region, i))
+        self.assertEqual(int.from_bytes(self.rom[self.value("HPMAX_OFFSET"):][:2], "little"), 1000)
+
+    def decode(self, offset, dte):
+        table = self.dte if dte else self.table
+        end = self.rom.index(0, offset)
+        return "".join(table[b] for b in self.rom[offset:end])
+
+    def test_texts_decode_through_pointers_and_tables(self):
+        groups = [("BASICTEXT_OFFSET", "BASICTEXT_PTRADD", "BASICTEXT", 1, False, 255),
+                  ("ENEMYTEXT_OFFSET", "ENEMYTEXT_PTRADD", "ENEMYTEXT", 0, False, 128),
+                  ("ATTACKTEXT_OFFSET", "ATTACKTEXT_PTRADD", "ATTACKTEXT", 0, False, 26),
+                  ("DIALOGUE_OFFSET", "DIALOGUE_PTRADD", "DIALOGUE", 0, True, 256),
+                  ("BATTLEMESSAGETEXT_OFFSET", "BATTLEMESSAGETEXT_PTRADD", "BATTLEMESSAGETEXT", 0, False, 78),
+                  ("SHOPTEXTPTR_OFFSET", "SHOPTEXT_PTRADD", "SHOPTEXT", 0, True, 38),
+                  ("STATUSMENUTEXTPTR_OFFSET", "STATUSMENUTEXT_PTRADD", "STATUSMENUTEXT", 0, True, 64),
+                  ("STORYTEXTPTR_OFFSET", "STORYTEXT_PTRADD", "STORYTEXT", 0, True, 25)]
+        for offset, ptradd, group, first, dte, count in groups:
+            table, add = self.value(offset), self.value(ptradd)
+            entries = self.manifest["texts"][group]["entries"][first:]
+            self.assertEqual(len(entries), count, group)
+            for i, entry in enumerate(entries):
+                ptr = int.from_bytes(self.rom[table + 2 * i:table + 2 * i + 2], "little")
+                self.assertEqual(ptr + add, entry["offset"], (group, i))
+                self.assertEqual(self.decode(ptr + add, dte), entry["text"], (group, i))
+        weapon1 = self.value("WEAPONTEXT_OFFSET")
+        ptr = int.from_bytes(self.rom[weapon1:weapon1 + 2], "little") + self.value("BASICTEXT_PTRADD")
+        self.assertTrue(self.value("BASICTEXT_START") <= ptr < self.value("BASICTEXT_END"))
+        self.assertEqual(self.decode(self.value("NOTHINGHAPPENS_OFFSET"), False), "Nothing happens")
+
+    def test_dialogue_uses_dte_pairs(self):
+        dte_codes = sum(1 for e in self.manifest["texts"]["DIALOGUE"]["entries"]
+                        for b in bytes.fromhex(e["hex"]) if 0x1A <= b <= 0x69)
+        self.assertGreater(dte_codes, 1000)
+
+    def test_standard_maps_decode_to_their_cells(self):
+        table, add = self.value("MAP_OFFSET"), self.value("MAP_PTRADD")
+        for m in self.manifest["maps"]["standard"]:
+            pos = int.from_bytes(self.rom[table + 2 * m["index"]:][:2], "little") + add
+            cells = bytearray()
+            while self.rom[pos] != 0xFF:
+                b = self.rom[pos]
+                if b < 0x80:
+                    cells.append(b)
+                    pos += 1
+                else:
+                    cells += bytes([b - 0x80]) * (self.rom[pos + 1] or 256)
+                    pos += 2
+            self.assertEqual(cells.hex().upper(), m["cells"], m["index"])
+            self.assertTrue(self.value("MAP_START") <= pos < self.value("MAP_END"))
+
+    def test_operands_sit_behind_their_opcodes(self):
+        for name, opcode, value in (("STARTINGMP_OFFSET", 0xA9, 2), ("MPCAP_OFFSET", 0xA9, 10),
+                                    ("HPRANGEMIN_OFFSET", 0xA9, 20), ("HPRANGEMAX_OFFSET", 0xA2, 25),
+                                    ("OWBATTLERATE_LAND_OFFSET", 0xA9, 10), ("CAPMPLIMIT_OFFSET", 0xA9, 5),
+                                    ("NEWPARTYCLASSCOUNT_OFFSET", 0xC9, 6), ("MAGICMIN_OFFSET", 0xC9, 3)):
+            off = self.value(name)
+            self.assertEqual((self.rom[off - 1], self.rom[off]), (opcode, value), name)
+        oob = self.values["oobmagic_symnames"]["value"].split()[1:-1]
+        self.assertEqual(len(oob), 13)
+        for name in oob:
+            off = self.value(name)
+            self.assertEqual(self.rom[off - 1], 0xC9, name)
+            self.assertEqual(self.rom[off], self.manifest["bytes"][name]["value"], name)
+
+
+class Prototype(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.dir = Fixture.get()
+        with open(os.path.join(cls.dir, "expect.json")) as f:
+            cls.exp = json.load(f)
+        with open(os.path.join(cls.dir, "game.nes"), "rb") as f:
+            cls.rom = f.read()
+        cls.work = tempfile.mkdtemp(prefix="proto-", dir=TMP_ROOT)
+        shutil.copytree(os.path.join(cls.dir, "asm"), os.path.join(cls.work, "asm"))
+        cls.built = build_prototype(os.path.join(cls.work, "asm"))
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.work, ignore_errors=True)
+
+    def test_build_gives_the_rom_image(self):
+        self.assertEqual(len(self.built), ROM_SIZE)
+        self.assertTrue(self.built == self.rom, "do1.nes differs from game.nes")
+
+    def test_every_place_holds_the_generators_values(self):
+        for p in self.exp["places"]:
+            if p["kind"] == "dlg":
+                self.assertEqual(p["offsets"], [], p["name"])
+                continue
+            off = p["offsets"][0]
+            rom = bytes.fromhex(p["rom_bytes"])
+            self.assertEqual(self.built[off:off + len(rom)], rom, p["name"])
+            read = bytes.fromhex(p["read_bytes"])
+            widths = p["widths"]
+            self.assertEqual(len(read), sum(widths), p["name"])
+            if p["kind"] in ("opval", "label", "labelval"):
+                self.assertEqual(read, rom, p["name"])
+            if p["kind"] == "opval":
+                self.assertEqual(self.built[off], p["values"][0] & 0xFF, p["name"])
+
+    def test_every_source_kind_is_present_once_at_least(self):
+        kinds = {p["kind"] for p in self.exp["places"]}
+        self.assertEqual(kinds, {"opval", "cond", "table", "label", "labelval", "dlg"})
+        asm = os.path.join(self.work, "asm")
+        texts = {}
+        for name in os.listdir(asm):
+            if name.endswith(".asm"):
+                with open(os.path.join(asm, name), encoding="latin-1") as f:
+                    texts[name] = f.read()
+        everything = "".join(texts.values())
+        for marker in ("|:opval ", "|:cond ", "|:table ", "|:dlg ", "|:ignore", "|:endtable", "|:elem0"):
+            self.assertIn(marker, everything)
+        for p in self.exp["places"]:
+            text = texts[p["file"]]
+            if p["kind"] in ("label", "labelval"):
+                self.assertIn("\n" + p["name"] + ":", text, p["name"])
+            else:
+                self.assertIn("|:%s %s" % (p["kind"], p["name"]), text, p["name"])
+        dlg = self.exp["dialogue"]
+        self.assertIn("\n%s:" % dlg["label"], texts[dlg["file"]])
+        self.assertIn(dlg["end_marker"], texts[dlg["file"]])
+
+    def test_talk_table_and_handlers_in_the_built_rom(self):
+        dlg = self.exp["dialogue"]
+        ini = read_ini(os.path.join(self.work, "asm", dlg["ini"]))
+        table = dlg["jump_table"]["offset"]
+        for i, name in enumerate(dlg["jump_table"]["entries"]):
+            ptr = int.from_bytes(self.built[table + 2 * i:table + 2 * i + 2], "little")
+            self.assertEqual(ptr, dlg["handlers"][name]["bankaddr"], i)
+            self.assertEqual(hexval(ini[name.lower()]["bankaddr"]), ptr, name)
+        for name, h in dlg["handlers"].items():
+            for e in h["elements"]:
+                entry = ini[name.lower()][e["tag"]].split("|")
+                self.assertEqual(hexval(entry[1]), e["ini_offset"])
+                off = h["bankaddr"] + hexval(entry[1]) + dlg["jump_table"]["ptradd"]
+                self.assertEqual(off, e["rom_offset"])
+                self.assertEqual(self.built[off], e["rom_byte"], (name, e["tag"]))
+        self.assertEqual(ini["label_talkjumptable"]["value"], dlg["label"])
+        self.assertEqual(ini["label_endparsingmarker"]["value"], dlg["end_marker"])
+        self.assertTrue(dlg["readdialogue_response"].startswith("vec<208>[Talk_None, "))
+
+    def test_zip_made_by_7za_extracts_to_a_buildable_folder(self):
+        zip_path = os.path.join(self.dir, "asm.zip")
+        listing = subprocess.run(["7za", "l", "-slt", zip_path], check=True, capture_output=True,
+                                 stdin=subprocess.DEVNULL).stdout.decode("latin-1")
+        paths = {line[7:] for line in listing.splitlines() if line.startswith("Path = ")}
+        for name in ("build.sh", "build.bat", "nes.cfg", "constants.inc", "variables.inc", "dialogue.ini",
+                     "quarn-annotated.asmtype", "bank_0B.asm", "bin/bank_09_gfxdata.bin"):
+            self.assertIn(name, paths)
+        with tempfile.TemporaryDirectory(dir=TMP_ROOT) as t:
+            subprocess.run(["7za", "x", "-y", "-o" + t, zip_path], check=True, stdout=subprocess.DEVNULL,
+                           stdin=subprocess.DEVNULL)
+            self.assertTrue(build_prototype(t) == self.rom)
+
+
+class DemoProject(unittest.TestCase):
+    def test_project_file_names_files_that_exist(self):
+        demo = os.path.join(Fixture.get(), "Demo")
+        ini = read_ini(os.path.join(demo, "Demo.do1rom"))
+        self.assertEqual(ini["project"]["type"], "rom")
+        self.assertEqual(ini["project"]["version"], "971")
+        for key in ("revert", "workrom"):
+            self.assertTrue(os.path.isfile(os.path.join(demo, ini["project"][key])), key)
+        for key in ("values", "revertvals", "strings", "editorsettings", "nespal", "stdtable", "dtetable",
+                    "dialogue"):
+            self.assertTrue(os.path.isfile(os.path.join(demo, ini["files"][key])), key)
+        self.assertEqual(len(ini["stringcounts"]), 21)
+        with open(os.path.join(demo, "Demo.work.nes"), "rb") as f:
+            self.assertEqual(len(f.read()), ROM_SIZE)
+
+
+if __name__ == "__main__":
+    unittest.main()

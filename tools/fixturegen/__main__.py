@@ -1,0 +1,46 @@
+"""Command line: python3 tools/fixturegen <command> --out DIR [--seed N]
+
+  rom    DIR/game.nes, game.values, game.std.tbl, game.dte.tbl, game.pal, game.json
+  asm    DIR/asm/ (the annotated prototype), DIR/asm.zip (7za), DIR/expect.json
+  demo   DIR/Demo/ a ROM project folder (Demo.do1rom and the files it names)
+  all    all three into DIR
+"""
+
+import argparse
+import os
+import sys
+
+sys.dont_write_bytecode = True  # keep the source tree free of caches when tests run the generator
+
+if __package__ in (None, ""):
+    # run as "python3 tools/fixturegen": make the package importable by its name
+    sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    __package__ = "fixturegen"
+
+from fixturegen import archive, asmfiles, demo, rom, romfiles, scale  # noqa: E402
+
+
+def main(argv=None):
+    ap = argparse.ArgumentParser(prog="fixturegen", description=__doc__.splitlines()[0])
+    ap.add_argument("command", choices=["rom", "asm", "demo", "all"])
+    ap.add_argument("--out", required=True, help="output folder (created)")
+    ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--scale", type=int, default=0,
+                    help="asm: grow the prototype by this factor (about 1 MB of source and a few hundred places at 4)")
+    ap.add_argument("--no-zip", action="store_true", help="asm: do not make asm.zip")
+    args = ap.parse_args(argv)
+    os.makedirs(args.out, exist_ok=True)
+    builder = rom.build(args.seed, scale=args.scale)
+    if args.command in ("rom", "all"):
+        romfiles.write_rom(builder, args.out)
+    if args.command in ("asm", "all"):
+        asmfiles.write_prototype(builder, args.out)
+        if not args.no_zip:
+            archive.zip_folder(os.path.join(args.out, "asm"), os.path.join(args.out, "asm.zip"))
+    if args.command in ("demo", "all"):
+        demo.write_demo(builder, os.path.join(args.out, "Demo"))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,53 @@
+"""A demo ROM project: the project file and every file it names, around the fixture ROM."""
+
+import os
+
+from . import asmfiles
+from . import texttable
+from . import values as V
+from .asmfiles import _write
+from .romfiles import palette
+
+STRINGCOUNTS = [
+    ("WEPMAGLABELS", "WEAPONMAGICGRAPHIC_COUNT"), ("AILABELS", "AI_COUNT"), ("SHOPLABELS", "SHOP_COUNT"),
+    ("PATTERNTABLELABELS", "BATTLEPATTERNTABLE_COUNT"), ("BACKDROPLABELS", "BATTLEBACKDROP_COUNT"),
+    ("ONTELEPORTLABELS", "ONTELEPORT_COUNT"), ("NNTELEPORTLABELS", "NNTELEPORT_COUNT"),
+    ("NOTELEPORTLABELS", "NOTELEPORT_COUNT"), ("TREASURELABELS", "TREASURE_COUNT"), ("STDMAPLABELS", "MAP_COUNT"),
+    ("TILESETLABELS", "TILESET_COUNT"), ("SPRITELABELS", "SPRITE_COUNT"),
+    ("SPRITEGRAPHICLABELS", "MAPSPRITEGRAPHIC_COUNT"), ("BATTLELABELS", "BATTLE_COUNT"),
+    ("DIALOGUELABELS", "DIALOGUE_COUNT"), ("SPECIALTILELABELS", "SPECIAL_COUNT"),
+    ("MISCCOORDLABELS", "MISCCOORDOFFSET_COUNT"), ("OOBMAGICLABELS", "OOBMAGIC_COUNT"),
+    ("AILEFFECTLABELS", "AILEFFECT_COUNT"), ("ELEMENTLABELS", "ELEMENT_COUNT"),
+    ("ENEMYCATEGORYLABELS", "ENEMYCATEGORY_COUNT"),
+]
+
+
+def project_file(name):
+    lines = ["[PROJECT]", "version=971", "type=rom", "name=" + name, "revert=%s.rom.clean" % name,
+             "workrom=%s.work.nes" % name, "[FILES]"]
+    for key, suffix in (("values", "values"), ("revertvals", "revert.values"), ("strings", "strings"),
+                        ("editorsettings", "editorsettings"), ("nespal", "pal"), ("stdtable", "std.tbl"),
+                        ("dtetable", "dte.tbl"), ("dialogue", "dialogue")):
+        lines.append("%s=%s.%s" % (key, name, suffix))
+    lines += ["[REF]", "publish=*PRJ*/%s.nes" % name, "addlmodpath=", "[STRINGCOUNTS]"]
+    lines += ["%s=%s" % kv for kv in STRINGCOUNTS]
+    return "\r\n".join(lines) + "\r\n"
+
+
+def write_demo(builder, folder, name="Demo"):
+    """folder/name.do1rom with its values, revert values, strings, editor settings, palette, tables, dialogue
+    ini, clean ROM and working ROM."""
+    os.makedirs(folder, exist_ok=True)
+    rom = bytes(builder.image.data)
+    p = lambda suffix: os.path.join(folder, "%s.%s" % (name, suffix))
+    _write(p("do1rom"), project_file(name))
+    _write(p("values"), V.ini_text())
+    _write(p("revert.values"), V.ini_text())
+    _write(p("strings"), "; label groups of the demo project\r\n")
+    _write(p("editorsettings"), "; editor settings of the demo project\r\n")
+    _write(p("pal"), palette())
+    _write(p("std.tbl"), texttable.standard_file())
+    _write(p("dte.tbl"), texttable.dte_file())
+    _write(p("dialogue"), asmfiles.dialogue_ini(builder.proto))
+    _write(p("rom.clean"), rom)
+    _write(p("work.nes"), rom)

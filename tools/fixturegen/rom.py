@@ -1,0 +1,498 @@
+"""The ROM image of the fixture game: every region that the values name, filled with seeded data."""
+
+import random
+
+from . import image as img
+from . import names
+from . import texttable
+from .values import numbers
+
+
+def rng_for(seed, region):
+    # A string seed is hashed the same way on every run, so each region's data is stable on its own.
+    return random.Random("%s:%s" % (seed, region))
+
+
+def word(v):
+    return bytes([v & 0xFF, (v >> 8) & 0xFF])
+
+
+class RomBuilder:
+    def __init__(self, seed):
+        self.seed = seed
+        self.v = numbers()
+        self.image = img.Image()
+        self.manifest = {"seed": seed, "rom_size": img.ROM_SIZE, "records": {}, "texts": {}, "bytes": {},
+                         "maps": {}, "regions": self.image.regions}
+
+    def rng(self, region):
+        return rng_for(self.seed, region)
+
+    # -- building blocks -------------------------------------------------------------------------------------------
+
+    def records(self, name, offset, count, size, make=None):
+        """count records of size bytes; make(rng, index) gives one record, random bytes by default."""
+        rng = self.rng(name)
+        rows = []
+        for i in range(count):
+            rec = bytes(make(rng, i)) if make else bytes(rng.getrandbits(8) for _ in range(size))
+            assert len(rec) == size, name
+            rows.append(rec)
+        self.image.put(offset, b"".join(rows), name)
+        self.manifest["records"][name] = {"offset": offset, "count": count, "bytes": size,
+                                          "data": [r.hex().upper() for r in rows]}
+        return rows
+
+    def byte_at(self, name, offset, value, opcode=None):
+        """One operand byte, optionally behind its instruction's opcode."""
+        if opcode is not None:
+            self.image.put(offset - 1, bytes([opcode]), name + "#op")
+        self.image.put(offset, bytes([value]), name)
+        self.manifest["bytes"][name] = {"offset": offset, "value": value}
+
+    def text_group(self, name, table_offset, count, ptradd, start, end, texts, dte=False, first_index=0,
+                   outside=None):
+        """A pointer table of count entries at table_offset and the zero-terminated texts packed from start.
+
+        outside: {index: (offset, encoded bytes)} entries whose text lies outside [start, end)."""
+        outside = outside or {}
+        ptrs = bytearray()
+        pos = start
+        entries = []
+        body = bytearray()
+        for i in range(count):
+            if i in outside:
+                off, data = outside[i]
+            else:
+                data = (texttable.encode_dte(texts[i]) if dte else texttable.encode(texts[i])) + b"\x00"
+                off = pos
+                body += data
+                pos += len(data)
+            ptr = off - ptradd
+            assert 0 <= ptr <= 0xFFFF, (name, i)
+            ptrs += word(ptr)
+            entries.append({"index": first_index + i, "pointer_offset": table_offset + 2 * i, "pointer": ptr,
+                            "offset": off, "text": texttable.decode(data[:-1], dte) if i not in outside
+                            else texttable.decode(data.rstrip(b"\x00"), dte), "hex": data.hex().upper()})
+        if pos > end:
+            raise ValueError("%s: texts need %d bytes, the block has %d" % (name, pos - start, end - start))
+        self.image.put(table_offset, bytes(ptrs), name + "#table")
+        self.image.put(start, bytes(body), name)
+        # The rest of the block is free space: zeros, as the editors leave it.
+        if end > pos:
+            self.image.put(pos, bytes(end - pos), name + "#free")
+        self.manifest["texts"][name] = {"table": table_offset, "count": count, "ptradd": ptradd, "start": start,
+                                        "end": end, "dte": dte, "entries": entries}
+
+    # -- the game --------------------------------------------------------------------------------------------------
+
+    def build(self):
+        self.header()
+        self.bank00()
+        self.graphics()
+        self.maps()
+        self.overworld()
+        self.texts()
+        self.battle_data()
+        self.bank0c()
+        self.bank0d()
+        self.bank0e()
+        self.bank0f()
+        self.patch_sites()
+        return self
+
+    def header(self):
+        h = b"NES\x1a" + bytes([16, 0, 0x12, 0x00]) + bytes(8)
+        self.image.put(0, h, "HEADER")
+
+    def bank00(self):
+        v = self.v
+        self.records("OVERWORLD_TILEDATA", v["OVERWORLD_TILEDATA"], 128, 2)
+        self.records("OVERWORLDPATTERNTABLE_ASSIGNMENT", v["OVERWORLDPATTERNTABLE_ASSIGNMENT"], 4, 128)
+        self.records("OVERWORLDPALETTE_ASSIGNMENT", v["OVERWORLDPALETTE_ASSIGNMENT"], 128, 1,
+                     lambda r, i: [r.randrange(4)])
+        self.records("OVERWORLDPALETTE", v["OVERWORLDPALETTE_OFFSET"], 32, 1, lambda r, i: [r.randrange(0x40)])
+        self.records("MAPMANPALETTE", v["MAPMANPALETTE_OFFSET"], 12, 2, lambda r, i: [r.randrange(0x40)] * 2)
+        self.records("TILESETPALETTE_ASSIGNMENT", v["TILESETPALETTE_ASSIGNMENT"], 8, 128,
+                     lambda r, i: [r.randrange(256) for _ in range(128)])
+        self.records("TILESET_TILEDATA", v["TILESET_TILEDATA"], 8, 256)
+        self.records("TILESETPATTERNTABLE_ASSIGNMENT", v["TILESETPATTERNTABLE_ASSIGNMENT"], 8, 512)
+        self.records("MAPPALETTE", v["MAPPALETTE_OFFSET"], 64, 48, lambda r, i: [r.randrange(0x40) for _ in range(48)])
+        self.records("ONTELEPORT", v["ONTELEPORT_OFFSET"], 3, 32,
+                     lambda r, i: [r.randrange(64 if i < 2 else 61) for _ in range(32)])
+        self.records("NOTELEPORT", v["NOTELEPORT_OFFSET"], 2, 16, lambda r, i: [r.randrange(256) for _ in range(16)])
+        self.image.put(v["NOTELEPORT_OFFSET"] + 32, bytes(16), "NOTELEPORT#map")
+        self.records("MAPTILESET_ASSIGNMENT", v["MAPTILESET_ASSIGNMENT"], 64, 1, lambda r, i: [r.randrange(8)])
+        self.records("NNTELEPORT", v["NNTELEPORT_OFFSET"], 3, 64,
+                     lambda r, i: [r.randrange(64 if i < 2 else 61) for _ in range(64)])
+        self.records("MAPSPRITE_PICASSIGNMENT", v["MAPSPRITE_PICASSIGNMENT"], 256, 1, lambda r, i: [r.randrange(30)])
+        self.startup_page()
+        self.records("CLASS", v["CLASS_OFFSET"], 12, 16,
+                     lambda r, i: ([i] + [r.randrange(1, 36) for _ in range(10)] + [0] * 5) if i < 6 else [0] * 16)
+        self.records("TREASURE", v["TREASURE_OFFSET"], 256, 1, lambda r, i: [r.randrange(0xB0)])
+        self.records("BATTLEBACKDROPPALETTE", v["BATTLEBACKDROPPALETTE_OFFSET"], 16, 4,
+                     lambda r, i: [r.randrange(0x40) for _ in range(4)])
+        self.records("BATTLEBACKDROPASSIGNMENT", v["BATTLEBACKDROPASSIGNMENT_OFFSET"], 128, 1,
+                     lambda r, i: [r.randrange(16)])
+        self.records("MAPSPRITE", v["MAPSPRITE_OFFSET"], 64 * 16, 3,
+                     lambda r, i: [r.randrange(0xD0), r.randrange(64), r.randrange(64)])
+
+    def startup_page(self):
+        """The first page of saved RAM copied at a new game: vehicles, coordinates, gold, items."""
+        v = self.v
+        base = 0x3010
+        rng = self.rng("STARTUP")
+        page = bytearray(rng.getrandbits(8) for _ in range(0x40))
+        fields = {
+            "SHIPVIS_OFFSET": 0, "AIRSHIPVIS_OFFSET": 0, "BRIDGEVIS_OFFSET": 1, "CANALVIS_OFFSET": 1,
+            "HASCANOE_OFFSET": 0, "BRIDGESCENE_OFFSET": 0,
+        }
+        for name, val in fields.items():
+            page[v[name] - base] = val
+            self.manifest["bytes"][name] = {"offset": v[name], "value": val}
+        for name in ("COORD_STARTING_OFFSET", "COORD_SHIP_OFFSET", "COORD_AIRSHIP_OFFSET", "COORD_BRIDGE_OFFSET",
+                     "COORD_CANAL_OFFSET"):
+            xy = [rng.randrange(256), rng.randrange(256)]
+            page[v[name] - base:v[name] - base + 2] = bytes(xy)
+            self.manifest["bytes"][name] = {"offset": v[name], "value": xy}
+        gold = rng.randrange(100, 5000)
+        page[v["STARTINGGOLD_OFFSET"] - base:v["STARTINGGOLD_OFFSET"] - base + 3] = gold.to_bytes(3, "little")
+        self.manifest["bytes"]["STARTINGGOLD_OFFSET"] = {"offset": v["STARTINGGOLD_OFFSET"], "value": gold}
+        items = [rng.randrange(2) for _ in range(17)]
+        page[v["STARTINGITEMS_OFFSET"] - base:v["STARTINGITEMS_OFFSET"] - base + 17] = bytes(items)
+        self.manifest["bytes"]["STARTINGITEMS_OFFSET"] = {"offset": v["STARTINGITEMS_OFFSET"], "value": items}
+        cons = [rng.randrange(10) for _ in range(6)]
+        page[v["STARTINGCONSUMABLES_OFFSET"] - base:v["STARTINGCONSUMABLES_OFFSET"] - base + 6] = bytes(cons)
+        self.manifest["bytes"]["STARTINGCONSUMABLES_OFFSET"] = {"offset": v["STARTINGCONSUMABLES_OFFSET"],
+                                                                "value": cons}
+        self.image.put(base, bytes(page), "STARTUP")
+
+    def graphics(self):
+        v = self.v
+        tiles = lambda count: (lambda r, i: [r.getrandbits(8) for _ in range(count)])
+        self.records("OVERWORLDPATTERNTABLE", v["OVERWORLDPATTERNTABLE_OFFSET"], 256, 16, tiles(16))
+        self.records("MAPMANGRAPHIC", v["MAPMANGRAPHIC_OFFSET"], 12, 256, tiles(256))
+        self.records("MAPSPRITEPATTERNTABLE", v["MAPSPRITEPATTERNTABLE_OFFSET"], 30, 256, tiles(256))
+        self.records("TILESETPATTERNTABLE", v["TILESETPATTERNTABLE_OFFSET"], 8, 2048, tiles(2048))
+        self.records("BATTLEPATTERNTABLE", v["BATTLEPATTERNTABLE_OFFSET"], 16, 2048, tiles(2048))
+        self.records("CHARBATTLEPIC", v["CHARBATTLEPIC_OFFSET"], 12, 512, tiles(512))
+        self.records("WEAPONMAGICGRAPHIC", v["WEAPONMAGICGRAPHIC_OFFSET"], 28, 64, tiles(64))
+        self.image.put(v["FINGERGRAPHIC_OFFSET"], finger_tiles(), "FINGERGRAPHIC")
+        self.manifest["records"]["FINGERGRAPHIC"] = {"offset": v["FINGERGRAPHIC_OFFSET"], "count": 4, "bytes": 16,
+                                                     "data": [finger_tiles()[i * 16:i * 16 + 16].hex().upper()
+                                                              for i in range(4)]}
+
+    def maps(self):
+        """Standard maps: run-length streams (tile, or tile|0x80 + count; 0xFF ends) behind a pointer table."""
+        v = self.v
+        table, ptradd, start, end, count = v["MAP_OFFSET"], v["MAP_PTRADD"], v["MAP_START"], v["MAP_END"], v["MAP_COUNT"]
+        ptrs = bytearray()
+        body = bytearray()
+        maps = []
+        for m in range(count):
+            rng = self.rng("MAP%d" % m)
+            cells = rect_map(rng, 64, 64, rects=10)
+            data = encode_standard_map(cells)
+            off = start + len(body)
+            ptrs += word(off - ptradd)
+            body += data
+            maps.append({"index": m, "offset": off, "size": len(data), "cells": bytes(cells).hex().upper()})
+        ptrs += bytes(2 * (64 - count))
+        assert start + len(body) <= end
+        self.image.put(table, bytes(ptrs), "MAP#table")
+        self.image.put(start, bytes(body), "MAP")
+        self.image.put(start + len(body), bytes(end - start - len(body)), "MAP#free")
+        self.manifest["maps"]["standard"] = maps
+
+    def overworld(self):
+        v = self.v
+        table, ptradd, start, end = (v["OVERWORLDMAP_OFFSET"], v["OVERWORLDMAP_PTRADD"], v["OVERWORLDMAP_START"],
+                                     v["OVERWORLDMAP_END"])
+        rng = self.rng("OVERWORLD")
+        cells = rect_map(rng, 256, 256, tiles=128, rects=300)
+        ptrs = bytearray()
+        body = bytearray()
+        seen = {}
+        for y in range(256):
+            row = bytes(cells[y * 256:(y + 1) * 256])
+            if row not in seen:  # identical rows share one encoding
+                seen[row] = start + len(body)
+                body += encode_overworld_row(row)
+            ptrs += word(seen[row] - ptradd)
+        assert start + len(body) <= end, "overworld rows need %d bytes" % len(body)
+        self.image.put(table, bytes(ptrs), "OVERWORLDMAP#table")
+        self.image.put(start, bytes(body), "OVERWORLDMAP")
+        self.image.put(start + len(body), bytes(end - start - len(body)), "OVERWORLDMAP#free")
+        self.manifest["maps"]["overworld"] = {"cells": bytes(cells).hex().upper()}
+
+    def texts(self):
+        v = self.v
+        r = self.rng("BASICTEXT")
+        basic = [""]
+        basic += [names.name(r, 3, 5) for _ in range(27)]                       # items 1..0x1B
+        basic += [names.name(r, 3, 5) for _ in range(40)]                       # weapons
+        basic += [names.name(r, 3, 5) for _ in range(40)]                       # armor
+        basic += ["%d G" % (r.randrange(1, 200) * 5) for _ in range(68)]         # gold items
+        basic += [names.name(r, 4, 4).upper() for _ in range(64)]               # spells
+        basic += [names.name(r, 3, 5) for _ in range(12)]                       # classes
+        basic += ["HP ", "   ", "ST ", "PO "]
+        assert len(basic) == 256
+        self.text_group("BASICTEXT", v["BASICTEXT_OFFSET"] - 2, 256, v["BASICTEXT_PTRADD"], v["BASICTEXT_START"],
+                        v["BASICTEXT_END"], basic)
+        r = self.rng("ATTACKTEXT")
+        self.text_group("ATTACKTEXT", v["ATTACKTEXT_OFFSET"], v["ATTACK_COUNT"], v["ATTACKTEXT_PTRADD"],
+                        v["ATTACKTEXT_START"], v["ATTACKTEXT_END"], [names.name(r, 3, 6) for _ in range(26)])
+        r = self.rng("ENEMYTEXT")
+        self.text_group("ENEMYTEXT", v["ENEMYTEXT_OFFSET"], v["ENEMY_COUNT"], v["ENEMYTEXT_PTRADD"],
+                        v["ENEMYTEXT_START"], v["ENEMYTEXT_END"], [names.name(r, 3, 5) for _ in range(128)])
+        r = self.rng("BATTLEMESSAGETEXT")
+        nothing = texttable.encode("Nothing happens") + b"\x00"
+        self.image.put(v["NOTHINGHAPPENS_OFFSET"], nothing + bytes(4), "NOTHINGHAPPENS")
+        count = v["BATTLEMESSAGE_COUNT"]
+        self.text_group("BATTLEMESSAGETEXT", v["BATTLEMESSAGETEXT_OFFSET"], count, v["BATTLEMESSAGETEXT_PTRADD"],
+                        v["BATTLEMESSAGETEXT_START"], v["BATTLEMESSAGETEXT_END"],
+                        [names.fit_sentence(r, 9) for _ in range(count)],
+                        outside={count - 1: (v["NOTHINGHAPPENS_OFFSET"], nothing)})
+        r = self.rng("DIALOGUE")
+        self.text_group("DIALOGUE", v["DIALOGUE_OFFSET"], v["DIALOGUE_COUNT"], v["DIALOGUE_PTRADD"],
+                        v["DIALOGUE_START"], v["DIALOGUE_END"], [names.sentence(r, 3, 12) for _ in range(256)],
+                        dte=True)
+        r = self.rng("SHOPTEXT")
+        self.text_group("SHOPTEXT", v["SHOPTEXTPTR_OFFSET"], v["SHOPTEXT_COUNT"], v["SHOPTEXT_PTRADD"],
+                        v["SHOPTEXT_START"], v["SHOPTEXT_END"], [names.fit_sentence(r, 16) for _ in range(38)],
+                        dte=True)
+        r = self.rng("STATUSMENUTEXT")
+        self.text_group("STATUSMENUTEXT", v["STATUSMENUTEXTPTR_OFFSET"], v["STATUSMENUTEXT_COUNT"],
+                        v["STATUSMENUTEXT_PTRADD"], v["STATUSMENUTEXT_START"], v["STATUSMENUTEXT_END"],
+                        [names.fit_sentence(r, 28) for _ in range(64)], dte=True)
+        r = self.rng("STORYTEXT")
+        self.text_group("STORYTEXT", v["STORYTEXTPTR_OFFSET"], v["STORYTEXT_COUNT"], v["STORYTEXT_PTRADD"],
+                        v["STORYTEXT_START"], v["STORYTEXT_END"], [names.fit_sentence(r, 56) for _ in range(25)],
+                        dte=True)
+        self.byte_at("PROLOGUELASTPAGE_OFFSET", v["PROLOGUELASTPAGE_OFFSET"], 4)
+        self.byte_at("EPILOGUELASTPAGE_OFFSET", v["EPILOGUELASTPAGE_OFFSET"], 0x19)
+        r = self.rng("INTROTEXT")
+        size = v["INTROTEXT_END"] - v["INTROTEXT_START"]
+        intro = b""
+        while len(intro) < size - 1:
+            intro += texttable.encode_dte(names.sentence(r, 4, 9) + " ")
+        intro = intro[:size - 1].replace(b"\x00", b"\xff") + b"\x00"
+        self.image.put(v["INTROTEXT_START"], intro, "INTROTEXT")
+        self.manifest["texts"]["INTROTEXT"] = {"offset": v["INTROTEXT_START"], "hex": intro.hex().upper()}
+
+    def battle_data(self):
+        v = self.v
+        self.records("BATTLEDOMAIN", v["BATTLEDOMAIN_OFFSET"], 128, 8,
+                     lambda r, i: [r.randrange(0x80) for _ in range(8)])
+        self.records("BATTLE", v["BATTLE_OFFSET"], v["BATTLE_COUNT"], v["BATTLE_BYTES"])
+        self.records("MAPBATTLERATE", v["MAPBATTLERATE_OFFSET"], 64, 1, lambda r, i: [r.randrange(1, 25)])
+        self.records("EXP", v["EXP_OFFSET"], 49, 3, lambda r, i: (40 * (i + 1) ** 3 + r.randrange(100)).to_bytes(3, "little"))
+        self.records("LEVELUP", v["LEVELUP_OFFSET"], 6 * 49, 2)
+        self.records("FIENDTSA", v["FIENDDRAW_TABLE"], 4, v["FIENDDRAW_SHIFT"])
+        self.records("CHAOSTSA", v["CHAOSDRAW_TABLE"], 1, 192)
+        self.byte_at("HPMAX_OFFSET", v["HPMAX_OFFSET"], 1000 & 0xFF)
+        self.image.put(v["HPMAX_OFFSET"] + 1, bytes([1000 >> 8]), "HPMAX_OFFSET")
+        self.manifest["bytes"]["HPMAX_OFFSET"] = {"offset": v["HPMAX_OFFSET"], "value": 1000}
+        self.records("HITPCTINCREASE", v["HITPCTINCREASE_OFFSET"], 12, 1, lambda r, i: [r.randrange(1, 6)])
+        self.records("MAGDEFINCREASE", v["MAGDEFINCREASE_OFFSET"], 12, 1, lambda r, i: [r.randrange(1, 6)])
+
+    def bank0c(self):
+        v = self.v
+        self.records("WEAPON", v["WEAPON_OFFSET"], v["WEAPON_COUNT"], v["WEAPON_BYTES"])
+        self.records("ARMOR", v["ARMOR_OFFSET"], v["ARMOR_COUNT"], v["ARMOR_BYTES"])
+        self.records("MAGIC", v["MAGIC_OFFSET"], v["MAGIC_COUNT"] + v["POTION_COUNT"], v["MAGIC_BYTES"])
+        self.records("ATTACK", v["ATTACK_OFFSET"], v["ATTACK_COUNT"], v["ATTACK_BYTES"])
+        self.records("BATTLEMESSAGE", v["BATTLEMESSAGE_OFFSET"], 64 + 2 + 26, 1, lambda r, i: [r.randrange(79)])
+        self.records("ENEMY", v["ENEMY_OFFSET"], v["ENEMY_COUNT"], v["ENEMY_BYTES"])
+        self.records("BATTLEPALETTE", v["BATTLEPALETTE_OFFSET"], 64, 4, lambda r, i: [r.randrange(0x40) for _ in range(4)])
+        self.records("AI", v["AI_OFFSET"], v["AI_COUNT"], 16)
+        self.records("CHARBATTLEPALETTE_ASSIGNMENT1", v["CHARBATTLEPALETTE_ASSIGNMENT1"], 12, 1,
+                     lambda r, i: [r.randrange(4)])
+
+    def bank0d(self):
+        v = self.v
+        r = self.rng("PRICES")
+        prices = bytearray()
+        for item in range(256):
+            prices += word(r.randrange(1, 12000) * 5)
+        base = v["ITEMPRICE_OFFSET"] - 2
+        self.image.put(base, bytes(prices), "PRICE")
+        self.manifest["records"]["PRICE"] = {"offset": base, "count": 256, "bytes": 2,
+                                             "data": [prices[i * 2:i * 2 + 2].hex().upper() for i in range(256)]}
+
+    def bank0e(self):
+        v = self.v
+        self.shops()
+        self.records("WEAPONPERMISSIONS", v["WEAPONPERMISSIONS_OFFSET"], 40, 2,
+                     lambda r, i: word(r.getrandbits(12) << 4))
+        self.records("ARMORPERMISSIONS", v["ARMORPERMISSIONS_OFFSET"], 40, 2,
+                     lambda r, i: word(r.getrandbits(12) << 4))
+        ptrs = b"".join(word(v["MAGICPERMISSIONS_OFFSET"] + 8 * c - 0x30010) for c in range(12))
+        self.image.put(v["MAGICPERMISSIONS_OFFSET"] - 24, ptrs, "MAGICPERMISSIONS#table")
+        self.records("MAGICPERMISSIONS", v["MAGICPERMISSIONS_OFFSET"], 12, 8)
+        self.records("TALKROUTINEDATA", v["TALKROUTINEDATA_OFFSET"], v["SPRITE_COUNT"], v["TALKROUTINEDATA_BYTES"])
+        self.records("PTYGEN", v["PTYGEN_OFFSET"], 4, 16, lambda r, i: [i] + [0] * 15)
+
+    def shops(self):
+        v = self.v
+        r = self.rng("SHOP")
+        table = v["SHOP_OFFSET"] - 2
+        ptrs = bytearray(word(0))
+        body = bytearray()
+        entries = []
+        for s in range(v["SHOP_COUNT"]):
+            items = [r.randrange(1, 0xF0) for _ in range(r.randint(1, 2))]
+            off = v["SHOP_START"] + len(body)
+            ptrs += word(off - v["SHOP_PTRADD"])
+            body += bytes(items) + b"\x00"
+            entries.append({"index": s, "offset": off, "items": items})
+        assert v["SHOP_START"] + len(body) <= v["SHOP_END"]
+        self.image.put(table, bytes(ptrs), "SHOP#table")
+        self.image.put(v["SHOP_START"], bytes(body), "SHOP")
+        pad = v["SHOP_END"] - v["SHOP_START"] - len(body)
+        self.image.put(v["SHOP_START"] + len(body), b"\xff" * pad, "SHOP#free")
+        self.manifest["records"]["SHOP"] = {"offset": table + 2, "count": v["SHOP_COUNT"], "entries": entries}
+
+    def bank0f(self):
+        v = self.v
+        self.records("BATTLEPROBABILITY", v["BATTLEPROBABILITY_OFFSET"], 64, 1, lambda r, i: [r.randrange(8)])
+        self.records("CHARBATTLEPALETTE", v["CHARBATTLEPALETTE_OFFSET"], 16, 1, lambda r, i: [r.randrange(0x40)])
+        self.records("CHARBATTLEPALETTE_ASSIGNMENT2", v["CHARBATTLEPALETTE_ASSIGNMENT2"], 12, 1,
+                     lambda r, i: [r.randrange(4)])
+
+    def patch_sites(self):
+        """Single operands inside game code, each behind the opcode of its instruction."""
+        v = self.v
+        LDA, LDX, CMP, ADC, AND, ORA = 0xA9, 0xA2, 0xC9, 0x69, 0x29, 0x09
+        self.byte_at("STARTINGMP_OFFSET", v["STARTINGMP_OFFSET"], 2, LDA)
+        self.byte_at("HPRANGEMIN_OFFSET", v["HPRANGEMIN_OFFSET"], 20, LDA)
+        self.byte_at("HPRANGEMAX_OFFSET", v["HPRANGEMAX_OFFSET"], 25, LDX)
+        self.byte_at("OWBATTLERATE_LAND_OFFSET", v["OWBATTLERATE_LAND_OFFSET"], 10, LDA)
+        self.byte_at("OWBATTLERATE_SEA_OFFSET", v["OWBATTLERATE_SEA_OFFSET"], 3, LDA)
+        self.byte_at("NEWPARTYCLASSCOUNT_OFFSET", v["NEWPARTYCLASSCOUNT_OFFSET"], 6, CMP)
+        self.byte_at("NEWPARTYCLASSINC_OFFSET", v["NEWPARTYCLASSINC_OFFSET"], 1, ADC)
+        self.byte_at("MAGICMIN_OFFSET", v["MAGICMIN_OFFSET"], 3, CMP)
+        self.byte_at("MAGICMAX_OFFSET", v["MAGICMAX_OFFSET"], 6, CMP)
+        for cls, site in ((2, "STATS"), (2, "HITS"), (2, "UNADJ"), (2, "READJ")):
+            self.byte_at("BBMACLASS1%s_OFFSET" % site, v["BBMACLASS1%s_OFFSET" % site], cls, CMP)
+            self.byte_at("BBMACLASS2%s_OFFSET" % site, v["BBMACLASS2%s_OFFSET" % site], 8, CMP)
+        # The two class blocks of the level-up code, with the MP cap operands inside.
+        hold = bytes([0xAD, 0x8E, 0x68, 0xF0, 0x40, 0xC9, 0x01, 0xF0, 0x3C])
+        self.image.put(v["HOLDMPCODE_OFFSET"], hold, "HOLDMPCODE")
+        cap = bytes([0xAD, 0x8E, 0x68, 0xC9, 0x06, 0xF0, 0x08, 0xC9, 0x07, 0xF0, 0x04, 0xA9, 0x0A, 0xD0, 0x02, 0xA9, 0x05])
+        self.image.put(v["CAPMPCODE_OFFSET"] - 3, cap, "CAPMPCODE")
+        for name in ("HOLDMPCLASS1_OFFSET", "HOLDMPCLASSID2_OFFSET", "HOLDMPCLASS2_OFFSET"):
+            off = v[name]
+            self.manifest["bytes"][name] = {"offset": off, "value": self.image.data[off]}
+        for name in ("CAPMPCLASSID1_OFFSET", "CAPMPCLASS1_OFFSET", "CAPMPCLASSID2_OFFSET", "CAPMPCLASS2_OFFSET",
+                     "MPCAP_OFFSET", "CAPMPLIMIT_OFFSET"):
+            off = v[name]
+            self.manifest["bytes"][name] = {"offset": off, "value": self.image.data[off]}
+        # Out-of-battle magic: a chain of CMP #spell / BNE / JMP, 7 bytes apart.
+        r = self.rng("OOBMAGIC")
+        spells = r.sample(range(v["MG_START"], v["MG_START"] + 64), 13)
+        chain_names = ["MG_CURE", "MG_CUR2", "MG_CUR3", "MG_CUR4", "MG_HEAL", "MG_HEL3", "MG_HEL2", "MG_PURE",
+                       "MG_LIFE", "MG_LIF2", "MG_WARP", "MG_SOFT", "MG_EXIT"]
+        for name, spell in zip(chain_names, spells):
+            self.byte_at(name, v[name], spell, CMP)
+        for spell in ("CURE", "CUR2", "CUR3"):
+            self.byte_at("MGRANGEMAX_" + spell, v["MGRANGEMAX_" + spell], r.choice([0x0F, 0x1F, 0x3F]), AND)
+            self.byte_at("MGRANGEMIN_" + spell, v["MGRANGEMIN_" + spell], r.randrange(10, 120), ORA)
+        for spell in ("HEAL", "HEL2", "HEL3"):
+            self.byte_at("MGRANGEMAX_" + spell, v["MGRANGEMAX_" + spell], r.choice([0x07, 0x0F, 0x1F]), AND)
+            self.byte_at("MGRANGEMIN_" + spell, v["MGRANGEMIN_" + spell], r.randrange(4, 40), ADC)
+        self.byte_at("MGRANGEMIN_CUREP", v["MGRANGEMIN_CUREP"], 30, LDA)
+        self.byte_at("MGRANGEMAX_CUREP", v["MGRANGEMAX_CUREP"], 0)
+
+    def fill_background(self):
+        """Every byte no region owns gets seeded noise, so a read at a wrong offset shows."""
+        rng = self.rng("BACKGROUND")
+        data, owner = self.image.data, self.image.owner
+        noise = rng.randbytes(len(data)) if hasattr(rng, "randbytes") else bytes(rng.getrandbits(8) for _ in data)
+        for i in range(len(data)):
+            if owner[i] is None:
+                data[i] = noise[i]
+
+
+def finger_tiles():
+    """A pointing hand, 2 x 2 tiles of 2 bit planes, drawn by hand."""
+    art = [
+        "................",
+        "................",
+        "......1111......",
+        ".....122221.....",
+        "11111122221.....",
+        "13333332221.....",
+        "11111133331111..",
+        ".....1333333331.",
+        ".....1222222221.",
+        ".....1333333331.",
+        ".....1222222221.",
+        ".....1333333331.",
+        "......11111111..",
+        "................",
+        "................",
+        "................",
+    ]
+    out = bytearray()
+    for ty in range(2):
+        for tx in range(2):
+            lo, hi = bytearray(8), bytearray(8)
+            for y in range(8):
+                for x in range(8):
+                    ch = art[ty * 8 + y][tx * 8 + x]
+                    val = 0 if ch == "." else int(ch)
+                    lo[y] |= (val & 1) << (7 - x)
+                    hi[y] |= (val >> 1) << (7 - x)
+            out += lo + hi
+    return bytes(out)
+
+
+def rect_map(rng, width, height, tiles=128, rects=40):
+    """A map of filled rectangles: long runs, as real maps have."""
+    cells = [rng.randrange(tiles)] * (width * height)
+    for _ in range(rects):
+        w, h = rng.randint(2, width // 3), rng.randint(2, height // 3)
+        x0, y0 = rng.randrange(width - w), rng.randrange(height - h)
+        t = rng.randrange(tiles)
+        for y in range(y0, y0 + h):
+            for x in range(x0, x0 + w):
+                cells[y * width + x] = t
+    return cells
+
+
+def _runs(cells):
+    i = 0
+    while i < len(cells):
+        j = i
+        while j < len(cells) and cells[j] == cells[i]:
+            j += 1
+        yield cells[i], j - i
+        i = j
+
+
+def encode_standard_map(cells):
+    """Tile 0x7F only as single bytes; runs of at most 254 (the count 0xFF is never written); then 0xFF."""
+    out = bytearray()
+    for tile, n in _runs(cells):
+        while n > 0:
+            if tile == 0x7F or n == 1:
+                out.append(tile)
+                n -= 1
+            else:
+                take = min(n, 254)
+                out += bytes([0x80 | tile, take])
+                n -= take
+    return bytes(out) + b"\xff"
+
+
+def encode_overworld_row(cells):
+    return encode_standard_map(cells)
+
+
+def build(seed, scale=0):
+    from . import proto  # the annotated source places its code into the same image
+    b = RomBuilder(seed).build()
+    proto.place_code(b, scale)
+    b.fill_background()
+    return b

@@ -1,0 +1,31 @@
+"""Writes the ROM image, its values, text tables, palette and manifest."""
+
+import json
+import os
+
+from . import texttable
+from . import values as V
+from .asmfiles import _write
+
+
+def palette():
+    """192 bytes: 64 invented colours, 3 bytes each (red, green, blue)."""
+    out = bytearray()
+    for i in range(64):
+        hue, level = i & 0x0F, i >> 4
+        out += bytes([(hue * 17 + level * 40) & 0xFF, (hue * 53 + level * 60) & 0xFF, (255 - hue * 15) & 0xFF])
+    return bytes(out)
+
+
+def write_rom(builder, out, stem="game"):
+    """stem.nes, stem.values, stem.std.tbl, stem.dte.tbl, stem.pal and stem.json (the manifest) in out."""
+    os.makedirs(out, exist_ok=True)
+    _write(os.path.join(out, stem + ".nes"), bytes(builder.image.data))
+    _write(os.path.join(out, stem + ".values"), V.ini_text())
+    _write(os.path.join(out, stem + ".std.tbl"), texttable.standard_file())
+    _write(os.path.join(out, stem + ".dte.tbl"), texttable.dte_file())
+    _write(os.path.join(out, stem + ".pal"), palette())
+    manifest = dict(builder.manifest)
+    manifest["values"] = V.numbers()
+    _write(os.path.join(out, stem + ".json"), json.dumps(manifest, indent=1, sort_keys=True) + "\n")
+
