@@ -97,7 +97,8 @@ bool IsLinkOrSpecial(const std::string& attributes) {
   return mode.size() == 10 && std::strchr("lcbps", mode[0]) != nullptr;
 }
 
-// Everything below the folder is a regular file or a folder; links and special files are not.
+// Everything below the folder is a regular file or a folder; links and special files are not. A
+// file with a second hard link could be a file outside the tree under another name.
 bool TreeIsPlain(const std::string& folder) {
   std::vector<Os::FolderEntry> entries;
   if (!Os::ListFolder(folder, entries))
@@ -107,7 +108,7 @@ bool TreeIsPlain(const std::string& folder) {
     if (e.kind == Os::FileKind::Folder) {
       if (!TreeIsPlain(path))
         return false;
-    } else if (e.kind != Os::FileKind::File) {
+    } else if (e.kind != Os::FileKind::File || Os::LinkCount(path) != 1) {
       return false;
     }
   }
@@ -202,6 +203,10 @@ void save_binary(const std::string& path, const std::vector<std::uint8_t>& data)
     throw std::runtime_error("Can't set up write to temp file - " + temp);
   // A full disk must never let a short file replace a good one: every write, the flush to disk
   // and the close are checked before the move.
+  // The new file keeps the permissions of the one it replaces.
+  unsigned mode = 0;
+  if (Paths::IsFile(path) && Os::ModeBits(path, mode))
+    (void)::fchmod(fd, mode | S_IWUSR);
   bool ok = WriteAll(fd, data.data(), data.size());
   int error = errno;
   if (ok && ::fsync(fd) != 0) {

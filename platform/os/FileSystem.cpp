@@ -225,6 +225,21 @@ bool FileSize(const std::string& path, std::uint64_t& size) {
   return true;
 }
 
+std::uint64_t LinkCount(const std::string& path) {
+  struct stat st{};
+  if (path.empty() || ::lstat(path.c_str(), &st) != 0)
+    return 0;
+  return static_cast<std::uint64_t>(st.st_nlink);
+}
+
+bool ModeBits(const std::string& path, unsigned& mode) {
+  struct stat st{};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0)
+    return false;
+  mode = st.st_mode & 07777;
+  return true;
+}
+
 bool ModifiedTime(const std::string& path, timespec& time) {
   struct stat st{};
   if (path.empty() || ::stat(path.c_str(), &st) != 0)

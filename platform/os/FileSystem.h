@@ -26,6 +26,10 @@ bool ClearReadOnly(const std::string& path);
 bool SetReadOnly(const std::string& path);
 
 bool FileSize(const std::string& path, std::uint64_t& size);
+// Number of hard links of the path itself (links not followed); 0 when it cannot be read.
+std::uint64_t LinkCount(const std::string& path);
+// Mode bits (07777) of what the path names; false when it cannot be read.
+bool ModeBits(const std::string& path, unsigned& mode);
 bool ModifiedTime(const std::string& path, timespec& time);
 // Same device and inode: two spellings of one file, or hard links to it.
 bool SameFile(const std::string& a, const std::string& b);

@@ -163,23 +163,34 @@ TEST_F(ArchiveTest, CraftedArchivesAreRefusedAndTheTargetIsUntouched) {
   }
 }
 
-TEST_F(ArchiveTest, LinksFoundAfterExtractionAreRefusedToo) {
-  // A stand-in 7za whose listing is clean but whose extraction leaves a link behind.
+TEST_F(ArchiveTest, LinksAndSpecialFilesFoundAfterExtractionAreRefusedToo) {
+  // A stand-in 7za whose listing is clean but whose extraction leaves something else behind.
+  WriteText(At("outside"), "keep");
+  const std::pair<const char*, std::string> cases[] = {
+      {"symlink", "ln -s /etc/passwd \"$out/a.txt\""},
+      {"hard link", "ln \"" + At("outside") + "\" \"$out/a.txt\""},
+      {"fifo", "mkfifo \"$out/a.txt\""},
+  };
   ASSERT_TRUE(Paths::DirCreate(At("bin")));
-  WriteText(At("bin/7za"),
-            "#!/bin/sh\n"
-            "case \"$1\" in\n"
-            "  l) printf -- '----------\\nPath = a.txt\\nAttributes = A_ -rw-r--r--\\n' ;;\n"
-            "  x) out=$(echo \"$3\" | cut -c3-); ln -s /etc/passwd \"$out/a.txt\" ;;\n"
-            "esac\n");
-  ASSERT_EQ(::chmod(At("bin/7za").c_str(), 0755), 0);
   Os::SetProgramPath(At("bin/Tolvane"));
   WriteText(At("a.zip"), "not really");
-  ::testing::internal::CaptureStderr();
-  EXPECT_FALSE(Io::Unzip(At("a.zip"), At("target")));
-  EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("links or special files"));
-  EXPECT_FALSE(Paths::DirExists(At("target")));
-  EXPECT_EQ(Tree(dir).count("target"), 0u);
+  for (const auto& [name, make] : cases) {
+    SCOPED_TRACE(name);
+    WriteText(At("bin/7za"),
+              "#!/bin/sh\n"
+              "case \"$1\" in\n"
+              "  l) printf -- '----------\\nPath = a.txt\\nAttributes = A_ -rw-r--r--\\n' ;;\n"
+              "  x) out=$(echo \"$3\" | cut -c3-); " + make + " ;;\n"
+              "esac\n");
+    ASSERT_EQ(::chmod(At("bin/7za").c_str(), 0755), 0);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(Io::Unzip(At("a.zip"), At("target")));
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("links or special files"));
+    EXPECT_FALSE(Paths::DirExists(At("target")));
+    EXPECT_EQ(Tree(dir).count("target"), 0u);
+  }
+  EXPECT_EQ(Os::LinkCount(At("outside")), 1u) << "the staging folder is gone with its hard link";
+  EXPECT_EQ(ReadAll(At("outside")), "keep");
 }
 
 TEST_F(ArchiveTest, HostileArchiveNamesRunNothingElse) {

@@ -57,8 +57,10 @@ TEST_F(IoTest, BinaryRoundTripAndEmptyFiles) {
   EXPECT_EQ(back, data);
   EXPECT_FALSE(Paths::FileExists(At("rom.nes.tmp")));
 
+  ASSERT_EQ(::chmod(At("rom.nes").c_str(), 0640), 0);
   Io::save_binary(At("rom.nes"), {});
   EXPECT_EQ(Paths::FileSize(At("rom.nes")), 0u);
+  EXPECT_EQ(ModeOf(At("rom.nes")), 0640u) << "the replaced file's permissions stay";
   Io::load_binary(At("rom.nes"), back);
   EXPECT_TRUE(back.empty());
 }
