@@ -233,15 +233,15 @@ void save_binary(const std::string& path, const std::vector<std::uint8_t>& data)
 }
 
 bool RemoveAttributes(const std::string& path) {
-  if (Os::Kind(path) == Os::FileKind::Missing)
+  // A link is never followed, not even as the path itself: its target may lie anywhere.
+  const Os::FileKind kind = Os::KindNoFollow(path);
+  if (kind != Os::FileKind::File && kind != Os::FileKind::Folder)
     return false;
-  // The caller chose this path, so a link here is followed once; links below it never are.
-  const std::string top = Os::IsSymlink(path) ? Os::CanonicalPath(path) : path;
-  if (Os::IsReadOnly(top) && !Os::ClearReadOnly(top))
+  if (Os::IsReadOnly(path) && !Os::ClearReadOnly(path))
     return false;
   int failures = 0;
-  if (Os::Kind(top) == Os::FileKind::Folder && !path.empty() && path[0] != '.')
-    failures = RemoveAttributesBelow(top);
+  if (kind == Os::FileKind::Folder && !path.empty() && path[0] != '.')
+    failures = RemoveAttributesBelow(path);
   if (failures > 0) {
     TV_ERROR("Io::RemoveAttributes", "Failed to remove atttributes from " + std::to_string(failures) + " file entries.");
     return false;

@@ -65,6 +65,9 @@ ProcessResult RunProcess(const ProcessRequest& request) {
       rc = posix_spawn_file_actions_addopen(&files.actions, STDOUT_FILENO, request.stdout_path.c_str(),
                                             O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600);
   }
+  // Only the three standard streams reach the child, not files the program happens to have open.
+  if (rc == 0)
+    rc = posix_spawn_file_actions_addclosefrom_np(&files.actions, 3);
   if (rc == 0 && !request.working_folder.empty())
     rc = posix_spawn_file_actions_addchdir_np(&files.actions, request.working_folder.c_str());
 

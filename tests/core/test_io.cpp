@@ -212,6 +212,13 @@ TEST_F(IoTest, RemoveAttributesClearsTheTreeButNeverLeavesIt) {
   EXPECT_TRUE(Io::RemoveAttributes(At("plain")));
   EXPECT_EQ(ModeOf(At("plain")), before);
 
+  ASSERT_EQ(::symlink(At("outside.nes").c_str(), At("top_link").c_str()), 0);
+  EXPECT_FALSE(Io::RemoveAttributes(At("top_link")));
+  EXPECT_TRUE(Os::IsReadOnly(At("outside.nes")));
+  EXPECT_TRUE(Paths::FileDelete(At("top_link"), true));
+  EXPECT_TRUE(Os::IsReadOnly(At("outside.nes"))) << "deleting a link clears nothing behind it";
+  EXPECT_TRUE(Paths::FileExists(At("outside.nes")));
+
   ::testing::internal::CaptureStderr();
   EXPECT_FALSE(Io::RemoveAttributes(At("missing")));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fcntl.h>
 #include <fstream>
 #include <signal.h>
 #include <sstream>
@@ -83,6 +85,20 @@ TEST(ProcessRunner, TimeLimitKillsTheWholeGroup) {
   ::sleep(3);
   EXPECT_EQ(Os::Kind(dir + "/late"), Os::FileKind::Missing);
   EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1) << "a child was left unreaped";
+  Os::RemoveTree(dir);
+}
+
+TEST(ProcessRunner, OnlyTheStandardStreamsAreInherited) {
+  const std::string dir = Os::TempFolder::CreateFolder("proc");
+  const int fd = ::open((dir + "/open").c_str(), O_WRONLY | O_CREAT, 0600); // no close-on-exec
+  ASSERT_GE(fd, 0);
+  auto r = Shell("ls /proc/self/fd");
+  r.stdout_path = dir + "/out";
+  EXPECT_EQ(Os::RunProcess(r).exit_code, 0);
+  ::close(fd);
+  // 0, 1, 2 and the folder that ls itself opens.
+  const std::string listing = ReadAll(dir + "/out");
+  EXPECT_LE(std::count(listing.begin(), listing.end(), '\n'), 4) << listing;
   Os::RemoveTree(dir);
 }
 
