@@ -1,10 +1,13 @@
 #include "core/ini_functions.h"
 
 #include "core/error_lines.h"
+#include "core/type_support.h"
 #include "platform/os/IniFile.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <stdexcept>
 #include <sys/stat.h>
 
 namespace Ini {
@@ -112,6 +115,72 @@ bool HasLines(const IniFile& ini, std::string_view section)
   return !ini.SectionLines(section).empty();
 }
 
+// The typed reads of the values file. Their names in the thrown texts are the ones the program's
+// messages have always carried.
+constexpr char kReadDec[] = "Ini::`anonymous-namespace'::read_dec";
+constexpr char kReadHex[] = "Ini::`anonymous-namespace'::read_hex";
+constexpr char kReadRgb[] = "Ini::`anonymous-namespace'::read_rgb";
+
+std::string Message(const char* function, const char* what, std::string_view name, const std::string& type)
+{
+  std::string s = "Function '";
+  s += function;
+  s += "' ";
+  s += what;
+  s += " key '";
+  s += name;
+  s += "' with type '";
+  s += type;
+  s += "'.";
+  return s;
+}
+
+template <class Accepts, class Convert>
+int ReadTyped(const std::string& file, std::string_view name, std::optional<int> defaultValue,
+              const char* function, Accepts accepts, Convert convert)
+{
+  // Type and value come from one reading of the file.
+  auto ini = IniFile::Load(file);
+  std::string type = ReadCut(ini, name, "type", "", value_buffer, function);
+  if (!accepts(type))
+    throw std::invalid_argument(Message(function, "cannot process", name, type));
+  std::string value = ReadCut(ini, name, "value", "", value_buffer, function);
+  if (!value.empty())
+    return convert(value);
+  if (defaultValue)
+    return *defaultValue;
+  throw std::invalid_argument(Message(function, "could not provide a default value for", name, type));
+}
+
+int read_dec(const std::string& file, std::string_view name, std::optional<int> defaultValue = std::nullopt)
+{
+  static const auto types = Types::dec_types();
+  return ReadTyped(
+      file, name, defaultValue, kReadDec, [](const std::string& t) { return types.count(t) > 0; },
+      [](const std::string& v) { return Types::dec_to_int(v); });
+}
+
+int read_hex(const std::string& file, std::string_view name, std::optional<int> defaultValue = std::nullopt)
+{
+  static const auto types = Types::hex_types();
+  return ReadTyped(
+      file, name, defaultValue, kReadHex, [](const std::string& t) { return types.count(t) > 0; },
+      [](const std::string& v) { return Types::hex_to_int(v); });
+}
+
+int read_rgb(const std::string& file, std::string_view name, std::optional<int> defaultValue = std::nullopt)
+{
+  return ReadTyped(
+      file, name, defaultValue, kReadRgb, [](const std::string& t) { return t == "rgb"; },
+      [](const std::string& v) { return Types::hex_to_int(v); });
+}
+
+// A mark of the values file, read through a buffer of six bytes.
+bool ReadMark(const std::string& file, std::string_view name, std::string_view key, std::string_view function)
+{
+  return ReadCut(IniFile::Load(file), name, key, "false", 6, function) == "true";
+}
+
 } // namespace
 
 std::string ReadString(const std::string& file, std::string_view section, std::string_view key,
@@ -132,6 +201,57 @@ bool WriteString(const std::string& file, std::string_view section, std::string_
   if (!Report(ini.SetValue(section, key, value), "Ini::WriteString", Where(file, section, key)))
     return false;
   return Save(ini, "Ini::WriteString");
+}
+
+bool ReadBool(const std::string& file, std::string_view section, std::string_view key, bool defaultValue)
+{
+  std::string text = ReadString(file, section, key, "");
+  return text.empty() ? defaultValue : Types::to_bool(text);
+}
+
+bool WriteBool(const std::string& file, std::string_view section, std::string_view key, bool value)
+{
+  return WriteString(file, section, key, Types::bool_to_text(value));
+}
+
+std::vector<unsigned char> ReadByteVec(const std::string& file, std::string_view section, std::string_view key,
+                                       const std::vector<unsigned char>& defaultValue)
+{
+  std::string text = ReadLongString(file, section, key, "");
+  return text.empty() ? defaultValue : Types::bytevec(text);
+}
+
+std::vector<bool> ReadBoolVec(const std::string& file, std::string_view section, std::string_view key,
+                              const std::vector<bool>& defaultValue)
+{
+  std::string text = ReadString(file, section, key, "");
+  return text.empty() ? defaultValue : Types::boolvec(text);
+}
+
+std::vector<std::string> ReadStrVec(const std::string& file, std::string_view section, std::string_view key,
+                                    const std::vector<std::string>& defaultValue)
+{
+  std::string text = ReadLongString(file, section, key, "");
+  return text.empty() ? defaultValue : Types::mfcstrvec(text);
+}
+
+std::vector<std::string> ReadStdStrVec(const std::string& file, std::string_view section, std::string_view key,
+                                       const std::vector<std::string>& defaultValue)
+{
+  std::string text = ReadLongString(file, section, key, "");
+  return text.empty() ? defaultValue : Types::stdstrvec(text);
+}
+
+bool WriteByteVec(const std::string& file, std::string_view section, std::string_view key,
+                  const std::vector<unsigned char>& value)
+{
+  return WriteString(file, section, key, Types::bytevec(value));
+}
+
+bool WriteBoolVec(const std::string& file, std::string_view section, std::string_view key,
+                  const std::vector<bool>& value)
+{
+  return WriteString(file, section, key, Types::boolvec(value));
 }
 
 std::vector<std::string> GetSectionNames(const std::string& file)
@@ -310,6 +430,73 @@ std::string StripComment(std::string_view text)
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
     text.remove_suffix(1);
   return std::string(text);
+}
+
+int ReadDec(const std::string& file, std::string_view name)
+{
+  return read_dec(file, name);
+}
+
+int ReadDec(const std::string& file, std::string_view name, int defaultValue)
+{
+  return read_dec(file, name, defaultValue);
+}
+
+int ReadHex(const std::string& file, std::string_view name)
+{
+  return read_hex(file, name);
+}
+
+int ReadRgb(const std::string& file, std::string_view name)
+{
+  return read_rgb(file, name);
+}
+
+int ReadRgb(const std::string& file, std::string_view name, int defaultValue)
+{
+  return read_rgb(file, name, defaultValue);
+}
+
+bool AddDec(const std::string& file, std::string_view name, int value, std::string_view type)
+{
+  std::string typeName(type);
+  if (Types::dec_types().count(typeName) == 0) {
+    std::string message = typeName + " is not a valid dec type, can't add value " + std::string(name);
+    TV_ERROR_THROWN("Ini::AddDec", message);
+    throw std::invalid_argument(message);
+  }
+  auto ini = IniFile::Load(file);
+  for (auto [key, text] : {std::pair<std::string_view, std::string>{"value", Types::int_to_dec(value)},
+                           std::pair<std::string_view, std::string>{"type", typeName}})
+    if (!Report(ini.SetValue(name, key, text), "Ini::AddDec", Where(file, name, key)))
+      return false;
+  return Save(ini, "Ini::AddDec");
+}
+
+bool WriteValueAndGroup(const std::string& file, std::string_view name, std::string_view value,
+                        std::string_view group)
+{
+  auto ini = IniFile::Load(file);
+  if (!Report(ini.SetValue(name, "value", value), "Ini::WriteValueAndGroup", Where(file, name, "value")) ||
+      !Report(ini.SetValue(name, "group", group), "Ini::WriteValueAndGroup", Where(file, name, "group")) ||
+      !Save(ini, "Ini::WriteValueAndGroup"))
+    return false;
+  return !ReadCut(ini, name, "value", "", value_buffer, "Ini::WriteValueAndGroup").empty();
+}
+
+bool IsRefOnly(const std::string& file, std::string_view name)
+{
+  return ReadMark(file, name, "refonly", "Ini::IsRefOnly");
+}
+
+bool IsReserved(const std::string& file, std::string_view name)
+{
+  return ReadMark(file, name, "reserved", "Ini::IsReserved");
+}
+
+bool SetReserved(const std::string& file, std::string_view name, bool reserved)
+{
+  return WriteString(file, name, "reserved", Types::bool_to_text(reserved));
 }
 
 } // namespace Ini

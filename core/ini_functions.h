@@ -28,6 +28,23 @@ std::string ReadLongString(const std::string& file, std::string_view section, st
 bool WriteString(const std::string& file, std::string_view section, std::string_view key,
                  std::string_view value);
 
+// Typed reads: an empty or missing value gives the default; any other text is parsed, and the
+// parser's exceptions (a word other than true or false, a wrong array tag) pass through.
+bool ReadBool(const std::string& file, std::string_view section, std::string_view key, bool defaultValue);
+bool WriteBool(const std::string& file, std::string_view section, std::string_view key, bool value);
+std::vector<unsigned char> ReadByteVec(const std::string& file, std::string_view section, std::string_view key,
+                                       const std::vector<unsigned char>& defaultValue);
+std::vector<bool> ReadBoolVec(const std::string& file, std::string_view section, std::string_view key,
+                              const std::vector<bool>& defaultValue);
+std::vector<std::string> ReadStrVec(const std::string& file, std::string_view section, std::string_view key,
+                                    const std::vector<std::string>& defaultValue);
+std::vector<std::string> ReadStdStrVec(const std::string& file, std::string_view section, std::string_view key,
+                                       const std::vector<std::string>& defaultValue);
+bool WriteByteVec(const std::string& file, std::string_view section, std::string_view key,
+                  const std::vector<unsigned char>& value);
+bool WriteBoolVec(const std::string& file, std::string_view section, std::string_view key,
+                  const std::vector<bool>& value);
+
 // Listing and existence. A value counts as present only when its text is not empty.
 std::vector<std::string> GetSectionNames(const std::string& file);
 std::vector<std::string> GetSectionKeys(const std::string& file, std::string_view section);
@@ -58,5 +75,29 @@ bool WriteLabels(const std::string& file, std::string_view section, std::span<co
 // Cuts a text at its first ';' and trims what is left on the right; a text without ';' is
 // returned as it is.
 std::string StripComment(std::string_view text);
+
+// The values file: one section per value, named after it, with the keys "value", "type",
+// "group", "desc", "label", "refonly" and "reserved".
+//
+// Typed reads check the declared "type" first (exactly, case-sensitive): ReadDec wants a decimal
+// type, ReadHex a hexadecimal or raw one, ReadRgb "rgb"; otherwise they throw
+// std::invalid_argument "Function '...' cannot process key '...' with type '...'.". The value is
+// then parsed without a range check; an empty value gives the default, or, without one, throws
+// "Function '...' could not provide a default value for key '...' with type '...'.".
+int ReadDec(const std::string& file, std::string_view name);
+int ReadDec(const std::string& file, std::string_view name, int defaultValue);
+int ReadHex(const std::string& file, std::string_view name);
+int ReadRgb(const std::string& file, std::string_view name);
+int ReadRgb(const std::string& file, std::string_view name, int defaultValue);
+// Adds or overwrites a value of a decimal type; any other type is logged and thrown as
+// std::invalid_argument, and the file is left alone. False when the write failed.
+bool AddDec(const std::string& file, std::string_view name, int value, std::string_view type);
+// Writes "value" and "group"; true when the value written is not empty.
+bool WriteValueAndGroup(const std::string& file, std::string_view name, std::string_view value,
+                        std::string_view group);
+// The marks are set exactly when the text is "true" (case-sensitive).
+bool IsRefOnly(const std::string& file, std::string_view name);
+bool IsReserved(const std::string& file, std::string_view name);
+bool SetReserved(const std::string& file, std::string_view name, bool reserved);
 
 } // namespace Ini

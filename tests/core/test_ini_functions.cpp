@@ -272,6 +272,30 @@ TEST_F(IniFunctions, Labels)
   EXPECT_NE(GetCapturedStderr().find("ERROR!"), std::string::npos);
 }
 
+TEST_F(IniFunctions, TypedValuesReadTheirDefaultOnlyWhenEmpty)
+{
+  auto f = Make("t.ini", "[S]\nempty=\nyes=TRUE\nbad=yes\nbytes=byte[]{ 0x0A ff }\nwrong=bool[]{ true }\n"
+                         "flags=bool[]{ true false }\nwords=str[]{ A B }\n");
+  EXPECT_TRUE(Ini::ReadBool(f, "S", "empty", true));
+  EXPECT_FALSE(Ini::ReadBool(f, "S", "missing", false));
+  EXPECT_TRUE(Ini::ReadBool(f, "S", "yes", false));
+  EXPECT_THROW(Ini::ReadBool(f, "S", "bad", false), std::invalid_argument);
+  const std::vector<unsigned char> dflt{1, 2};
+  EXPECT_EQ(Ini::ReadByteVec(f, "S", "empty", dflt), dflt);
+  EXPECT_EQ(Ini::ReadByteVec(f, "S", "bytes", dflt), (std::vector<unsigned char>{0x0A, 0xFF}));
+  EXPECT_THROW(Ini::ReadByteVec(f, "S", "wrong", dflt), std::runtime_error);
+  EXPECT_EQ(Ini::ReadBoolVec(f, "S", "flags", {}), (std::vector<bool>{true, false}));
+  EXPECT_EQ(Ini::ReadStrVec(f, "S", "words", {}), (Strings{"A", "B"}));
+  EXPECT_EQ(Ini::ReadStdStrVec(f, "S", "missing", {"x"}), Strings{"x"});
+
+  ASSERT_TRUE(Ini::WriteBool(f, "W", "b", false));
+  ASSERT_TRUE(Ini::WriteByteVec(f, "W", "v", {0, 0x7F, 0x80}));
+  ASSERT_TRUE(Ini::WriteBoolVec(f, "W", "f", {false, true}));
+  EXPECT_EQ(Ini::ReadString(f, "W", "b", ""), "false");
+  EXPECT_EQ(Ini::ReadByteVec(f, "W", "v", {}), (std::vector<unsigned char>{0, 0x7F, 0x80}));
+  EXPECT_EQ(Ini::ReadBoolVec(f, "W", "f", {}), (std::vector<bool>{false, true}));
+}
+
 TEST(IniStripComment, CutsAtTheFirstSemicolon)
 {
   EXPECT_EQ(Ini::StripComment("value ; note"), "value");
