@@ -140,7 +140,7 @@ int ReadTyped(const std::string& file, std::string_view name, std::optional<int>
               const char* function, Accepts accepts, Convert convert)
 {
   // Type and value come from one reading of the file.
-  auto ini = IniFile::Load(file);
+  auto ini = IniFile::LoadSection(file, name);
   std::string type = ReadCut(ini, name, "type", "", value_buffer, function);
   if (!accepts(type))
     throw std::invalid_argument(Message(function, "cannot process", name, type));
@@ -178,7 +178,7 @@ int read_rgb(const std::string& file, std::string_view name, std::optional<int> 
 // A mark of the values file, read through a buffer of six bytes.
 bool ReadMark(const std::string& file, std::string_view name, std::string_view key, std::string_view function)
 {
-  return ReadCut(IniFile::Load(file), name, key, "false", 6, function) == "true";
+  return ReadCut(IniFile::LoadSection(file, name), name, key, "false", 6, function) == "true";
 }
 
 } // namespace
@@ -186,13 +186,13 @@ bool ReadMark(const std::string& file, std::string_view name, std::string_view k
 std::string ReadString(const std::string& file, std::string_view section, std::string_view key,
                        std::string_view defaultValue)
 {
-  return ReadCut(IniFile::Load(file), section, key, defaultValue, value_buffer, "Ini::ReadString");
+  return ReadCut(IniFile::LoadSection(file, section), section, key, defaultValue, value_buffer, "Ini::ReadString");
 }
 
 std::string ReadLongString(const std::string& file, std::string_view section, std::string_view key,
                            std::string_view defaultValue)
 {
-  return ReadCut(IniFile::Load(file), section, key, defaultValue, long_value_buffer, "Ini::ReadLongString");
+  return ReadCut(IniFile::LoadSection(file, section), section, key, defaultValue, long_value_buffer, "Ini::ReadLongString");
 }
 
 bool WriteString(const std::string& file, std::string_view section, std::string_view key, std::string_view value)
@@ -261,12 +261,12 @@ std::vector<std::string> GetSectionNames(const std::string& file)
 
 std::vector<std::string> GetSectionKeys(const std::string& file, std::string_view section)
 {
-  return FitNames(IniFile::Load(file).KeyNames(section), "Ini::GetSectionKeys", Where(file, section));
+  return FitNames(IniFile::LoadSection(file, section).KeyNames(section), "Ini::GetSectionKeys", Where(file, section));
 }
 
 std::vector<std::string> GetSectionValues(const std::string& file, std::string_view section)
 {
-  auto ini = IniFile::Load(file);
+  auto ini = IniFile::LoadSection(file, section);
   std::vector<std::string> values;
   for (const auto& key : FitNames(ini.KeyNames(section), "Ini::GetSectionValues", Where(file, section)))
     values.push_back(ReadCut(ini, section, key, "", value_buffer, "Ini::GetSectionValues"));
@@ -275,7 +275,7 @@ std::vector<std::string> GetSectionValues(const std::string& file, std::string_v
 
 bool SectionExists(const std::string& file, std::string_view section)
 {
-  return HasLines(IniFile::Load(file), section);
+  return HasLines(IniFile::LoadSection(file, section), section);
 }
 
 bool KeyExists(const std::string& file, std::string_view section, std::string_view key)
@@ -300,7 +300,7 @@ bool DeleteKey(const std::string& file, std::string_view section, std::string_vi
 bool CopySection(const std::string& sourceFile, const std::string& targetFile, std::string_view section)
 {
   // The section is copied line by line, whatever its size.
-  auto lines = IniFile::Load(sourceFile).SectionLines(section);
+  auto lines = IniFile::LoadSection(sourceFile, section).SectionLines(section);
   if (lines.empty())
     return false;
   auto target = IniFile::Load(targetFile);

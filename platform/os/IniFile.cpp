@@ -1,5 +1,6 @@
 #include "platform/os/IniFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -151,6 +152,11 @@ IniFile::~IniFile() = default;
 
 IniFile IniFile::Load(const std::string& path)
 {
+  return Load(path, std::nullopt);
+}
+
+IniFile IniFile::Load(const std::string& path, std::optional<std::string_view> only)
+{
   IniFile file;
   file.path_ = path;
   file.bound_ = true;
@@ -160,7 +166,8 @@ IniFile IniFile::Load(const std::string& path)
     file.readable_ = errno == ENOENT;
   } else {
     struct stat st{};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    // Lines are held by 32-bit offsets; no ini file comes near 4 GiB.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size >= INT32_MAX) {
       file.readable_ = false;
     } else {
       buffer->resize(static_cast<std::size_t>(st.st_size));
@@ -185,7 +192,14 @@ IniFile IniFile::Load(const std::string& path)
     ::close(fd);
   }
   file.storage_.push_back(std::move(buffer));
-  file.ParseBuffer();
+  file.ParseBuffer(only);
+  return file;
+}
+
+IniFile IniFile::LoadSection(const std::string& path, std::string_view section)
+{
+  IniFile file = Load(path, section);
+  file.bound_ = false;
   return file;
 }
 
@@ -193,16 +207,20 @@ IniFile IniFile::Parse(std::string text)
 {
   IniFile file;
   file.storage_.push_back(std::make_unique<std::string>(std::move(text)));
-  file.ParseBuffer();
+  file.ParseBuffer(std::nullopt);
   return file;
 }
 
-void IniFile::ParseBuffer()
+void IniFile::ParseBuffer(std::optional<std::string_view> only)
 {
   std::string_view all = *storage_.front();
+  if (!only)
+    lines_.reserve(static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')) + 1);
   bool sawEol = false;
+  bool inSection = false;
   std::size_t pos = 0;
   while (pos < all.size()) {
+    std::size_t start = pos;
     std::size_t lf = all.find('\n', pos);
     std::string_view text, eol;
     if (lf == std::string_view::npos) {
@@ -220,15 +238,39 @@ void IniFile::ParseBuffer()
         sawEol = true;
       }
     }
-    lines_.push_back(Classify(text, eol, lines_.empty()));
+    if (only && !inSection) {
+      // Until the section is found only its header matters; anything not starting with '['
+      // (after blanks) is passed over without a closer look.
+      std::size_t i = start == 0 && text.substr(0, kBom.size()) == kBom ? kBom.size() : 0;
+      while (i < text.size() && IsBlank(text[i]))
+        ++i;
+      if (i == text.size() || text[i] != '[')
+        continue;
+    }
+    Line line = Classify(text, eol, start == 0);
+    if (only) {
+      if (line.kind == Kind::Section) {
+        if (inSection)
+          break;
+        if (!SameName(line.name(), Trim(*only)))
+          continue;
+        inSection = true;
+      }
+    }
+    lines_.push_back(line);
   }
 }
 
 IniFile::Line IniFile::Classify(std::string_view text, std::string_view eol, bool first)
 {
   Line line;
-  line.text = text;
-  line.eol = eol;
+  line.data = text.data();
+  line.size = static_cast<std::uint32_t>(text.size());
+  line.eolSize = static_cast<std::uint8_t>(eol.size());
+  auto part = [&](std::string_view piece, std::uint32_t& at, std::uint32_t& size) {
+    at = static_cast<std::uint32_t>(piece.data() - text.data());
+    size = static_cast<std::uint32_t>(piece.size());
+  };
   std::string_view body = text;
   if (first && body.substr(0, kBom.size()) == kBom)
     body.remove_prefix(kBom.size());
@@ -242,11 +284,11 @@ IniFile::Line IniFile::Classify(std::string_view text, std::string_view eol, boo
     std::string_view name = body.substr(1);
     if (auto close = name.find(']'); close != std::string_view::npos)
       name = name.substr(0, close);
-    line.name = Trim(name);
+    part(Trim(name), line.nameAt, line.nameSize);
   } else if (auto eq = body.find('='); eq != std::string_view::npos && eq > 0) {
-    line.name = Trim(body.substr(0, eq));
-    line.value = Trim(body.substr(eq + 1));
-    line.kind = line.name.empty() ? Kind::Other : Kind::Key;
+    part(Trim(body.substr(0, eq)), line.nameAt, line.nameSize);
+    part(Trim(body.substr(eq + 1)), line.valueAt, line.valueSize);
+    line.kind = line.name().empty() ? Kind::Other : Kind::Key;
   } else {
     line.kind = Kind::Other;
   }
@@ -265,7 +307,7 @@ std::optional<IniFile::Range> IniFile::FindSection(std::string_view section) con
 {
   section = Trim(section);
   for (std::size_t i = 0; i < lines_.size(); ++i)
-    if (lines_[i].kind == Kind::Section && SameName(lines_[i].name, section))
+    if (lines_[i].kind == Kind::Section && SameName(lines_[i].name(), section))
       return Range{i, SectionEnd(i)};
   return std::nullopt;
 }
@@ -277,8 +319,8 @@ std::optional<std::string_view> IniFile::Value(std::string_view section, std::st
     return std::nullopt;
   key = Trim(key);
   for (std::size_t i = range->header + 1; i < range->end; ++i)
-    if (lines_[i].kind == Kind::Key && SameName(lines_[i].name, key))
-      return lines_[i].value;
+    if (lines_[i].kind == Kind::Key && SameName(lines_[i].name(), key))
+      return lines_[i].value();
   return std::nullopt;
 }
 
@@ -287,8 +329,8 @@ std::vector<std::string> IniFile::SectionNames() const
   std::vector<std::string> names;
   std::unordered_set<std::string> seen;
   for (const Line& line : lines_)
-    if (line.kind == Kind::Section && seen.insert(Folded(line.name)).second)
-      names.emplace_back(line.name);
+    if (line.kind == Kind::Section && seen.insert(Folded(line.name())).second)
+      names.emplace_back(line.name());
   return names;
 }
 
@@ -300,8 +342,8 @@ std::vector<std::string> IniFile::KeyNames(std::string_view section) const
     return names;
   std::unordered_set<std::string> seen;
   for (std::size_t i = range->header + 1; i < range->end; ++i)
-    if (lines_[i].kind == Kind::Key && seen.insert(Folded(lines_[i].name)).second)
-      names.emplace_back(lines_[i].name);
+    if (lines_[i].kind == Kind::Key && seen.insert(Folded(lines_[i].name())).second)
+      names.emplace_back(lines_[i].name());
   return names;
 }
 
@@ -313,7 +355,7 @@ std::vector<IniKeyLine> IniFile::SectionLines(std::string_view section) const
     return result;
   for (std::size_t i = range->header + 1; i < range->end; ++i)
     if (lines_[i].kind == Kind::Key)
-      result.push_back({std::string(lines_[i].name), std::string(lines_[i].value)});
+      result.push_back({std::string(lines_[i].name()), std::string(lines_[i].value())});
   return result;
 }
 
@@ -384,8 +426,8 @@ IniFile::Line IniFile::MakeLine(std::string text)
 
 void IniFile::InsertLine(std::size_t at, Line line)
 {
-  if (at > 0 && lines_[at - 1].eol.empty())
-    lines_[at - 1].eol = newline_;
+  if (at > 0 && lines_[at - 1].eol().empty())
+    lines_[at - 1].eolSize = static_cast<std::uint8_t>(newline_.size());
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), line);
 }
 
@@ -419,15 +461,15 @@ IniStatus IniFile::SetValue(std::string_view section, std::string_view key, std:
     Line& line = lines_[i];
     if (line.kind != Kind::Key)
       continue;
-    if (SameName(line.name, key)) {
-      if (line.value == Trim(value))
+    if (SameName(line.name(), key)) {
+      if (line.value() == Trim(value))
         return IniStatus::Success();
-      std::string_view eol = line.eol;
-      std::string text(line.name);
+      std::uint8_t eol = line.eolSize;
+      std::string text(line.name());
       text += '=';
       text += value;
       line = MakeLine(std::move(text));
-      line.eol = eol;
+      line.eolSize = eol;
       modified_ = true;
       return IniStatus::Success();
     }
@@ -447,7 +489,7 @@ IniStatus IniFile::DeleteKey(std::string_view section, std::string_view key)
   std::size_t before = lines_.size();
   std::size_t end = range->end;
   for (std::size_t i = range->header + 1; i < end;) {
-    if (lines_[i].kind == Kind::Key && SameName(lines_[i].name, key)) {
+    if (lines_[i].kind == Kind::Key && SameName(lines_[i].name(), key)) {
       lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i));
       --end;
     } else {
@@ -530,8 +572,8 @@ IniStatus IniFile::ReplaceSection(std::string_view section, std::span<const IniK
   for (const auto& kv : lines)
     added.push_back(MakeLine(std::string(Trim(kv.key)) + '=' + kv.value));
   if (!added.empty()) {
-    if (insertAt > 0 && lines_[insertAt - 1].eol.empty())
-      lines_[insertAt - 1].eol = newline_;
+    if (insertAt > 0 && lines_[insertAt - 1].eol().empty())
+      lines_[insertAt - 1].eolSize = static_cast<std::uint8_t>(newline_.size());
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), added.begin(), added.end());
   }
   modified_ = true;
@@ -542,12 +584,12 @@ std::string IniFile::Text() const
 {
   std::size_t size = 0;
   for (const Line& line : lines_)
-    size += line.text.size() + line.eol.size();
+    size += line.text().size() + line.eol().size();
   std::string text;
   text.reserve(size);
   for (const Line& line : lines_) {
-    text += line.text;
-    text += line.eol;
+    text += line.text();
+    text += line.eol();
   }
   return text;
 }

@@ -15,6 +15,7 @@
 // Edits work on the lines in memory; Save() replaces the file atomically in one rewrite, so a
 // caller with many changes (a label list, a section copy) makes them all and saves once.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -45,6 +46,9 @@ public:
   // cannot be read (no permission, a folder) also reads as empty, but refuses to be saved:
   // rewriting it from what we could not read would drop its lines.
   static IniFile Load(const std::string& path);
+  // Only the first section of that name (for reads of one section, which need no more): the
+  // same answers about that section as Load() gives, without holding the rest. Not savable.
+  static IniFile LoadSection(const std::string& path, std::string_view section);
   // A file parsed from text, not bound to any path (Save() writes nothing and fails).
   static IniFile Parse(std::string text);
 
@@ -90,12 +94,20 @@ public:
 
 private:
   enum class Kind : unsigned char { Blank, Comment, Section, Key, Other };
+  // Offsets instead of views keep a line small: a file of some thousand lines parses without a
+  // large allocation.
   struct Line {
-    std::string_view text;  // the raw line without its line end
-    std::string_view eol;   // "\r\n", "\n" or "" (last line)
-    std::string_view name;  // section name or key, trimmed
-    std::string_view value; // key lines: the trimmed value
+    const char* data = nullptr;  // the raw line without its line end
+    std::uint32_t size = 0;
+    std::uint32_t nameAt = 0, nameSize = 0;   // section name or key, trimmed
+    std::uint32_t valueAt = 0, valueSize = 0; // key lines: the trimmed value
+    std::uint8_t eolSize = 0;                 // 0: none (last line), 1: "\n", 2: "\r\n"
     Kind kind = Kind::Other;
+
+    std::string_view text() const { return {data, size}; }
+    std::string_view name() const { return {data + nameAt, nameSize}; }
+    std::string_view value() const { return {data + valueAt, valueSize}; }
+    std::string_view eol() const { return eolSize == 2 ? "\r\n" : eolSize == 1 ? "\n" : ""; }
   };
   struct Range {
     std::size_t header;  // index of the "[name]" line
@@ -103,7 +115,8 @@ private:
   };
 
   IniFile() = default;
-  void ParseBuffer();
+  static IniFile Load(const std::string& path, std::optional<std::string_view> only);
+  void ParseBuffer(std::optional<std::string_view> only);
   static Line Classify(std::string_view text, std::string_view eol, bool first);
   std::optional<Range> FindSection(std::string_view section) const;
   std::size_t SectionEnd(std::size_t header) const;

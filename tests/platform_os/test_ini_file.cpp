@@ -110,6 +110,12 @@ TEST_P(IniReadTable, ReadsAsTheProgramsFilesExpect)
   const ReadCase& c = GetParam();
   auto ini = IniFile::Parse(c.text);
   EXPECT_EQ(ini.Read(c.section, c.key, c.fallback), c.expected) << c.rule;
+  // Reading only the one section from the file must answer the same.
+  TempFolder dir;
+  Put(dir.File("r.ini"), c.text);
+  EXPECT_EQ(IniFile::LoadSection(dir.File("r.ini"), c.section).Read(c.section, c.key, c.fallback), c.expected)
+      << c.rule;
+  EXPECT_EQ(IniFile::Load(dir.File("r.ini")).Read(c.section, c.key, c.fallback), c.expected) << c.rule;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, IniReadTable, ::testing::ValuesIn(kReadCases));
@@ -125,6 +131,13 @@ TEST(IniFile, ListsSectionsAndKeysOnceInFileOrder)
   auto quoted = IniFile::Parse("[S]\n a = \"1\" \n;x=1\nb=2\na=3\n");
   EXPECT_EQ(quoted.SectionLines("s"),
             (std::vector<IniKeyLine>{{"a", "\"1\""}, {"b", "2"}, {"a", "3"}}));
+
+  TempFolder dir;
+  Put(dir.File("l.ini"), "[B]\nx=1\n[a]\n[b]\nz=1\n");
+  auto one = IniFile::LoadSection(dir.File("l.ini"), " b ");
+  EXPECT_EQ(one.KeyNames("B"), std::vector<std::string>{"x"});
+  ASSERT_TRUE(one.SetValue("B", "y", "2"));
+  EXPECT_FALSE(one.Save()) << "a file read in part must never be written back";
 }
 
 TEST(IniFile, MissingAndUnreadableFilesReadAsEmpty)
