@@ -291,7 +291,13 @@ std::vector<std::string> ListingEntryPaths(const std::string& listing) {
 }
 
 bool Unzip(const std::string& archive, const std::string& folder) {
-  if (Paths::IsDirectory(folder) && !Paths::DirIsEmpty(folder)) {
+  bool empty = true;
+  try {
+    empty = !Paths::IsDirectory(folder) || Paths::DirIsEmpty(folder);
+  } catch (const std::exception&) {
+    empty = false;
+  }
+  if (!empty) {
     TV_ERROR("Io::Unzip", "Can't unzip into a non-empty directory.");
     return false;
   }
@@ -461,6 +467,12 @@ void SetSaveWriteFunction(WriteFunction function) { g_write.store(function); }
 } // namespace testing
 
 } // namespace Io
+
+void FreeModuleHandle(void*& module) {
+  if (module)
+    ::dlclose(module);
+  module = nullptr;
+}
 
 int HexTextToInt(const std::string& text) {
   // Unsigned arithmetic: digits beyond the eighth push the first ones out without overflow.

@@ -62,5 +62,8 @@ void SetSaveWriteFunction(WriteFunction function);
 
 } // namespace Io
 
+// Closes a library opened with dlopen when the handle is set, and clears the handle.
+void FreeModuleHandle(void*& module);
+
 int HexTextToInt(const std::string& text);
 int DecTextToInt(const std::string& text);

@@ -129,7 +129,8 @@ bool CopyContent(const std::string& source, const std::string& target) {
     }
   }
   const timespec times[2] = {st.st_atim, st.st_mtim};
-  ok = ok && ::fchmod(out.get(), st.st_mode & 07777) == 0;
+  // Permission bits only: a copy never carries set-user-id or set-group-id bits.
+  ok = ok && ::fchmod(out.get(), st.st_mode & 0777) == 0;
   ok = ok && ::futimens(out.get(), times) == 0;
   ok = ok && ::fsync(out.get()) == 0;
   ok = out.close() && ok;

@@ -34,7 +34,7 @@ bool ModifiedTime(const std::string& path, timespec& time);
 // Same device and inode: two spellings of one file, or hard links to it.
 bool SameFile(const std::string& a, const std::string& b);
 
-// Copies a regular file's content, mode bits and modification time to the target. The target is
+// Copies a regular file's content, permission bits and modification time to the target. The target is
 // written beside itself and renamed into place, so a failed copy leaves it as it was. Refuses a
 // read-only target and a target that is the source itself (EEXIST).
 bool CopyFile(const std::string& source, const std::string& target);

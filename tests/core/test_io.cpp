@@ -187,7 +187,9 @@ TEST(ModulePath, OfALoadedLibrary) {
   const std::string path = Io::GetModulePath(handle);
   EXPECT_EQ(path.front(), '/');
   EXPECT_THAT(path, ::testing::EndsWith("libm.so.6"));
-  ::dlclose(handle);
+  FreeModuleHandle(handle);
+  EXPECT_EQ(handle, nullptr);
+  FreeModuleHandle(handle); // a second release does nothing
   EXPECT_EQ(Io::GetModulePath(nullptr), "");
 }
 
