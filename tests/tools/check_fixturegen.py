@@ -311,6 +311,29 @@ class Prototype(unittest.TestCase):
             self.assertTrue(build_prototype(t) == self.rom)
 
 
+class ScaledPrototype(unittest.TestCase):
+    def test_scaled_source_builds_the_same_rom_with_hundreds_of_places(self):
+        with open(os.path.join(Fixture.get(), "game.nes"), "rb") as f:
+            rom = f.read()
+        with tempfile.TemporaryDirectory(dir=TMP_ROOT) as t:
+            generate("asm", t, 1, "--scale", "5", "--no-zip")
+            asm = os.path.join(t, "asm")
+            size = sum(os.path.getsize(os.path.join(asm, n)) for n in os.listdir(asm) if n.endswith(".asm"))
+            self.assertGreater(size, 900 * 1024)
+            with open(os.path.join(t, "expect.json")) as f:
+                exp = json.load(f)
+            self.assertGreater(len(exp["places"]), 300)
+            self.assertEqual(exp["scale"], 5)
+            built = build_prototype(asm)
+            self.assertTrue(built == rom, "the scaled build differs from game.nes")
+            for p in exp["places"]:
+                if p["offsets"]:
+                    rom_bytes = bytes.fromhex(p["rom_bytes"])
+                    self.assertEqual(built[p["offsets"][0]:][:len(rom_bytes)], rom_bytes, p["name"])
+            for inc in exp["includes"]:
+                self.assertTrue(os.path.isfile(os.path.join(asm, inc["file"])), inc["file"])
+
+
 class DemoProject(unittest.TestCase):
     def test_project_file_names_files_that_exist(self):
         demo = os.path.join(Fixture.get(), "Demo")

@@ -26,7 +26,7 @@ def main(argv=None):
     ap.add_argument("--out", required=True, help="output folder (created)")
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--scale", type=int, default=0,
-                    help="asm: grow the prototype by this factor (about 1 MB of source and a few hundred places at 4)")
+                    help="asm: write 2 x K banks out as annotated data rows (K = 5: about 1 MB of source, some 640 places)")
     ap.add_argument("--no-zip", action="store_true", help="asm: do not make asm.zip")
     args = ap.parse_args(argv)
     os.makedirs(args.out, exist_ok=True)

@@ -5,7 +5,9 @@ import os
 
 from . import image as img
 from . import proto as P
+from . import scale
 from . import texttable
+from .proto import bank_file
 
 FIXED_TIME = 946684800  # 2000-01-01, so archives made from the folder do not depend on the clock
 
@@ -45,13 +47,17 @@ def bank_pieces(proto, bank):
     return out
 
 
-def bank_source(proto, bank):
+def bank_source(proto, bank, rom=None, manifest=None):
+    expanded = bank in scale.expanded_banks(proto.scale)
+    starts = scale.record_starts(manifest, bank) if expanded else {}
     lines = ["; bank %02X of the synthetic prototype" % bank, '.include "constants.inc"', '.include "variables.inc"',
              '.SEGMENT "BANK_%02X"' % bank, ""]
     fill = "bin/bank_%02X_fill.bin" % bank
     uses_fill = False
     for a, b, kind, payload in bank_pieces(proto, bank):
-        if kind == "incbin":
+        if expanded and kind != "block":
+            lines += scale.data_lines(rom, bank, a, b, starts, bank_file(bank), proto.scaled_places)
+        elif kind == "incbin":
             lines.append('.INCBIN "%s"' % payload)
         elif kind == "fill":
             uses_fill = True
@@ -187,15 +193,15 @@ def talk_expectations(proto, rom):
 def expectations(proto, rom):
     places = []
     files = {}
-    for bank, blocks in sorted(proto.blocks.items()):
-        for blk in blocks:
-            for p in blk.places:
-                j = p.to_json()
-                places.append(j)
-                f = files.setdefault(p.file, {"places": [], "mappings": []})
-                f["places"].append(p.name)
-                if p.kind != "dlg":
-                    f["mappings"].append(p.mapping_text())
+    every = [p for blocks in proto.blocks.values() for blk in blocks for p in blk.places] + proto.scaled_places
+    # in the order of the source files' lines
+    every.sort(key=lambda p: (p.file, p.offset if p.offset is not None else p.at))
+    for p in every:
+        places.append(p.to_json())
+        f = files.setdefault(p.file, {"places": [], "mappings": []})
+        f["places"].append(p.name)
+        if p.kind != "dlg":
+            f["mappings"].append(p.mapping_text())
     for f in files.values():
         f["payload"] = "vec<%d>[%s]" % (len(f["mappings"]), ", ".join(f["mappings"]))
     return {
@@ -208,9 +214,11 @@ def expectations(proto, rom):
         "varmap_text": varmap_text(),
         "files": files,
         "places": places,
-        "includes": [{"file": n, "offset": o, "size": s} for n, o, s in P.INCLUDES]
+        "scale": proto.scale,
+        "includes": [{"file": n, "offset": o, "size": s} for n, o, s in P.INCLUDES
+                     if img.cpu_address(o)[0] not in scale.expanded_banks(proto.scale)]
                     + [{"file": "bank_%02X.dat" % b, "offset": img.bank_offset(b), "size": img.BANK_SIZE}
-                       for b in P.WHOLE_BANKS],
+                       for b in P.WHOLE_BANKS if b not in scale.expanded_banks(proto.scale)],
         "dialogue": talk_expectations(proto, rom),
     }
 
@@ -221,21 +229,24 @@ def write_prototype(builder, out):
     rom = builder.image.data
     asm = os.path.join(out, "asm")
     _write(os.path.join(asm, "header.asm"), HEADER_ASM)
+    proto.scaled_places = []
+    expanded = scale.expanded_banks(proto.scale)
     for bank in range(16):
-        if bank in P.WHOLE_BANKS:
+        if bank in P.WHOLE_BANKS and bank not in expanded:
             _write(os.path.join(asm, "bank_%02X.asm" % bank),
                    '; bank %02X of the synthetic prototype\n.SEGMENT "BANK_%02X"\n.INCBIN "bank_%02X.dat"\n'
                    % (bank, bank, bank))
             start = img.bank_offset(bank)
             _write(os.path.join(asm, "bank_%02X.dat" % bank), bytes(rom[start:start + img.BANK_SIZE]))
             continue
-        text, uses_fill = bank_source(proto, bank)
+        text, uses_fill = bank_source(proto, bank, rom, builder.manifest)
         _write(os.path.join(asm, "bank_%02X.asm" % bank), text)
         if uses_fill:
             start = img.bank_offset(bank)
             _write(os.path.join(asm, "bin", "bank_%02X_fill.bin" % bank), bytes(rom[start:start + img.BANK_SIZE]))
     for name, off, size in P.INCLUDES:
-        _write(os.path.join(asm, name), bytes(rom[off:off + size]))
+        if img.cpu_address(off)[0] not in expanded:
+            _write(os.path.join(asm, name), bytes(rom[off:off + size]))
     _write(os.path.join(asm, "constants.inc"),
            "; constants of the synthetic prototype\n" + "".join("%s = %s\n" % (n, t) for n, t, _ in P.CONSTANTS))
     _write(os.path.join(asm, "variables.inc"),

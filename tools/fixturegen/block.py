@@ -142,6 +142,7 @@ class Block:
 
     def dlg(self, name, mnem, operand, value, mode="abs", comment=""):
         p = Place("dlg", name, self.file)
+        p.at = rom_offset(self.bank, self.pc)  # no offset is sent for it; this only orders it among the others
         p.extra["refused"] = "mapping %s has unsupported type 5" % name
         self.ins(mnem, mode, operand, value, comment, "dlg " + name)
         self.places.append(p)

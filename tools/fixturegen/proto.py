@@ -265,9 +265,6 @@ class Prototype:
         self.bank0b()
         self.bank0e()
         self.bank0f()
-        if self.scale:
-            from .scale import extend
-            extend(self, self.scale)
         for bank, blocks in self.blocks.items():
             labels = {}
             for blk in blocks:
