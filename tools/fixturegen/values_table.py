@@ -3,7 +3,7 @@
 # (group, name, type, value text, description); the ROM generator fills these places.
 VALUES = [
     ('ROM, banks and binary includes', 'ROM_SIZE', 'hex32', '0x40010', 'image size: 16-byte header + 16 x 0x4000 PRG (262,160 bytes)'),
-    ('ROM, banks and binary includes', 'BANK_SIZE', 'hex32', '0x4000', 'PRG bank size (read only by 8.101/8.102)'),
+    ('ROM, banks and binary includes', 'BANK_SIZE', 'hex32', '0x4000', 'PRG bank size'),
     ('ROM, banks and binary includes', 'BANK00_OFFSET', 'hex32', '0x10', 'start of bank 00 (include bank_00.dat, 16,384 bytes)'),
     ('ROM, banks and binary includes', 'BANK02_OFFSET', 'hex32', '0x8010', 'start of bank 02 (include bank_02.dat, 16,384 bytes)'),
     ('ROM, banks and binary includes', 'BANK03_OFFSET', 'hex32', '0xC010', 'start of bank 03 (include bank_03.dat, 16,384 bytes)'),
@@ -87,7 +87,7 @@ VALUES = [
     ('Magic, potions and out-of-battle spells', 'MGRANGEMIN_HEL3', 'hex32', '0x3B004', 'base HP: operand of "ADC #base" in UseMagic_HEL3'),
     ('Magic, potions and out-of-battle spells', 'MGRANGEMAX_HEL3', 'hex32', '0x3B001', 'random range: operand of "AND #mask" in UseMagic_HEL3'),
     ('Magic, potions and out-of-battle spells', 'MGRANGEMIN_CUREP', 'hex32', '0x3B332', 'Heal potion HP: operand of "LDA #30" in UseItem_Heal'),
-    ('Magic, potions and out-of-battle spells', 'MGRANGEMAX_CUREP', 'hex32', '0x3B334', 'the potion code has no range byte; the editor reads the value but uses only the min of this pair'),
+    ('Magic, potions and out-of-battle spells', 'MGRANGEMAX_CUREP', 'hex32', '0x3B334', 'invented place: the potion code has no range byte; only the min of this pair is used'),
     ('Special attacks (enemy skills)', 'ATTACK_OFFSET', 'hex32', '0x30400', 'attack record 0 (after 64 spells + 2 potions in the magic table)'),
     ('Special attacks (enemy skills)', 'ATTACK_BYTES', 'uint8', '8', 'record size (5 used)'),
     ('Special attacks (enemy skills)', 'ATTACK_COUNT', 'uint8', '26', 'attacks ($1A)'),
@@ -290,8 +290,8 @@ VALUES = [
     ('Class engine patch sites', 'BBMACLASS2HITS_OFFSET', 'hex32', '0x32DD4', 'class 8 (MA) in the unarmed 2x-hits test (bank 0C); op_BBMAClass2Hits'),
     ('Class engine patch sites', 'BBMACLASS2UNADJ_OFFSET', 'hex32', '0x3EED7', 'class 8 (MA) in UnadjustBBEquipStats; op_BBMAClass2Unadjust'),
     ('Class engine patch sites', 'BBMACLASS2READJ_OFFSET', 'hex32', '0x3EEF5', 'class 8 (MA) in ReadjustBBEquipStats; op_BBMAClass2Readjust'),
-    ('Not established (editor configuration, not ROM layout)', 'RAM_NAMES', 'str[]', 'str[]{ unsram items gold bridgescene ship_vis airship_vis bridge_vis canal_vis has_canoe dlg_sfx tmp }', 'accepted symbol names'),
-    ('Not established (editor configuration, not ROM layout)', 'EDITOR_NAME_FILTER', 'str[]', 'str[]{ KEYITEM_NAMES CANOE_NAMES ORB_NAMES PROVISION_NAMES MAPOBJ_NAMES }', 'section names whose values list accepted names'),
-    ('Not established (editor configuration, not ROM layout)', 'PREFIX_FILTER', 'str[]', 'str[]{ OBJID_ DLGID_ BTL_ WPNID_ NORMTELE_ NOUTTELE_ MG_ CLS_ ITEM_ HP_ lut_ }', 'accepted symbol prefixes'),
-    ('Not established (editor configuration, not ROM layout)', 'ROMINIT_VARNAMES_SECTIONS', 'str', 'str[]{ MAPOBJ_NAMES }', 'ROM-project symbol map sections'),
+    ('Symbol lists', 'RAM_NAMES', 'str[]', 'str[]{ unsram items gold bridgescene ship_vis airship_vis bridge_vis canal_vis has_canoe dlg_sfx tmp }', 'accepted symbol names'),
+    ('Symbol lists', 'EDITOR_NAME_FILTER', 'str[]', 'str[]{ KEYITEM_NAMES CANOE_NAMES ORB_NAMES PROVISION_NAMES MAPOBJ_NAMES }', 'section names whose values list accepted names'),
+    ('Symbol lists', 'PREFIX_FILTER', 'str[]', 'str[]{ OBJID_ DLGID_ BTL_ WPNID_ NORMTELE_ NOUTTELE_ MG_ CLS_ ITEM_ HP_ lut_ }', 'accepted symbol prefixes'),
+    ('Symbol lists', 'ROMINIT_VARNAMES_SECTIONS', 'str', 'str[]{ MAPOBJ_NAMES }', 'ROM-project symbol map sections'),
 ]
