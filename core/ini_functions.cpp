@@ -14,6 +14,7 @@ namespace Ini {
 
 namespace {
 
+// Names for diagnostic lines; a refused name may hold the very line breaks it was refused for.
 std::string Where(const std::string& file, std::string_view section, std::string_view key = {})
 {
   std::string s = "[";
@@ -26,6 +27,9 @@ std::string Where(const std::string& file, std::string_view section, std::string
   }
   s += " of ";
   s += file;
+  for (char& c : s)
+    if (static_cast<unsigned char>(c) < 0x20)
+      c = '?';
   return s;
 }
 

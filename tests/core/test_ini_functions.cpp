@@ -127,6 +127,7 @@ TEST_F(IniFunctions, LineBreaksAndSeparatorsAreRefused)
   std::string errors = GetCapturedStderr();
   EXPECT_NE(errors.find("Ini::WriteString - ERROR! cannot write"), std::string::npos) << errors;
   EXPECT_NE(errors.find("line break"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("\n[REF]"), std::string::npos) << "the refused text must not split the error line";
   EXPECT_EQ(Get(f), before);
 }
 
