@@ -1,0 +1,76 @@
+#include "asmio/SourceWriter.h"
+
+#include "asmio/SourceReader.h"
+#include "asmio/stream_error.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+SourceWriter::~SourceWriter()
+{
+  if (fd_ >= 0)
+    ::close(fd_);
+}
+
+bool SourceWriter::Create(const std::string& path)
+{
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  text_.clear();
+  first_ = true;
+  pending_break_ = "\n";
+  path_ = path;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+    ::unlink(path.c_str());
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  return fd_ >= 0;
+}
+
+void SourceWriter::WriteLine(std::string_view line)
+{
+  if (!first_)
+    text_.append(pending_break_);
+  first_ = false;
+  WriteRaw(line);
+}
+
+void SourceWriter::WriteRaw(std::string_view text)
+{
+  text_.append(text);
+  if (reader_) {
+    std::string_view end = reader_->LastLineEnd();
+    pending_break_ = end.empty() ? reader_->DefaultLineEnd() : end;
+  }
+}
+
+void SourceWriter::Close()
+{
+  if (fd_ < 0)
+    return;
+  const char* p = text_.data();
+  std::size_t left = text_.size();
+  bool ok = true;
+  while (left > 0) {
+    ssize_t n = ::write(fd_, p, left);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  if (ok && ::fsync(fd_) != 0)
+    ok = false;
+  if (::close(fd_) != 0)
+    ok = false;
+  fd_ = -1;
+  if (!ok)
+    throw std::ios_base::failure("Failed to write the file " + path_, make_stream_error());
+}

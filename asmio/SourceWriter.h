@@ -1,0 +1,43 @@
+#pragma once
+// The new version of an assembly source, collected in memory and written to its work file when
+// closed. Lines are joined by line breaks (none after the last line). Each break is the one that
+// ended the input line most recently read from the bound reader, so a line keeps its own LF or
+// CRLF; a line made anew takes the source's first break.
+#include <string>
+#include <string_view>
+
+class SourceReader;
+
+class SourceWriter
+{
+public:
+  SourceWriter() = default;
+  ~SourceWriter();
+  SourceWriter(const SourceWriter&) = delete;
+  SourceWriter& operator=(const SourceWriter&) = delete;
+
+  // Creates (or empties) the file. An existing file of that name is removed first and the new one
+  // is created exclusively, so a link planted under the name is never followed. False on failure.
+  bool Create(const std::string& path);
+  // Writes what was collected, flushes it to the disk and closes. Throws std::ios_base::failure.
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+  const std::string& Path() const { return path_; }
+
+  void Bind(const SourceReader* reader) { reader_ = reader; }
+
+  // A line break (unless nothing was written yet), then the line.
+  void WriteLine(std::string_view line);
+  // Text continuing the current line.
+  void WriteRaw(std::string_view text);
+
+  const std::string& Text() const { return text_; }
+
+private:
+  std::string text_;
+  std::string path_;
+  const SourceReader* reader_ = nullptr;
+  std::string pending_break_ = "\n";
+  bool first_ = true;
+  int fd_ = -1;
+};

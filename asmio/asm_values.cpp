@@ -1,0 +1,219 @@
+#include "asmio/asm_values.h"
+
+#include "core/error_lines.h"
+
+#include <stdexcept>
+
+namespace {
+
+bool is_letter(char c)
+{
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool is_space(char c)
+{
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+int digit_value(char c)
+{
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
+  return 99;
+}
+
+// The digits in the base as a signed 64-bit number (out of range as std::stoll reports it), -1
+// when a character is no digit of the base or there is none.
+bool parse_digits(std::string_view digits, int base, std::int64_t& value)
+{
+  if (digits.empty())
+    return false;
+  std::uint64_t v = 0;
+  for (char c : digits) {
+    int d = digit_value(c);
+    if (d >= base)
+      return false;
+    if (v > (static_cast<std::uint64_t>(INT64_MAX) - static_cast<std::uint64_t>(d)) / static_cast<std::uint64_t>(base))
+      throw std::out_of_range("stoll argument out of range");
+    v = v * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(d);
+  }
+  value = static_cast<std::int64_t>(v);
+  return true;
+}
+
+[[noreturn]] void bounds_error(std::size_t count, std::size_t offset, std::size_t size)
+{
+  ErrorLines::Report(__FILE__, __LINE__, "overwrite",
+                     "overwrite() can't write " + std::to_string(count) + " entries starting at " +
+                         std::to_string(offset) + " since it contains " + std::to_string(size) + " elements.");
+  throw std::runtime_error("overwrite extends past the bounds of the vector");
+}
+
+} // namespace
+
+std::int32_t translate_value(std::string_view text, const asm_varmap& varmap)
+{
+  if (text.empty())
+    throw std::invalid_argument("translate_value requires a non-empty parameter");
+  const std::size_t first = text[0] == '-' ? 1 : 0;
+  if (first < text.size() && is_letter(text[first]))
+    return std_assembly::shared::get_asmvar(varmap, text);
+
+  std::string_view s = text;
+  while (!s.empty() && is_space(s.front()))
+    s.remove_prefix(1);
+  while (!s.empty() && is_space(s.back()))
+    s.remove_suffix(1);
+  const bool negative = !s.empty() && s[0] == '-';
+  if (negative)
+    s.remove_prefix(1);
+  std::int64_t value = 0;
+  bool ok = false;
+  if (s.size() > 1 && s[0] == '$')
+    ok = parse_digits(s.substr(1), 16, value);
+  else if (s.size() > 1 && s[0] == '%')
+    ok = parse_digits(s.substr(1), 2, value);
+  else if (s.size() > 2 && s[0] == '0' && s[1] == 'x')
+    ok = parse_digits(s.substr(2), 16, value);
+  else
+    ok = parse_digits(s, 10, value);
+  if (!ok)
+    throw std::invalid_argument("translate_value can't convert '" + std::string(text) +
+                                "' into a usable ROM int value");
+  // The low 32 bits, negated in 32-bit arithmetic.
+  std::uint32_t low = static_cast<std::uint32_t>(static_cast<std::uint64_t>(value));
+  if (negative)
+    low = 0u - low;
+  return static_cast<std::int32_t>(low);
+}
+
+void overwrite(std::vector<std::uint8_t>& image, std::span<const std::uint8_t> bytes, std::size_t offset)
+{
+  if (offset > image.size() || bytes.size() > image.size() - offset)
+    bounds_error(bytes.size(), offset, image.size());
+  std::copy(bytes.begin(), bytes.end(), image.begin() + static_cast<std::ptrdiff_t>(offset));
+}
+
+namespace std_assembly::shared {
+
+std::int32_t get_asmvar(const asm_varmap& varmap, std::string_view text)
+{
+  const bool negative = !text.empty() && text[0] == '-';
+  const std::string_view name = negative ? text.substr(1) : text;
+  if (!varmap.empty() && !name.empty() && is_letter(name[0])) {
+    auto it = varmap.find(std::string(name));
+    if (it != varmap.end()) {
+      std::uint32_t v = static_cast<std::uint32_t>(it->second);
+      return static_cast<std::int32_t>(negative ? 0u - v : v);
+    }
+  }
+  const std::string message = "'" + std::string(text) + "' not found in the assembly varmap.";
+  TV_ERROR_THROWN("std_assembly::shared::get_asmvar", message);
+  throw std::invalid_argument(message);
+}
+
+void fill_offsets(std::uint8_t value, std::vector<std::uint8_t>& image, const std::vector<std::uint32_t>& offsets)
+{
+  for (std::uint32_t offset : offsets) {
+    if (offset >= image.size())
+      bounds_error(1, offset, image.size());
+    image[offset] = value;
+  }
+}
+
+std::string int_to_string(std::int64_t value, int base, int width)
+{
+  const bool negative = value < 0;
+  std::uint64_t magnitude = negative ? 0u - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  std::string digits;
+  auto emit = [&](unsigned radix, std::size_t min_digits) {
+    static constexpr char symbols[] = "0123456789ABCDEF";
+    do {
+      digits.insert(digits.begin(), symbols[magnitude % radix]);
+      magnitude /= radix;
+    } while (magnitude != 0);
+    if (digits.size() < min_digits)
+      digits.insert(0, min_digits - digits.size(), '0');
+  };
+  switch (base) {
+  case 16:
+    emit(16, static_cast<std::size_t>(width > 0 ? width * 2 : 0));
+    return (negative ? "-$" : "$") + digits;
+  case 10: return std::to_string(value);
+  case 2:
+    emit(2, 8);
+    return (negative ? "-%" : "%") + digits;
+  default: break;
+  }
+  const std::string message = "can't convert value " + std::to_string(value) + " to base " + std::to_string(base);
+  TV_ERROR_THROWN("std_assembly::shared::int_to_string", message);
+  throw std::invalid_argument(message);
+}
+
+int get_numeric_base(std::string_view text)
+{
+  if (text.empty())
+    return 10;
+  if (text[0] == '$')
+    return 16;
+  if (text[0] == '%')
+    return 2;
+  if (text[0] >= '0' && text[0] <= '9')
+    return 10;
+  throw std::invalid_argument("can't get numeric base from string " + std::string(text));
+}
+
+std::string match_hex_case(std::string_view old_text, std::string new_text)
+{
+  std::string_view s = old_text;
+  if (!s.empty() && s[0] == '-')
+    s.remove_prefix(1);
+  if (s.starts_with("$"))
+    s.remove_prefix(1);
+  else if (s.starts_with("0x") || s.starts_with("0X"))
+    s.remove_prefix(2);
+  else
+    return new_text;
+  std::size_t upper = 0, lower = 0, hex = 0;
+  for (char c : s) {
+    upper += c >= 'A' && c <= 'Z';
+    lower += c >= 'a' && c <= 'z';
+    hex += (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+  }
+  if (upper == hex) {
+    for (char& c : new_text)
+      if (c >= 'a' && c <= 'z')
+        c = static_cast<char>(c - 'a' + 'A');
+  } else if (lower == hex) {
+    for (char& c : new_text)
+      if (c >= 'A' && c <= 'Z')
+        c = static_cast<char>(c - 'A' + 'a');
+  }
+  return new_text;
+}
+
+std::string format_rom_value(std::string_view old_text, const std::vector<std::uint8_t>& image, std::size_t offset,
+                             int width, const std::vector<std::string>& symbols, std::size_t index,
+                             const asm_varmap& varmap)
+{
+  const std::size_t n = static_cast<std::size_t>(width);
+  if (width < 1 || width > 4 || offset > image.size() || n > image.size() - offset)
+    throw std::out_of_range("can't read " + std::to_string(width) + " bytes at offset " + std::to_string(offset) +
+                            " of a ROM image of " + std::to_string(image.size()) + " bytes");
+  std::uint64_t v = 0;
+  for (std::size_t i = 0; i < n; ++i)
+    v |= static_cast<std::uint64_t>(image[offset + i]) << (8 * i);
+  if (index < symbols.size()) {
+    auto it = varmap.find(symbols[index]);
+    if (it != varmap.end() && static_cast<std::int64_t>(it->second) == static_cast<std::int64_t>(v))
+      return symbols[index];
+  }
+  const int base = get_numeric_base(old_text);
+  return match_hex_case(old_text, int_to_string(static_cast<std::int64_t>(v), base, width));
+}
+
+} // namespace std_assembly::shared

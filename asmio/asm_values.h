@@ -1,0 +1,33 @@
+#pragma once
+// Value texts of annotated sources and the ROM bytes they stand for.
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using asm_varmap = std::map<std::string, int>;
+
+// A number ($hex, %binary, 0xhex, decimal, each with an optional '-') or a varmap symbol (a text
+// whose first character, after an optional '-', is a letter). Throws std::invalid_argument.
+std::int32_t translate_value(std::string_view text, const asm_varmap& varmap);
+
+// Replaces image bytes from the offset on; throws std::runtime_error when they would pass the end.
+void overwrite(std::vector<std::uint8_t>& image, std::span<const std::uint8_t> bytes, std::size_t offset);
+
+namespace std_assembly::shared {
+
+std::int32_t get_asmvar(const asm_varmap& varmap, std::string_view text);
+void fill_offsets(std::uint8_t value, std::vector<std::uint8_t>& image, const std::vector<std::uint32_t>& offsets);
+
+// The text of the `width` bytes at the offset, in the old text's notation (or the symbol for this
+// value index when its varmap value is equal).
+std::string format_rom_value(std::string_view old_text, const std::vector<std::uint8_t>& image, std::size_t offset,
+                             int width, const std::vector<std::string>& symbols, std::size_t index,
+                             const asm_varmap& varmap);
+std::string int_to_string(std::int64_t value, int base, int width);
+int get_numeric_base(std::string_view text);
+std::string match_hex_case(std::string_view old_text, std::string new_text);
+
+} // namespace std_assembly::shared

@@ -1,0 +1,315 @@
+#include "asmio/data_functions.h"
+
+#include "asmio/MappingIndex.h"
+#include "asmio/asm_lines.h"
+#include "asmio/asm_tabletype.h"
+#include "asmio/io_functions.h"
+#include "asmio/std_assembly.h"
+#include "asmio/stream_error.h"
+#include "core/error_lines.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace quarn_functions {
+
+using namespace std_assembly::shared;
+
+namespace {
+
+int log_problem(const char* function, const std::string& message)
+{
+  TV_REPORT(function, message);
+  return -1;
+}
+
+// The byte that an opval or cond place takes from the image.
+std::uint8_t first_byte(const asm_sourcemapping& mapping, const rom_image& image)
+{
+  if (mapping.offsets.empty())
+    throw std::invalid_argument("mapping '" + mapping.name + "' has no offset to take its value from");
+  const std::uint32_t offset = mapping.offsets.front();
+  if (offset >= image.size())
+    throw std::out_of_range("the offset " + std::to_string(offset) + " of mapping '" + mapping.name +
+                            "' lies beyond the end of the ROM image of " + std::to_string(image.size()) + " bytes");
+  return image[offset];
+}
+
+void require_offsets(const asm_sourcemapping& mapping, const char* function)
+{
+  if (!mapping.offsets.empty())
+    return;
+  const std::string message = "do_table_save expects the mapping '" + mapping.name + " 'to have at least one offset";
+  ErrorLines::ErrorThrown(__FILE__, __LINE__, function, message);
+  throw std::invalid_argument(message);
+}
+
+// In label mode the rest of the label line stays on it unless it is a data row.
+bool keep_label_rest(SourceWriter& out, SourceReader& in)
+{
+  if (is_datarow(Io::peek_line_view(in)))
+    return false;
+  out.WriteRaw(in.ReadLine());
+  return true;
+}
+
+} // namespace
+
+std::string replace_opval(std::size_t operand_pos, std::size_t operand_len, std::string_view code,
+                          std::uint8_t value, const asm_sourcemapping& mapping, const asm_varmap& varmap)
+{
+  const std::string_view old_text = code.substr(operand_pos, operand_len);
+  std::string new_text;
+  if (!mapping.symbols.empty()) {
+    auto it = varmap.find(mapping.symbols.front());
+    if (it != varmap.end() && it->second == static_cast<int>(value))
+      new_text = mapping.symbols.front();
+  }
+  if (new_text.empty()) {
+    const int base = old_text.starts_with('$') ? 16 : old_text.starts_with('%') ? 2 : 10;
+    new_text = int_to_string(value, base, 1);
+  }
+  std::string result(code.substr(0, operand_pos));
+  result += new_text;
+  result += code.substr(operand_pos + operand_len);
+  return result;
+}
+
+int save_opval(SourceWriter& out, SourceReader& in, const asm_sourcemapping& mapping, const asm_varmap& varmap,
+               const rom_image& image)
+{
+  std::string code, comment, tag;
+  read_line_parts(in, code, comment, tag);
+  auto operand = find_operand(code);
+  if (!operand) {
+    out.WriteLine(code + comment + tag);
+    return log_problem("quarn_functions::save_opval", "no opval matches found");
+  }
+  const std::uint8_t value = first_byte(mapping, image);
+  out.WriteLine(replace_opval(operand->pos, operand->len, code, value, mapping, varmap) + comment + tag);
+  return 1;
+}
+
+int save_cond(SourceWriter& out, SourceReader& in, const asm_sourcemapping& mapping, const rom_image& image)
+{
+  const std::uint8_t value = first_byte(mapping, image);
+  if (value != 0 && value != 1) { // the reader's 255: the code held neither text
+    Io::copy_line(in, out);
+    return 0;
+  }
+  std::string code, comment, tag;
+  read_line_parts(in, code, comment, tag);
+  auto cond = match_cond_tag(tag, true);
+  if (!cond || cond->name != mapping.name) {
+    out.WriteLine(code + comment + tag);
+    return cond ? log_problem("quarn_functions::save_cond", "cond mapping " + mapping.name + " not found")
+                : log_problem("quarn_functions::save_cond", "no cond matches were found");
+  }
+  out.WriteLine(GetConditionalReplacement(code, value, cond->true_text, cond->false_text) + comment + tag);
+  return 1;
+}
+
+int save_table(SourceWriter& out, SourceReader& in, const asm_sourcemapping& mapping, const asm_varmap& varmap,
+               const rom_image& image)
+{
+  const std::string marker = get_mapping_marker(mapping);
+  std::string_view line = in.ReadLine();
+  out.WriteLine(line);
+  if (line.find(marker) == std::string_view::npos)
+    return log_problem("quarn_functions::save_table",
+                       "save_table can't find table marker '" + marker + "' on line " + std::string(line));
+  return do_table_save(out, in, mapping, varmap, image, false);
+}
+
+int save_label(SourceWriter& out, SourceReader& in, const asm_sourcemapping& mapping, const asm_varmap& varmap,
+               const rom_image& image)
+{
+  const std::string marker = mapping.name + ":";
+  std::string_view line = Io::peek_line_view(in);
+  const std::size_t at = line.find(marker);
+  if (at == std::string_view::npos) { // cannot happen: the mapping matched this line
+    Io::copy_line(in, out);
+    return log_problem("quarn_functions::save_label", "can't find label '" + marker + "'");
+  }
+  const std::size_t head = at + marker.size();
+  out.WriteLine(line.substr(0, head));
+  in.Seek(in.Tell() + static_cast<std::int64_t>(head));
+  return mapping.type == asm_sourcetype::labelval ? do_labelval_save(out, in, mapping, varmap, image)
+                                                   : do_table_save(out, in, mapping, varmap, image, true);
+}
+
+// Lines that are not data rows are written as they come, so every line keeps its place among the
+// rows: "|:ignore" rows, conditional blocks and comments never move.
+int do_table_save(SourceWriter& out, SourceReader& in, const asm_sourcemapping& mapping, const asm_varmap& varmap,
+                  const rom_image& image, bool label_mode)
+{
+  require_offsets(mapping, "quarn_functions::do_table_save");
+  running_position position{0, mapping.offsets.front()};
+  if (label_mode)
+    keep_label_rest(out, in);
+  std::size_t total = 0;
+  while (!in.Fail() && !in.Eof()) {
+    const std::int64_t start = in.Tell();
+    std::string_view line = in.ReadLine();
+    if (line.find("|:ignore") != std::string_view::npos) {
+      out.WriteLine(line);
+      continue;
+    }
+    if (is_label_line(line) || line.find("|:endtable") != std::string_view::npos) {
+      in.Seek(start);
+      break;
+    }
+    if (is_datarow(line))
+      total += save_datarow(out, line, varmap, mapping, image, position, true, true);
+    else
+      out.WriteLine(line);
+  }
+  return static_cast<int>(total);
+}
+
+int do_labelval_save(SourceWriter& out, SourceReader& in, const asm_sourcemapping& mapping,
+                     const asm_varmap& varmap, const rom_image& image)
+{
+  require_offsets(mapping, "quarn_functions::do_labelval_save");
+  running_position position{0, mapping.offsets.front()};
+  bool on_label_line = !keep_label_rest(out, in);
+  while (!in.Fail() && !in.Eof()) {
+    const std::int64_t start = in.Tell();
+    std::string_view line = in.ReadLine();
+    const bool continues_label = on_label_line;
+    on_label_line = false;
+    if (line.find("|:ignore") != std::string_view::npos) {
+      out.WriteLine(line);
+      continue;
+    }
+    if (is_label_line(line) || line.find("|:endtable") != std::string_view::npos) {
+      in.Seek(start);
+      return 0;
+    }
+    if (is_datarow(line))
+      return static_cast<int>(save_datarow(out, line, varmap, mapping, image, position, false, !continues_label));
+    out.WriteLine(line);
+  }
+  return 0;
+}
+
+std::size_t save_datarow(SourceWriter& out, std::string_view line, const asm_varmap& varmap,
+                         const asm_sourcemapping& mapping, const rom_image& image, running_position& position,
+                         bool all_values, bool new_line)
+{
+  const std::size_t semicolon = line.find(';');
+  const std::string_view code = line.substr(0, semicolon);
+  const std::string_view comment = semicolon == std::string_view::npos ? std::string_view() : line.substr(semicolon);
+  const asm_tabletype type = get_line_tabletype(code);
+  const std::string directive = get_tabletype_prefix(type);
+  const int width = get_tabletype_bytelength(type);
+  const std::size_t values_start = code.find(directive) + directive.size();
+
+  auto match = find_data_value(code, values_start);
+  if (!match)
+    throw std::runtime_error("unable to find any data on datarow line: " + std::string(line));
+
+  const std::string_view head = code.substr(0, values_start);
+  if (new_line)
+    out.WriteLine(head);
+  else
+    out.WriteRaw(head);
+  std::size_t done = values_start;
+  std::size_t count = 0;
+  for (; match; match = all_values ? find_data_value(code, match->end()) : std::nullopt) {
+    out.WriteRaw(code.substr(done, match->pos - done));
+    out.WriteRaw(format_rom_value(code.substr(match->pos, match->len), image, position.offset, width,
+                                  mapping.symbols, position.index, varmap));
+    done = match->end();
+    ++position.index;
+    position.offset += static_cast<std::size_t>(width);
+    ++count;
+  }
+  out.WriteRaw(code.substr(done));
+  out.WriteRaw(comment);
+  return count * static_cast<std::size_t>(width);
+}
+
+namespace data {
+
+namespace {
+// Moves the finished work file over the source in one step.
+bool replace_file(const std::string& from, const std::string& to)
+{
+  if (std::rename(from.c_str(), to.c_str()) != 0)
+    return false;
+  std::string folder = to.substr(0, to.find_last_of('/') == std::string::npos ? 0 : to.find_last_of('/'));
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+  return true;
+}
+} // namespace
+
+int write_assembly_data(const std::string& asm_path, const std::string& varmap_text, const std::string& payload,
+                        const unsigned char* rom, std::size_t size)
+{
+  const std::string work_path = asm_path + ".new";
+  SourceReader in;
+  if (!Io::open_file(asm_path, in)) {
+    const std::string message = "unable to open the input assembly file " + asm_path;
+    TV_ERROR_THROWN("quarn_functions::data::write_assembly_data", message);
+    throw std::runtime_error(message);
+  }
+  SourceWriter out;
+  Io::create_asmstream(out, work_path);
+  out.Bind(&in);
+
+  const asm_varmap varmap = parse_varmap(varmap_text);
+  const std::vector<asm_sourcemapping> mappings = parse_mappings(payload);
+  if (!rom && size > 0)
+    throw std::invalid_argument("the ROM image is missing");
+  const rom_image image(rom, rom + size);
+  const MappingIndex index(mappings);
+
+  std_assembly::process_assembly_source(
+      in, mappings,
+      [&](SourceReader& stream, std::vector<std::uint32_t>& counters, const std::vector<asm_sourcemapping>&) {
+        const asm_sourcemapping* mapping = peek_line_mapping(stream, index);
+        if (!mapping) {
+          Io::copy_line(stream, out);
+          return;
+        }
+        switch (mapping->type) {
+        case asm_sourcetype::opval: save_opval(out, stream, *mapping, varmap, image); break;
+        case asm_sourcetype::cond: save_cond(out, stream, *mapping, image); break;
+        case asm_sourcetype::table: save_table(out, stream, *mapping, varmap, image); break;
+        case asm_sourcetype::label:
+        case asm_sourcetype::labelval: save_label(out, stream, *mapping, varmap, image); break;
+        default: {
+          const std::string message = "mapping " + mapping->name + " has unsupported type " +
+                                      std::to_string(static_cast<std::int32_t>(mapping->type));
+          TV_ERROR_THROWN("quarn_functions::data::save_mapped_line", message);
+          throw std::runtime_error(message);
+        }
+        }
+        ++counters[index.IndexOf(mapping)];
+      });
+
+  // The new source keeps the permissions of the one it replaces.
+  struct stat st {};
+  if (::stat(asm_path.c_str(), &st) == 0)
+    ::chmod(work_path.c_str(), st.st_mode & 07777);
+  in.Close();
+  out.Close();
+  if (!replace_file(work_path, asm_path))
+    throw std::ios_base::failure("Can't save inline assembly changes: unable to overwrite the project assembly "
+                                 "with the working temp file.",
+                                 make_stream_error());
+  ::unlink(work_path.c_str());
+  return 0;
+}
+
+} // namespace data
+} // namespace quarn_functions

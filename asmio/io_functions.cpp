@@ -1,0 +1,63 @@
+#include "asmio/io_functions.h"
+
+#include "asmio/stream_error.h"
+#include "core/error_lines.h"
+
+namespace Io {
+
+bool open_file(const std::string& path, SourceReader& in)
+{
+  if (in.Open(path))
+    return true;
+  TV_ERROR("Io::open_file", "Unable to open file " + path);
+  return false;
+}
+
+bool create_file(const std::string& path, SourceWriter& out)
+{
+  if (out.Create(path))
+    return true;
+  TV_ERROR_THROWN("Io::create_file", "Failed to create the file " + path);
+  throw std::ios_base::failure("Failed to create the file " + path, make_stream_error());
+}
+
+SourceWriter& create_asmstream(SourceWriter& out, const std::string& path)
+{
+  create_file(path, out);
+  return out;
+}
+
+void skip_line(SourceReader& in)
+{
+  in.ReadLine();
+}
+
+std::string_view peek_line_view(SourceReader& in)
+{
+  if (in.Eof())
+    return {};
+  if (in.Peek() < 0) {
+    in.Get(); // asking past the end leaves the reader at its end and failed
+    return {};
+  }
+  return in.PeekLine();
+}
+
+std::string peek_line(SourceReader& in)
+{
+  return std::string(peek_line_view(in));
+}
+
+SourceWriter& write_line(SourceWriter& out, std::string_view line)
+{
+  out.WriteLine(line);
+  return out;
+}
+
+void copy_line(SourceReader& in, SourceWriter& out)
+{
+  std::string_view line = in.ReadLine();
+  out.WriteLine(line);
+}
+
+} // namespace Io

@@ -1,0 +1,310 @@
+// Writing game data from a ROM image back into annotated sources ("romtoasm").
+#include "asm_test_support.h"
+
+#include "asmio/data_functions.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace asmtest;
+using quarn_functions::data::read_assembly_data;
+using quarn_functions::data::write_assembly_data;
+
+namespace {
+
+struct Writer
+{
+  ScratchDir dir;
+  std::vector<std::uint8_t> image;
+  std::string out, err;
+  std::string path = dir.file("bank.asm");
+
+  explicit Writer(std::size_t size = 64) : image(size, 0) {}
+
+  void set(std::size_t offset, std::vector<std::uint8_t> bytes)
+  {
+    std::copy(bytes.begin(), bytes.end(), image.begin() + static_cast<std::ptrdiff_t>(offset));
+  }
+
+  // Writes the image into `source` and returns the new source text.
+  std::string write(const std::string& source, const std::string& varmap, const std::string& payload)
+  {
+    write_file(path, source);
+    run(varmap, payload);
+    return read_file(path);
+  }
+
+  void run(const std::string& varmap, const std::string& payload)
+  {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    struct Restore
+    {
+      Writer& w;
+      ~Restore()
+      {
+        w.out = testing::internal::GetCapturedStdout();
+        w.err = testing::internal::GetCapturedStderr();
+      }
+    } restore{*this};
+    write_assembly_data(path, varmap, payload, image.data(), image.size());
+  }
+
+  std::string failure(const std::string& source, const std::string& varmap, const std::string& payload)
+  {
+    write_file(path, source);
+    try {
+      run(varmap, payload);
+    } catch (const std::exception& e) {
+      EXPECT_EQ(read_file(path), source) << "the source changed after: " << e.what();
+      return e.what();
+    }
+    return "(no exception)";
+  }
+};
+
+std::string to_crlf(const std::string& lf)
+{
+  std::string crlf;
+  for (char c : lf) {
+    if (c == '\n')
+      crlf += '\r';
+    crlf += c;
+  }
+  return crlf;
+}
+
+} // namespace
+
+TEST(AsmWrite, PrototypeBankTakesTheEditedValues)
+{
+  Writer w(rom_size);
+  w.set(180241, {0x1B});
+  w.set(180245, {36});
+  w.set(16, {1});
+  w.set(180249, {0x06});
+  w.set(180254, {0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F});
+  w.set(180262, {0xCD, 0xAB, 0x00, 0x90, 0x10, 0x00});
+  w.set(180268, {0x00, 0x90, 0x0B});
+  w.set(180271, {0x08});
+  w.set(180273, {0x09});
+  w.set(180274, {0x02});
+  const std::string source = read_file(data_dir() + "/proto/bank_0B.asm");
+  EXPECT_EQ(w.write(source, proto_varmap, proto_payload), read_file(data_dir() + "/proto/bank_0B.romtoasm.asm"));
+  EXPECT_FALSE(fs::exists(w.path + ".new"));
+}
+
+// Reading a source and writing the same values back gives the same bytes, whatever its line ends.
+TEST(AsmWrite, UnchangedValuesRoundTripByteForByte)
+{
+  std::string lf = read_file(data_dir() + "/proto/bank_0B.asm");
+  // A row on a table label's own line is the one layout a write changes; keep it on its own line.
+  lf.replace(lf.find("lut_Far: .FARADDR"), 17, "lut_Far:\n .FARADDR");
+  std::string no_break = lf.substr(0, lf.size() - 1);
+  for (const std::string& source : {lf, no_break, to_crlf(lf), to_crlf(no_break)}) {
+    Writer w(rom_size);
+    write_file(w.path, source);
+    read_assembly_data(w.path, proto_varmap, proto_payload, w.image.data(), w.image.size());
+    w.run(proto_varmap, proto_payload);
+    EXPECT_EQ(read_file(w.path), source);
+  }
+}
+
+TEST(AsmWrite, RewrittenLinesKeepTheirOwnLineEnds)
+{
+  Writer w;
+  w.set(0, {7, 8});
+  const std::string source = "lut_X:\r\n  .BYTE $01 ; one\n  .BYTE $02\r\n; |:endtable\nend";
+  EXPECT_EQ(w.write(source, "map<0>{}", "vec<1>[4 lut_X vec<1>[0] vec<0>[]]"),
+            "lut_X:\r\n  .BYTE $07 ; one\n  .BYTE $08\r\n; |:endtable\nend");
+}
+
+TEST(AsmWrite, TableRowsKeepTheirLayout)
+{
+  Writer w;
+  w.set(0, {1, 2, 3, 4, 5, 6});
+  EXPECT_EQ(w.write("; |:table T\n"
+                    "    .BYTE $00, $00   ; first\n"
+                    "\t.BYTE $00,$00\n"
+                    "    .BYTE   $00 ,  $00 ; last\n",
+                    "map<0>{}", "vec<1>[3 T vec<1>[0] vec<0>[]]"),
+            "; |:table T\n"
+            "    .BYTE $01, $02   ; first\n"
+            "\t.BYTE $03,$04\n"
+            "    .BYTE   $05 ,  $06 ; last\n");
+}
+
+TEST(AsmWrite, ValuesKeepTheirNotation)
+{
+  Writer w;
+  w.set(0, {0x1F, 0x1F, 0x01, 12, 0x34, 0x12});
+  EXPECT_EQ(w.write("lut_N:\n  .BYTE $0a, $10, %00000001, 0\n  .WORD $abcd\n", "map<0>{}",
+                    "vec<1>[4 lut_N vec<1>[0] vec<0>[]]"),
+            "lut_N:\n  .BYTE $1f, $1F, %00000001, 12\n  .WORD $1234\n");
+}
+
+TEST(AsmWrite, SymbolsStayWhileTheirValueMatches)
+{
+  Writer w;
+  w.set(0, {0x00, 0x90, 0xCD, 0xAB});
+  const std::string source = "lut_W:\n  .WORD lut_A, $0000\n";
+  const std::string payload = "vec<1>[4 lut_W vec<1>[0] vec<2>[lut_A, ]]";
+  EXPECT_EQ(w.write(source, "map<1>{lut_A=36864}", payload), "lut_W:\n  .WORD lut_A, $ABCD\n");
+  w.set(0, {0x01, 0x90});
+  EXPECT_EQ(w.failure(source, "map<1>{lut_A=36864}", payload), "can't get numeric base from string lut_A");
+}
+
+TEST(AsmWrite, OpvalOperands)
+{
+  Writer w;
+  w.set(0, {0x1B, 36, 0x23, 0x06});
+  EXPECT_EQ(w.write("  LDA #$0a ; |:opval A1\n"
+                    "  CMP #HP_START   ; |:opval A2\n"
+                    "  CMP #HP_START   ; |:opval A3\n"
+                    "  LDA #%00000101 ; |:opval A4\n"
+                    "  RTS ; |:opval A5\n",
+                    "map<1>{HP_START=35}",
+                    "vec<5>[1 A1 vec<1>[0] vec<0>[], 1 A2 vec<1>[1] vec<1>[HP_START], "
+                    "1 A3 vec<1>[2] vec<1>[HP_START], 1 A4 vec<1>[3] vec<0>[], 1 A5 vec<1>[3] vec<0>[]]"),
+            "  LDA #$1B ; |:opval A1\n"
+            "  CMP #36   ; |:opval A2\n"
+            "  CMP #HP_START   ; |:opval A3\n"
+            "  LDA #%00000110 ; |:opval A4\n"
+            "  RTS ; |:opval A5\n");
+  EXPECT_NE(w.out.find("quarn_functions::save_opval - no opval matches found"), std::string::npos) << w.out;
+}
+
+TEST(AsmWrite, CondSwapsTheTextOrLeavesTheLine)
+{
+  const std::string source = "    BNE @skip       ; |:cond FLAG ?\"BEQ\":\"BNE\"\n";
+  const std::string payload = "vec<1>[2 FLAG vec<1>[0] vec<0>[]]";
+  const std::pair<std::uint8_t, const char*> cases[] = {
+      {1, "    BEQ @skip       ; |:cond FLAG ?\"BEQ\":\"BNE\"\n"},
+      {0, "    BNE @skip       ; |:cond FLAG ?\"BEQ\":\"BNE\"\n"},
+      {255, "    BNE @skip       ; |:cond FLAG ?\"BEQ\":\"BNE\"\n"},
+  };
+  for (const auto& [value, expected] : cases) {
+    Writer w;
+    w.set(0, {value});
+    EXPECT_EQ(w.write(source, "map<0>{}", payload), expected) << int(value);
+  }
+}
+
+TEST(AsmWrite, LabelValuesStayWhereTheyStood)
+{
+  Writer w;
+  w.set(0, {0x07});
+  const std::string payload_val = "vec<1>[6 lut_X vec<1>[0] vec<0>[]]";
+  EXPECT_EQ(w.write("lut_X:\n    .BYTE $05, $06\n", "map<0>{}", payload_val), "lut_X:\n    .BYTE $07, $06\n");
+  EXPECT_EQ(w.write("lut_X: .BYTE $05 ; c\nRTS\n", "map<0>{}", payload_val), "lut_X: .BYTE $07 ; c\nRTS\n");
+  // As a table, a row on the label's line moves to a line of its own.
+  EXPECT_EQ(w.write("lut_X: .BYTE $05\n", "map<0>{}", "vec<1>[4 lut_X vec<1>[0] vec<0>[]]"),
+            "lut_X:\n .BYTE $07\n");
+  // A label line inside a table ends it.
+  w.set(0, {0x07, 0x08, 0x09});
+  EXPECT_EQ(w.write("lut_X:\n  .BYTE 1\nNext: .BYTE 1\n  .BYTE 1\n", "map<0>{}",
+                    "vec<1>[4 lut_X vec<1>[0] vec<0>[]]"),
+            "lut_X:\n  .BYTE 7\nNext: .BYTE 1\n  .BYTE 1\n");
+}
+
+// Lines between rows never change places, "|:ignore" rows included.
+TEST(AsmWrite, IgnoredRowsKeepTheirPlace)
+{
+  Writer w;
+  w.set(0, {0x0A, 0x0B});
+  const std::string source = "; |:table T\n"
+                             "    .BYTE $01\n"
+                             ".if VER=2\n"
+                             "    .BYTE $02 ; |:ignore\n"
+                             ".endif\n"
+                             "    .BYTE $03\n"
+                             "; |:endtable\n";
+  EXPECT_EQ(w.write(source, "map<0>{}", "vec<1>[3 T vec<1>[0] vec<0>[]]"),
+            "; |:table T\n"
+            "    .BYTE $0A\n"
+            ".if VER=2\n"
+            "    .BYTE $02 ; |:ignore\n"
+            ".endif\n"
+            "    .BYTE $0B\n"
+            "; |:endtable\n");
+  w.set(0, {0x0C});
+  EXPECT_EQ(w.write("lut_V:\n; note\n  .BYTE 1 ; |:ignore\n  .BYTE 2\n", "map<0>{}",
+                    "vec<1>[6 lut_V vec<1>[0] vec<0>[]]"),
+            "lut_V:\n; note\n  .BYTE 1 ; |:ignore\n  .BYTE 12\n");
+}
+
+TEST(AsmWrite, FailuresLeaveTheSourceUnchanged)
+{
+  const std::string source = "  LDA #1 ; |:opval HP\n  JSR x ; |:dlg HP\nlut_L:\n  .BYTE $01, $02\n  .BYTE ; none\n";
+  struct Case
+  {
+    std::string payload, expected_what;
+  } cases[] = {
+      {"vec<2>[1 HP vec<1>[0] vec<0>[], 1 GONE vec<1>[0] vec<0>[]]",
+       "failed while reading to find a match for 1 of the 2 mapping(s):\n - GONE (type 1)"},
+      {"vec<2>[1 HP vec<1>[0] vec<0>[], 4 lut_L vec<0>[] vec<0>[]]",
+       "do_table_save expects the mapping 'lut_L 'to have at least one offset"},
+      {"vec<2>[1 HP vec<1>[0] vec<0>[], 6 lut_L vec<0>[] vec<0>[]]",
+       "do_table_save expects the mapping 'lut_L 'to have at least one offset"},
+      {"vec<2>[1 HP vec<1>[0] vec<0>[], 4 lut_L vec<1>[63] vec<0>[]]",
+       "can't read 1 bytes at offset 64 of a ROM image of 64 bytes"},
+      {"vec<1>[1 HP vec<0>[] vec<0>[]]", "mapping 'HP' has no offset to take its value from"},
+      {"vec<1>[1 HP vec<1>[64] vec<0>[]]",
+       "the offset 64 of mapping 'HP' lies beyond the end of the ROM image of 64 bytes"},
+      {"vec<1>[5 HP vec<1>[0] vec<0>[]]", "mapping HP has unsupported type 5"},
+      {"vec<2>[1 HP vec<1>[0] vec<0>[], 4 lut_L vec<1>[0] vec<0>[]]",
+       "unable to find any data on datarow line:   .BYTE ; none"},
+  };
+  for (const auto& c : cases) {
+    Writer w;
+    EXPECT_EQ(w.failure(source, "map<0>{}", c.payload), c.expected_what) << c.payload;
+  }
+  Writer w;
+  EXPECT_EQ(w.failure(source, "map<0>{}", "vec<1>[1 HP vec<1>[0] vec<0>[]"), "bad closing body symbol");
+}
+
+TEST(AsmWrite, MissingSourceIsRefused)
+{
+  Writer w;
+  testing::internal::CaptureStderr();
+  try {
+    write_assembly_data(w.path, "map<0>{}", "vec<0>[]", w.image.data(), w.image.size());
+    ADD_FAILURE();
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), "unable to open the input assembly file " + w.path);
+  }
+  testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(fs::exists(w.path + ".new"));
+}
+
+TEST(AsmWrite, TheNewSourceKeepsThePermissions)
+{
+  Writer w;
+  w.set(0, {9});
+  write_file(w.path, "  LDA #1 ; |:opval HP\n");
+  ::chmod(w.path.c_str(), 0640);
+  w.run("map<0>{}", "vec<1>[1 HP vec<1>[0] vec<0>[]]");
+  struct stat st {};
+  ASSERT_EQ(::stat(w.path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(read_file(w.path), "  LDA #9 ; |:opval HP\n");
+}
+
+TEST(AsmWrite, VeryLongLinesAreCopiedAndRewritten)
+{
+  const std::string long_comment = "; " + std::string(200000, 'x');
+  std::string row = "  .BYTE $00";
+  while (row.size() < 200000)
+    row += ", $00";
+  const std::size_t values = (row.size() - 8) / 5;
+  Writer w(values + 1);
+  for (std::size_t i = 0; i < values; ++i)
+    w.image[i] = static_cast<std::uint8_t>(i);
+  const std::string source = long_comment + "\nlut_Long:\n" + row + "\n" + long_comment;
+  const std::string result = w.write(source, "map<0>{}", "vec<1>[4 lut_Long vec<1>[0] vec<0>[]]");
+  ASSERT_EQ(result.size(), source.size());
+  EXPECT_EQ(result.substr(0, long_comment.size() + 1), long_comment + "\n");
+  EXPECT_NE(result.find(".BYTE $00, $01, $02, $03"), std::string::npos);
+  EXPECT_TRUE(result.ends_with(long_comment));
+}
