@@ -1,7 +1,7 @@
 #include "asmio/SourceWriter.h"
 
 #include "asmio/SourceReader.h"
-#include "asmio/stream_error.h"
+#include "core/system_errors.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -72,5 +72,5 @@ void SourceWriter::Close()
     ok = false;
   fd_ = -1;
   if (!ok)
-    throw std::ios_base::failure("Failed to write the file " + path_, make_stream_error());
+    throw SystemErrors::StreamFailure("Failed to write the file " + path_);
 }

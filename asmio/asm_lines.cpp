@@ -4,6 +4,7 @@
 #include "asmio/io_functions.h"
 #include "core/Regex.h"
 #include "core/error_lines.h"
+#include "core/string_functions.h"
 
 #include <stdexcept>
 
@@ -13,7 +14,7 @@ namespace {
 
 bool is_space(char c)
 {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+  return Strings::IsSpace(c);
 }
 bool is_upper(char c)
 {
@@ -279,9 +280,8 @@ std::string GetConditionalReplacement(std::string_view code, int value, std::str
     TV_ERROR_THROWN("std_assembly::shared::GetConditionalReplacement", " can't find original text to replace");
     throw std::runtime_error(" can't find original text to replace");
   }
-  std::string replacement(value == 1 ? true_text : false_text);
-  if (replacement.size() < length)
-    replacement.resize(length, ' ');
+  const std::string replacement =
+      Strings::PadRight(std::string(value == 1 ? true_text : false_text), static_cast<int>(length));
   std::string result(code.substr(0, at));
   result += replacement;
   result += code.substr(at + length);

@@ -1,6 +1,9 @@
 #include "asmio/asm_values.h"
 
+#include "core/core_exceptions.h"
 #include "core/error_lines.h"
+#include "core/string_functions.h"
+#include "core/type_support.h"
 
 #include <stdexcept>
 
@@ -10,46 +13,11 @@ bool is_letter(char c)
 {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
-bool is_space(char c)
-{
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-int digit_value(char c)
-{
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return 99;
-}
-
-// The digits in the base as a signed 64-bit number (out of range as std::stoll reports it), -1
-// when a character is no digit of the base or there is none.
-bool parse_digits(std::string_view digits, int base, std::int64_t& value)
-{
-  if (digits.empty())
-    return false;
-  std::uint64_t v = 0;
-  for (char c : digits) {
-    int d = digit_value(c);
-    if (d >= base)
-      return false;
-    if (v > (static_cast<std::uint64_t>(INT64_MAX) - static_cast<std::uint64_t>(d)) / static_cast<std::uint64_t>(base))
-      throw std::out_of_range("stoll argument out of range");
-    v = v * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(d);
-  }
-  value = static_cast<std::int64_t>(v);
-  return true;
-}
-
 [[noreturn]] void bounds_error(std::size_t count, std::size_t offset, std::size_t size)
 {
-  ErrorLines::Report(__FILE__, __LINE__, "overwrite",
-                     "overwrite() can't write " + std::to_string(count) + " entries starting at " +
-                         std::to_string(offset) + " since it contains " + std::to_string(size) + " elements.");
+  log_error_message("overwrite() can't write " + std::to_string(count) + " entries starting at " +
+                        std::to_string(offset) + " since it contains " + std::to_string(size) + " elements.",
+                    __FILE__, __LINE__, "overwrite");
   throw std::runtime_error("overwrite extends past the bounds of the vector");
 }
 
@@ -63,32 +31,16 @@ std::int32_t translate_value(std::string_view text, const asm_varmap& varmap)
   if (first < text.size() && is_letter(text[first]))
     return std_assembly::shared::get_asmvar(varmap, text);
 
-  std::string_view s = text;
-  while (!s.empty() && is_space(s.front()))
-    s.remove_prefix(1);
-  while (!s.empty() && is_space(s.back()))
-    s.remove_suffix(1);
-  const bool negative = !s.empty() && s[0] == '-';
-  if (negative)
-    s.remove_prefix(1);
-  std::int64_t value = 0;
-  bool ok = false;
-  if (s.size() > 1 && s[0] == '$')
-    ok = parse_digits(s.substr(1), 16, value);
-  else if (s.size() > 1 && s[0] == '%')
-    ok = parse_digits(s.substr(1), 2, value);
-  else if (s.size() > 2 && s[0] == '0' && s[1] == 'x')
-    ok = parse_digits(s.substr(2), 16, value);
-  else
-    ok = parse_digits(s, 10, value);
-  if (!ok)
-    throw std::invalid_argument("translate_value can't convert '" + std::string(text) +
-                                "' into a usable ROM int value");
-  // The low 32 bits, negated in 32-bit arithmetic.
-  std::uint32_t low = static_cast<std::uint32_t>(static_cast<std::uint64_t>(value));
-  if (negative)
-    low = 0u - low;
-  return static_cast<std::int32_t>(low);
+  const std::string s(text);
+  if (Types::is_addr(s))
+    return Types::addr_to_int(s);
+  if (Types::is_bin(s))
+    return Types::bin_to_int(s);
+  if (Types::is_hex(s))
+    return Types::hex_to_int(s);
+  if (Types::is_dec(s))
+    return Types::dec_to_int(s);
+  throw std::invalid_argument("translate_value can't convert '" + s + "' into a usable ROM int value");
 }
 
 void overwrite(std::vector<std::uint8_t>& image, std::span<const std::uint8_t> bytes, std::size_t offset)

@@ -6,6 +6,7 @@
 #include "asmio/io_functions.h"
 #include "asmio/std_assembly.h"
 #include "core/container_text.h"
+#include "core/core_exceptions.h"
 #include "core/error_lines.h"
 
 #include <sstream>
@@ -17,11 +18,7 @@ using namespace std_assembly::shared;
 
 namespace {
 
-int log_problem(const char* function, const std::string& message)
-{
-  TV_REPORT(function, message);
-  return -1;
-}
+#define log_problem(function, message) log_error_message(message, __FILE__, __LINE__, function)
 
 void append_value(std::vector<std::uint8_t>& bytes, std::int32_t value, int width)
 {

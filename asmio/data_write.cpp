@@ -5,7 +5,9 @@
 #include "asmio/asm_tabletype.h"
 #include "asmio/io_functions.h"
 #include "asmio/std_assembly.h"
-#include "asmio/stream_error.h"
+#include "core/path_functions.h"
+#include "core/system_errors.h"
+#include "core/core_exceptions.h"
 #include "core/error_lines.h"
 
 #include <fcntl.h>
@@ -21,11 +23,7 @@ using namespace std_assembly::shared;
 
 namespace {
 
-int log_problem(const char* function, const std::string& message)
-{
-  TV_REPORT(function, message);
-  return -1;
-}
+#define log_problem(function, message) log_error_message(message, __FILE__, __LINE__, function)
 
 // The byte that an opval or cond place takes from the image.
 std::uint8_t first_byte(const asm_sourcemapping& mapping, const rom_image& image)
@@ -236,22 +234,6 @@ std::size_t save_datarow(SourceWriter& out, std::string_view line, const asm_var
 
 namespace data {
 
-namespace {
-// Moves the finished work file over the source in one step.
-bool replace_file(const std::string& from, const std::string& to)
-{
-  if (std::rename(from.c_str(), to.c_str()) != 0)
-    return false;
-  std::string folder = to.substr(0, to.find_last_of('/') == std::string::npos ? 0 : to.find_last_of('/'));
-  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-  return true;
-}
-} // namespace
-
 int write_assembly_data(const std::string& asm_path, const std::string& varmap_text, const std::string& payload,
                         const unsigned char* rom, std::size_t size)
 {
@@ -303,11 +285,11 @@ int write_assembly_data(const std::string& asm_path, const std::string& varmap_t
     ::chmod(work_path.c_str(), st.st_mode & 07777);
   in.Close();
   out.Close();
-  if (!replace_file(work_path, asm_path))
-    throw std::ios_base::failure("Can't save inline assembly changes: unable to overwrite the project assembly "
-                                 "with the working temp file.",
-                                 make_stream_error());
-  ::unlink(work_path.c_str());
+  // The work file lies beside the source, so the move is one rename.
+  if (!Paths::FileMove(work_path, asm_path))
+    throw SystemErrors::StreamFailure("Can't save inline assembly changes: unable to overwrite the project "
+                                      "assembly with the working temp file.");
+  Paths::FileDeleteIfExists(work_path);
   return 0;
 }
 

@@ -1,6 +1,6 @@
 #include "asmio/io_functions.h"
 
-#include "asmio/stream_error.h"
+#include "core/system_errors.h"
 #include "core/error_lines.h"
 
 namespace Io {
@@ -18,7 +18,7 @@ bool create_file(const std::string& path, SourceWriter& out)
   if (out.Create(path))
     return true;
   TV_ERROR_THROWN("Io::create_file", "Failed to create the file " + path);
-  throw std::ios_base::failure("Failed to create the file " + path, make_stream_error());
+  throw SystemErrors::StreamFailure("Failed to create the file " + path);
 }
 
 SourceWriter& create_asmstream(SourceWriter& out, const std::string& path)

@@ -1,6 +1,6 @@
 #include "core/container_text.h"
 
-#include "core/error_lines.h"
+#include "core/string_functions.h"
 
 #include <cxxabi.h>
 
@@ -52,18 +52,13 @@ void check_text(std::string_view what, std::string_view text, const delimiter_fo
     refuse(what, text, "holds a NUL character");
 }
 
-bool is_space(char c)
-{
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 // A word is read with formatted input: it must be non-empty and free of white space.
 void check_word(std::string_view what, std::string_view text)
 {
   if (text.empty())
     refuse(what, text, "is empty");
   for (char c : text)
-    if (is_space(c))
+    if (Strings::IsSpace(c))
       refuse(what, text, "holds white space");
 }
 
@@ -146,19 +141,6 @@ std::string position_text(std::istream& is)
   return std::to_string(static_cast<long long>(is.tellg()));
 }
 
-// A back-quoted text; no escapes, so it ends at the next back quote.
-std::string read_back_quoted(std::istream& is)
-{
-  if (is.peek() != '`') {
-    TV_ERROR_THROWN("Strings::operator >>", "can't read quoted string with missing leading quote");
-    throw std::runtime_error("can't read quoted string with missing leading quote");
-  }
-  is.get();
-  std::string text;
-  std::getline(is, text, '`');
-  return text;
-}
-
 } // namespace
 
 delimiter_format parse_delimiter_format(std::string_view specification)
@@ -218,11 +200,8 @@ std::ostream& write_talkelement(std::ostream& os, const talkelement& e)
 std::istream& read_talkelement(std::istream& is, talkelement& e)
 {
   is >> e.type >> std::ws >> e.valuetype >> std::ws;
-  e.tag = read_back_quoted(is);
-  is >> std::ws;
-  e.value = read_back_quoted(is);
-  is >> std::ws;
-  e.comment = read_back_quoted(is);
+  is >> Strings::backquoted(e.tag) >> std::ws >> Strings::backquoted(e.value) >> std::ws >>
+      Strings::backquoted(e.comment);
   return is;
 }
 
