@@ -51,7 +51,7 @@ def bank_source(proto, bank, rom=None, manifest=None):
     expanded = bank in scale.expanded_banks(proto.scale)
     starts = scale.record_starts(manifest, bank) if expanded else {}
     lines = ["; bank %02X of the synthetic prototype" % bank, '.include "constants.inc"', '.include "variables.inc"',
-             '.SEGMENT "BANK_%02X"' % bank, ""]
+             '.include "macros.inc"', '.SEGMENT "BANK_%02X"' % bank, ""]
     fill = "bin/bank_%02X_fill.bin" % bank
     uses_fill = False
     for a, b, kind, payload in bank_pieces(proto, bank):
@@ -67,6 +67,22 @@ def bank_source(proto, bank, rom=None, manifest=None):
             lines += payload.source()
             lines.append("")
     return "\n".join(lines) + "\n", uses_fill
+
+
+def check_markers(text, places):
+    """Every place must be found on exactly one line of its file, by the same plain substring tests the
+    assembly library makes; a second match would hand its data to the wrong place."""
+    lines = text.split("\n")
+    for p in places:
+        if p.kind in ("label", "labelval"):
+            hits = [l for l in lines if not l.lstrip().startswith(";") and p.name + ":" in l]
+        else:
+            marker = "|:%s %s" % (p.kind, p.name)
+            hits = [l for l in lines if marker in l]
+            if p.kind == "table":
+                hits += [l for l in lines if not l.lstrip().startswith(";") and p.name + ":" in l]
+        if len(hits) != 1:
+            raise ValueError("%s: %d lines of %s match it" % (p.name, len(hits), p.file))
 
 
 def ld65_config():
@@ -240,6 +256,8 @@ def write_prototype(builder, out):
             _write(os.path.join(asm, "bank_%02X.dat" % bank), bytes(rom[start:start + img.BANK_SIZE]))
             continue
         text, uses_fill = bank_source(proto, bank, rom, builder.manifest)
+        check_markers(text, [p for blk in proto.blocks.get(bank, []) for p in blk.places]
+                      + [p for p in proto.scaled_places if p.file == bank_file(bank)])
         _write(os.path.join(asm, "bank_%02X.asm" % bank), text)
         if uses_fill:
             start = img.bank_offset(bank)
@@ -251,6 +269,7 @@ def write_prototype(builder, out):
            "; constants of the synthetic prototype\n" + "".join("%s = %s\n" % (n, t) for n, t, _ in P.CONSTANTS))
     _write(os.path.join(asm, "variables.inc"),
            "; RAM variables\n" + "".join("%s = %s\n" % (n, t) for n, t, _ in P.VARIABLES))
+    _write(os.path.join(asm, "macros.inc"), P.MACROS)
     _write(os.path.join(asm, "nes.cfg"), ld65_config())
     _write(os.path.join(asm, "build.sh"), BUILD_SH)
     os.chmod(os.path.join(asm, "build.sh"), 0o755)

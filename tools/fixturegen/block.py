@@ -127,7 +127,7 @@ class Block:
         self.places.append(p)
         return p
 
-    def cond(self, name, mnem, true_text, false_text, target, comment=""):
+    def cond(self, name, mnem, true_text, false_text, target, comment="", operand=None):
         """A conditional branch whose mnemonic is the flag: 0 when the false text is written, 1 when the true."""
         p = Place("cond", name, self.file)
         p.offset = rom_offset(self.bank, self.pc)
@@ -135,8 +135,8 @@ class Block:
         p.add_value(value, 1)
         p.rom += bytes([asm6502.OPCODES[mnem]["rel"]])
         p.extra["note"] = "rom_bytes holds the branch opcode; the value is what the library reads"
-        self.ins(mnem, "rel", "@" + target, comment=comment, tag='cond %s ?"%s":"%s"' % (name, true_text, false_text),
-                 target=target)
+        self.ins(mnem, "rel", operand or "@" + target, comment=comment,
+                 tag='cond %s ?"%s":"%s"' % (name, true_text, false_text), target=target)
         self.places.append(p)
         return p
 

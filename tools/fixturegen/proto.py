@@ -5,11 +5,41 @@ import random
 from . import image as img
 from .block import Block
 
+CLASSES = ["CLS_FT", "CLS_TH", "CLS_BB", "CLS_RM", "CLS_WM", "CLS_BM", "CLS_KN", "CLS_NJ", "CLS_MA", "CLS_RW",
+           "CLS_WW", "CLS_BW"]
 CONSTANTS = [("ITEM_HERB", "$10", 0x10), ("ITEM_KEY", "$11", 0x11), ("CLASS_COUNT", "6", 6),
-             ("HP_START", "35", 35), ("BANK_SIZE", "$4000", 0x4000), ("lut_A", "$9000", 0x9000)]
+             ("HP_START", "35", 35), ("BANK_SIZE", "$4000", 0x4000), ("lut_A", "$9000", 0x9000)] + \
+            [(name, str(i), i) for i, name in enumerate(CLASSES)]
 VARIABLES = [("dlg_sfx", "$7D", 0x7D), ("tmp", "$10", 0x10)]
-# Names the values file lets into the symbol map (RAM_NAMES and PREFIX_FILTER); CLASS_COUNT and BANK_SIZE stay out.
-VARMAP = {"HP_START": 35, "ITEM_HERB": 0x10, "ITEM_KEY": 0x11, "lut_A": 0x9000, "dlg_sfx": 0x7D, "tmp": 0x10}
+CLS = {name: i for i, name in enumerate(CLASSES)}
+
+# The class tests' "ignore" form: two NOPs where the branch was, the same two bytes a ROM project writes.
+MACROS = """; macros of the synthetic prototype
+.macro SKP target
+    NOP
+    NOP
+.endmacro
+"""
+
+
+def accepted_names():
+    """Names the values file lets into the symbol map: RAM_NAMES, the names listed by the sections that
+    EDITOR_NAME_FILTER names, and every name with a prefix of PREFIX_FILTER."""
+    from .values_table import VALUES
+    vals = {name: value for _, name, _, value, _ in VALUES}
+    words = lambda text: [w for w in text.split(" ") if w and w not in ("str[]{", "}")]
+    names = set(words(vals["RAM_NAMES"]))
+    for section in words(vals["EDITOR_NAME_FILTER"]):
+        names.update(words(vals.get(section, "")))
+    return names, tuple(words(vals["PREFIX_FILTER"]))
+
+
+def varmap():
+    names, prefixes = accepted_names()
+    return {n: v for n, _, v in CONSTANTS + VARIABLES if n in names or n.startswith(prefixes)}
+
+
+VARMAP = varmap()
 
 END_MARKER = "END_OF_TALK_ROUTINES"
 JUMP_TABLE = "lut_MapObjTalkJumpTbl"
@@ -124,26 +154,22 @@ class Prototype:
         self.rows_from_rom(b, ".FARADDR", 49, 4, "$%06X")
         b.end()
         b = self.block(0x0B, 0x996A, "AdjustBBSubStats")
-        b.opval("op_BBMAClass1Stats", "CMP", "#2", 2)
-        b.ins("BEQ", "rel", "@adjust", target="adjust")
-        b.opval("op_BBMAClass2Stats", "CMP", "#8", 8)
-        b.label("adjust", local=True)
-        b.ins("RTS")
+        self.class_pair(b, "op_BBMAClass1Stats", "CLS_BB", "op_BBMAClass2Stats", "CLS_MA")
         b = self.block(0x0B, 0x99A6, "data_MaxHPPlusOne")
-        b.begin("labelval", "data_MaxHPPlusOne")
+        b.begin("label", "data_MaxHPPlusOne")
         b.row(".WORD", [("1000", 1000)])
         b.end()
         b = self.block(0x0B, 0x9C6A, "HoldMp")
         b.ins("LDA", "abs", "$688E", 0x688E, comment="class id")
-        b.ins("BEQ", "rel", "*+66", target="nomp_far")
-        b.opval("op_HoldMpClass2", "CMP", "#1", 1)
-        b.ins("BEQ", "rel", "*+62", target="nomp_far")
+        b.cond("nop_HoldMpClass1", "BEQ", "BEQ", "SKP", "nomp_far", operand="*+66")
+        b.opval("op_HoldMpClass2", "CMP", "#CLS_TH", CLS["CLS_TH"], symbol="CLS_TH")
+        b.cond("nop_HoldMpClass2", "BEQ", "BEQ", "SKP", "nomp_far", operand="*+62")
         b = self.block(0x0B, 0x9C8A, "CapMp")
         b.ins("LDA", "abs", "$688E", 0x688E, comment="class id")
-        b.opval("op_HoldMpClassMpIncrement1", "CMP", "#6", 6)
-        b.ins("BEQ", "rel", "@low", target="low")
-        b.opval("op_HoldMpClassMpIncrement2", "CMP", "#7", 7)
-        b.ins("BEQ", "rel", "@low", target="low")
+        b.opval("op_HoldMpClassMpIncrement1", "CMP", "#CLS_KN", CLS["CLS_KN"], symbol="CLS_KN")
+        b.cond("nop_HoldMpClassMpIncrement1", "BEQ", "BEQ", "SKP", "low")
+        b.opval("op_HoldMpClassMpIncrement2", "CMP", "#CLS_NJ", CLS["CLS_NJ"], symbol="CLS_NJ")
+        b.cond("nop_HoldMpClassMpIncrement2", "BEQ", "BEQ", "SKP", "low")
         b.opval("op_MpCap", "LDA", "#10", 10, comment="cap + 1")
         b.ins("BNE", "rel", "@done", target="done")
         b.label("low", local=True)
@@ -158,6 +184,39 @@ class Prototype:
         b.end()
         b.begin("label", "lut_LvlUpMagDefBonus")
         self.rows_from_rom(b, ".BYTE", 12, 6, "%d")
+        b.end()
+
+    def class_pair(self, b, first, first_class, second, second_class):
+        """CMP #class / BEQ / CMP #class: the two class tests of the BB/MA code, four bytes apart."""
+        self.hits = getattr(self, "hits", 0) + 1
+        local = "hit%d" % self.hits  # cheap local labels must differ within one scope
+        b.opval(first, "CMP", "#" + first_class, CLS[first_class], symbol=first_class)
+        b.ins("BEQ", "rel", "@" + local, target=local)
+        b.opval(second, "CMP", "#%d" % CLS[second_class], CLS[second_class])
+        b.label(local, local=True)
+        b.ins("RTS")
+
+    # -- banks 0C and 0D: battle messages of the spells, palettes, story pages ------------------------------------
+
+    def bank0c(self):
+        b = self.block(0x0C, 0x84C0, "lut_MagicBattleMessages")
+        b.begin("label", "lut_MagicBattleMessages")
+        self.rows_from_rom(b, ".BYTE", 64 + 2 + 26, 8, "%d")
+        b.end()
+        b = self.block(0x0C, 0xA03C, "lut_InBattleCharPaletteAssign")
+        b.begin("label", "lut_InBattleCharPaletteAssign")
+        self.rows_from_rom(b, ".BYTE", 12, 6, "$%02X")
+        b.end()
+        b = self.block(0x0C, 0xADBF, "DoubleHits")
+        self.class_pair(b, "op_BBMAClass1Hits", "CLS_BB", "op_BBMAClass2Hits", "CLS_MA")
+
+    def bank0d(self):
+        b = self.block(0x0D, 0xAE00, "LastPages")
+        b.begin("labelval", "lut_Bridge_LastPage", label_line=False)
+        b.row(".BYTE", [("4", 4)], label="lut_Bridge_LastPage")
+        b.end()
+        b.begin("labelval", "lut_Ending_LastPage", label_line=False)
+        b.row(".BYTE", [("$19", 0x19)], label="lut_Ending_LastPage")
         b.end()
 
     # -- bank 0E: talk jump table and handlers, party generation, permissions ------------------------------------
@@ -214,6 +273,17 @@ class Prototype:
         h.ins("RTS")
         self.talk = {"entries": entries, "elements": elements, "block": h}
 
+        b = self.block(0x0E, 0xA0AE, "lut_PtyGenBuf")
+        b.begin("label", "lut_PtyGenBuf")
+        self.rows_from_rom(b, ".BYTE", 64, 16, "$%02X")
+        b.end()
+        b = self.block(0x0E, 0xAD28, "MagicPermissions")
+        b.begin("table", "lut_MagicPermissions")
+        off = img.rom_offset(0x0E, 0xAD28)
+        for c in range(12):
+            row = self.rom_bytes(off + 8 * c, 8)
+            b.row(".BYTE", [("%" + format(x, "08b"), x) for x in row], comment=CLASSES[c])
+        b.end()
         b = self.block(0x0E, 0x9D39, "PartyGen")
         b.opval("op_NewPartyClassInc", "ADC", "#1", 1)
         b.opval("op_NewPartyClassCount", "CMP", "#6", 6)
@@ -237,7 +307,7 @@ class Prototype:
         self.rows_from_rom(b, ".BYTE", 64, 16, "%d")
         b.end()
         b = self.block(0x0F, 0xC7CD, "StartingMp")
-        b.opval("op_MagicRangeMin", "CMP", "#3", 3)
+        b.opval("op_MagicRangeMin", "CMP", "#CLS_RM", CLS["CLS_RM"], symbol="CLS_RM")
         b.ins("BCC", "rel", "@nomp", target="nomp")
         b.opval("op_MagicRangeMax", "CMP", "#6", 6)
         b.ins("BCS", "rel", "@nomp", target="nomp")
@@ -251,6 +321,10 @@ class Prototype:
         b.begin("label", "lutClassBatSprPalette")
         self.rows_from_rom(b, ".BYTE", 12, 12, "%d")
         b.end()
+        b = self.block(0x0F, 0xEEC2, "UnadjustBBEquipStats")
+        self.class_pair(b, "op_BBMAClass1Unadjust", "CLS_BB", "op_BBMAClass2Unadjust", "CLS_MA")
+        b = self.block(0x0F, 0xEEE0, "ReadjustBBEquipStats")
+        self.class_pair(b, "op_BBMAClass1Readjust", "CLS_BB", "op_BBMAClass2Readjust", "CLS_MA")
         b = self.block(0x0F, 0xFFF0, "Reset")
         b.label("Reset")
         b.ins("SEI")
@@ -263,6 +337,8 @@ class Prototype:
 
     def build(self):
         self.bank0b()
+        self.bank0c()
+        self.bank0d()
         self.bank0e()
         self.bank0f()
         for bank, blocks in self.blocks.items():
