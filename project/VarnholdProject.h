@@ -112,7 +112,10 @@ public:
   // image alone, when the value is missing, unreadable, below 1 or over MAX_ROM_SIZE.
   pair_result<std::string> LoadRomSize();
 
-  // The project file.
+  // The project file. The writers throw std::runtime_error when the file cannot be written (a
+  // read-only project file), so that a failed save never passes for a saved project.
+  // The project's own files (PROJECT revert and workrom, every FILES entry) are the stored file
+  // names in the project folder; one that leads out of it is refused.
   static int ReadProjectVersion(const std::string& projectFile);
   static void WriteProjectVersion(const std::string& projectFile, int version);
   pair_result<std::string> LoadProject(const std::string& projectFile);

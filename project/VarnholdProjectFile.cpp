@@ -26,6 +26,26 @@ void RequireKey(const std::set<std::string>& keys, const std::string& key, const
   throw std::invalid_argument(message);
 }
 
+// The folder of a project file, also when it was named relative to the current folder (a
+// project opened from the command line).
+std::string FolderOf(const std::string& projectFile)
+{
+  return Paths::GetDirectory(Paths::GetFullPath(projectFile));
+}
+
+// A write the project cannot do without: a failure (a read-only project file, a full disk)
+// must not pass for a saved project.
+void Write(bool written, const std::string& projectFile, const char* section, const std::string& key,
+           const char* function)
+{
+  if (written)
+    return;
+  const std::string message = "Unable to write " + std::string(section) + " entry '" + key +
+                              "' to the project file " + projectFile;
+  TV_ERROR_THROWN(function, message);
+  throw std::runtime_error(message);
+}
+
 bool LiesInside(const std::string& path, const std::string& folder)
 {
   std::error_code error;
@@ -48,7 +68,7 @@ std::string ProjectOwnFile(const std::string& projectFile, const char* section, 
   const std::string name = Paths::GetFileName(stored);
   if (name.empty())
     return {};
-  const std::string folder = Paths::GetDirectory(projectFile);
+  const std::string folder = FolderOf(projectFile);
   const std::string path = Paths::Combine({folder, name});
   if (name == "." || name == ".." || !LiesInside(path, folder)) {
     const std::string message = std::string("The project file's ") + section + " entry '" + key + "' ('" +
@@ -72,7 +92,8 @@ int CVarnholdProject::ReadProjectVersion(const std::string& projectFile)
 
 void CVarnholdProject::WriteProjectVersion(const std::string& projectFile, int version)
 {
-  Ini::WriteString(projectFile, PROJECT, "version", std::to_string(version));
+  Write(Ini::WriteString(projectFile, PROJECT, "version", std::to_string(version)), projectFile, PROJECT, "version",
+        "CVarnholdProject::WriteProjectVersion");
 }
 
 std::string CVarnholdProject::GetIniFilePath(const std::string& projectFile, const std::string& key)
@@ -95,13 +116,13 @@ void CVarnholdProject::SetIniFilePath(const std::string& projectFile, const std:
     TV_ERROR("CVarnholdProject::SetIniFilePath", message);
     throw std::invalid_argument(message);
   }
-  Ini::WriteString(projectFile, FILES, key, value);
+  Write(Ini::WriteString(projectFile, FILES, key, value), projectFile, FILES, key, "CVarnholdProject::SetIniFilePath");
 }
 
 std::string CVarnholdProject::GetIniRefDir(const std::string& projectFile, const std::string& key)
 {
   RequireKey(RefKeys(), key, "CVarnholdProject::GetIniRefDir");
-  return ResolveRefPath(Ini::ReadString(projectFile, REF, key, ""), Paths::GetDirectory(projectFile));
+  return ResolveRefPath(Ini::ReadString(projectFile, REF, key, ""), FolderOf(projectFile));
 }
 
 std::string CVarnholdProject::GetIniRefDir(const std::string& key) const
@@ -112,7 +133,8 @@ std::string CVarnholdProject::GetIniRefDir(const std::string& key) const
 void CVarnholdProject::SetIniRefDir(const std::string& projectFile, const std::string& key, const std::string& path)
 {
   RequireKey(RefKeys(), key, "CVarnholdProject::SetIniRefDir");
-  Ini::WriteString(projectFile, REF, key, EncodeRefPath(path, Paths::GetDirectory(projectFile)));
+  Write(Ini::WriteString(projectFile, REF, key, EncodeRefPath(path, FolderOf(projectFile))), projectFile, REF, key,
+        "CVarnholdProject::SetIniRefDir");
 }
 
 void CVarnholdProject::SetIniRefDir(const std::string& key, const std::string& path) const
@@ -122,8 +144,8 @@ void CVarnholdProject::SetIniRefDir(const std::string& key, const std::string& p
 
 pair_result<std::string> CVarnholdProject::LoadProject(const std::string& projectFile)
 {
-  ProjectPath = projectFile;
-  ProjectFolder = Paths::GetDirectory(projectFile);
+  ProjectPath = Paths::GetFullPath(projectFile);
+  ProjectFolder = Paths::GetDirectory(ProjectPath);
   ProjectTypeName = Ini::ReadString(projectFile, PROJECT, "type", "");
   ProjectTypeId = ParseProjectType(ProjectTypeName);
   ProjectName = Ini::ReadString(projectFile, PROJECT, "name", "");
@@ -222,11 +244,17 @@ void CVarnholdProject::LoadSettings()
 void CVarnholdProject::SaveSettings()
 {
   const std::string& file = ProjectPath;
-  Ini::WriteBool(file, SETTINGS, "SuppressWarnOnAssemblyMismatch", SuppressWarnOnAssemblyMismatch);
-  Ini::WriteBoolVec(file, SETTINGS, "TextViewInDTE", TextViewInDTE);
-  Ini::WriteBool(file, SETTINGS, "ShowLastClick", ShowLastClick);
-  Ini::WriteBool(file, SETTINGS, "DrawDomainGrid", DrawDomainGrid);
-  Ini::WriteString(file, SETTINGS, "TintVariant", std::to_string(TintVariant));
-  Ini::WriteByteVec(file, SETTINGS, "TintTiles", std::vector<unsigned char>(TintTiles.begin(), TintTiles.end()));
-  Ini::WriteByteVec(file, SETTINGS, "SmartTools", std::vector<unsigned char>(SmartTools.begin(), SmartTools.end()));
+  const auto save = [&](const char* key, bool written) {
+    Write(written, file, SETTINGS, key, "CVarnholdProject::SaveSettings");
+  };
+  save("SuppressWarnOnAssemblyMismatch",
+       Ini::WriteBool(file, SETTINGS, "SuppressWarnOnAssemblyMismatch", SuppressWarnOnAssemblyMismatch));
+  save("TextViewInDTE", Ini::WriteBoolVec(file, SETTINGS, "TextViewInDTE", TextViewInDTE));
+  save("ShowLastClick", Ini::WriteBool(file, SETTINGS, "ShowLastClick", ShowLastClick));
+  save("DrawDomainGrid", Ini::WriteBool(file, SETTINGS, "DrawDomainGrid", DrawDomainGrid));
+  save("TintVariant", Ini::WriteString(file, SETTINGS, "TintVariant", std::to_string(TintVariant)));
+  save("TintTiles", Ini::WriteByteVec(file, SETTINGS, "TintTiles",
+                                      std::vector<unsigned char>(TintTiles.begin(), TintTiles.end())));
+  save("SmartTools", Ini::WriteByteVec(file, SETTINGS, "SmartTools",
+                                       std::vector<unsigned char>(SmartTools.begin(), SmartTools.end())));
 }

@@ -50,6 +50,7 @@ const std::vector<std::pair<std::string, std::string>>& StringCounts()
 bool WriteStringCounts(const std::string& projectFile)
 {
   for (const auto& [group, countName] : ProjectFileKeys::StringCounts())
-    Ini::WriteString(projectFile, ProjectFileKeys::STRINGCOUNTS, group, countName);
+    if (!Ini::WriteString(projectFile, ProjectFileKeys::STRINGCOUNTS, group, countName))
+      return false;
   return true;
 }

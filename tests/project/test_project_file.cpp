@@ -207,6 +207,53 @@ TEST(ProjectFile, MissingProjectFileReportsEveryFile)
   EXPECT_EQ(project.ProjectFolder, folder.path()) << "the fields keep what was read";
 }
 
+TEST(ProjectFile, ARelativeProjectPathIsMadeAbsolute)
+{
+  // "tolvane Quest.do1rom" started inside the project folder.
+  TempFolder folder;
+  Fixture::WriteProject(folder.path(), "Quest", false, "publish=*PRJ*/Quest.nes\r\n");
+  Fixture::CurrentFolder cd(folder.path());
+  CVarnholdProject project;
+  const auto result = project.LoadProject("Quest.do1rom");
+  EXPECT_TRUE(result.success) << result.value;
+  EXPECT_EQ(project.ProjectPath, folder.file("Quest.do1rom"));
+  EXPECT_EQ(project.ProjectFolder, folder.path());
+  EXPECT_EQ(project.ValuesPath, folder.file("Quest.values"));
+  EXPECT_EQ(project.PublishPath, folder.file("Quest.nes"));
+  EXPECT_EQ(CVarnholdProject::GetIniFilePath("Quest.do1rom", "values"), folder.file("Quest.values"));
+}
+
+TEST(ProjectFile, AProjectFileThatCannotBeWrittenIsNoSavedProject)
+{
+  TempFolder folder;
+  const auto file = Fixture::WriteProject(folder.path(), "Quest", true, "asmdll=*APP*/tidewell.so\r\n");
+  CVarnholdProject project;
+  ASSERT_TRUE(project.LoadProject(file).success);
+  project.PublishPath = folder.file("elsewhere.nes");
+  std::filesystem::permissions(file, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+  const std::string before = Fixture::ReadText(file);
+
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(project.SaveRefPaths());
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("Unable to save refpaths due to an exception: Unable to write REF entry 'publish' to the "
+                     "project file " + file),
+            std::string::npos)
+      << log;
+  try {
+    project.SaveSettings();
+    ADD_FAILURE() << "no exception";
+  }
+  catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Unable to write SETTINGS entry 'SuppressWarnOnAssemblyMismatch' to the project file " + file);
+  }
+  EXPECT_THROW(CVarnholdProject::SetIniFilePath(file, "values", "New.values"), std::runtime_error);
+  EXPECT_THROW(CVarnholdProject::WriteProjectVersion(file, 972), std::runtime_error);
+  EXPECT_FALSE(WriteStringCounts(file));
+  EXPECT_EQ(Fixture::ReadText(file), before);
+}
+
 // --- key rules ---
 
 TEST(ProjectFile, KeysOutsideTheAllowedSetsAreRefused)

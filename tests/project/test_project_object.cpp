@@ -1,4 +1,5 @@
 // The project object: its defaults, its small members and the checked ROM access.
+#include "core/core_exceptions.h"
 #include "project/AppSettings.h"
 #include "project/IProgress.h"
 #include "project/VarnholdProject.h"
@@ -142,6 +143,18 @@ TEST(ProjectObject, AsmMismatchWarningTruthTable)
   catch (const std::exception& e) {
     EXPECT_STREQ(e.what(), "Project can't check Asm Warning without access to App settings.");
   }
+}
+
+TEST(ProjectObject, WrongTypeExceptionNamesTheProjectsType)
+{
+  CVarnholdProject project;
+  project.ProjectTypeName = "rom";
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const wrongprojectype_exception e("GameSerializer", 12, "GameSerializer::LoadAsmBin", project, "asm");
+  testing::internal::GetCapturedStderr();
+  testing::internal::GetCapturedStdout();
+  EXPECT_STREQ(e.what(), "Wrong project type: expected asm, but the project is rom");
 }
 
 // A sink that records what a long operation reports, as the loading dialog would show it.
