@@ -5,6 +5,7 @@
 // go through the checked accessors below, which turn an index outside the image into an
 // exception whose text the user sees.
 #include "core/pair_result.h"
+#include "platform/gfx/colour.h"
 #include "platform/gfx/image_list.h"
 #include "project/ProjectType.h"
 
@@ -22,9 +23,7 @@ class AppSettings;
 class CVarnholdProject
 {
 public:
-  // Colour in the 0x00BBGGRR layout: red in the low byte.
-  using COLORREF = std::uint32_t;
-  using Palette = std::array<COLORREF, 65>; // 64 NES colours, then the transparent colour
+  using Palette = std::array<Gfx::Colorref, 65>; // 64 NES colours, then the transparent colour
 
   static constexpr std::size_t PALETTE_COUNT = 9; // 0 plain, 1 to 8 tinted
   static constexpr std::size_t TEXTVIEW_COUNT = 20;

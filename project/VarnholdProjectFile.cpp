@@ -9,6 +9,7 @@
 #include "project/project_file_keys.h"
 #include "project/ref_paths.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -63,7 +64,7 @@ bool LiesInside(const std::string& path, const std::string& folder)
 // folder. A name that climbs out of the folder, or a link that points out of it, is refused:
 // a project from someone else's archive must not make the program read or write elsewhere.
 std::string ProjectOwnFile(const std::string& projectFile, const char* section, const std::string& key,
-                           const std::string& stored)
+                           const std::string& stored, const char* function)
 {
   const std::string name = Paths::GetFileName(stored);
   if (name.empty())
@@ -74,7 +75,7 @@ std::string ProjectOwnFile(const std::string& projectFile, const char* section, 
     const std::string message = std::string("The project file's ") + section + " entry '" + key + "' ('" +
                                 stored + "') leads outside the project folder " + folder +
                                 " and is refused.";
-    TV_ERROR_THROWN("CVarnholdProject::GetIniFilePath", message);
+    TV_ERROR_THROWN(function, message);
     throw std::runtime_error(message);
   }
   return path;
@@ -99,7 +100,8 @@ void CVarnholdProject::WriteProjectVersion(const std::string& projectFile, int v
 std::string CVarnholdProject::GetIniFilePath(const std::string& projectFile, const std::string& key)
 {
   RequireKey(FilesKeys(), key, "CVarnholdProject::GetIniFilePath");
-  return ProjectOwnFile(projectFile, FILES, key, Ini::ReadString(projectFile, FILES, key, ""));
+  return ProjectOwnFile(projectFile, FILES, key, Ini::ReadString(projectFile, FILES, key, ""),
+                        "CVarnholdProject::GetIniFilePath");
 }
 
 std::string CVarnholdProject::GetIniFilePath(const std::string& key) const
@@ -146,15 +148,16 @@ pair_result<std::string> CVarnholdProject::LoadProject(const std::string& projec
 {
   ProjectPath = Paths::GetFullPath(projectFile);
   ProjectFolder = Paths::GetDirectory(ProjectPath);
-  ProjectTypeName = Ini::ReadString(projectFile, PROJECT, "type", "");
+  ProjectTypeName = Ini::ReadString(ProjectPath, PROJECT, "type", "");
   ProjectTypeId = ParseProjectType(ProjectTypeName);
-  ProjectName = Ini::ReadString(projectFile, PROJECT, "name", "");
+  ProjectName = Ini::ReadString(ProjectPath, PROJECT, "name", "");
 
   std::string refused;
   std::set<std::string> refusedKeys;
   const auto ownFile = [&](const char* section, const char* key) -> std::string {
     try {
-      return ProjectOwnFile(projectFile, section, key, Ini::ReadString(projectFile, section, key, ""));
+      return ProjectOwnFile(ProjectPath, section, key, Ini::ReadString(ProjectPath, section, key, ""),
+                            "CVarnholdProject::LoadProject");
     }
     catch (const std::runtime_error& e) {
       refused += e.what();
