@@ -86,7 +86,9 @@ TEST_F(DatImport, FullFileFillsSettingsAndEveryLabelGroup)
 
 TEST_F(DatImport, LongerFileIsReadUpToItsLayout)
 {
-    auto r = project.ImportDat(dat({"VRH1", 1}));
+    DatFixture::Options longer;
+    longer.size_change = 1;
+    auto r = project.ImportDat(dat(longer));
     ASSERT_TRUE(r.first) << r.second;
     EXPECT_EQ(Ini::ReadString(project.StringsPath, "DIALOGUELABELS", "255", ""), DatFixture::label("DIALOGUELABELS", 255));
     EXPECT_EQ(project.SmartTools.back(), DatFixture::smart_tool(170));
@@ -95,17 +97,21 @@ TEST_F(DatImport, LongerFileIsReadUpToItsLayout)
 TEST_F(DatImport, RefusedFilesChangeNothing)
 {
     struct Case {
-        DatFixture::Options options;
-        std::string message; // "%s" stands for the DAT path
+        const char* magic;
+        long size_change;
+        const char* message; // "%s" stands for the DAT path
     };
     const Case cases[] = {
-        {{"VRH1", -1}, "Expected the DAT file to have as least 34713 bytes, but the file instead has 34712"},
-        {{"VRH2", 0}, "Varnhold DAT format not recpgnized for the file '%s'"},
-        {{"VRH1", -34713}, "Expected the DAT file to have as least 34713 bytes, but the file instead has 0"},
+        {"VRH1", -1, "Expected the DAT file to have as least 34713 bytes, but the file instead has 34712"},
+        {"VRH2", 0, "Varnhold DAT format not recpgnized for the file '%s'"},
+        {"VRH1", -34713, "Expected the DAT file to have as least 34713 bytes, but the file instead has 0"},
     };
     const std::string before = read_text(project.StringsPath);
     for (const auto& c : cases) {
-        const std::string path = dat(c.options);
+        DatFixture::Options options;
+        options.magic = c.magic;
+        options.size_change = c.size_change;
+        const std::string path = dat(options);
         std::string expected = c.message;
         if (auto at = expected.find("%s"); at != std::string::npos) expected.replace(at, 2, path);
         auto r = project.ImportDat(path);

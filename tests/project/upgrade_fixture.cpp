@@ -143,7 +143,10 @@ void write_old_project(const std::string& dir, int v)
         for (const char* name : {"ELEMENT_COUNT", "ENEMYCATEGORY_COUNT", "AILEFFECT_COUNT"})
             values.push_back({name, {{"value", "8"}, {"type", "uint8"}}});
     if (v >= 8) values.push_back({"HPMAX_OFFSET", {{"value", kTemplateHpMax}, {"type", "bword"}}});
-    if (v >= 9) values.push_back({"RESERVED_LISTS", {{"refonly", "true"}, {"LIST_A", "1"}}});
+    if (v >= 9) {
+        values[0].keys.push_back({"reserved", "true"});
+        values.push_back({"RESERVED_LISTS", {{"refonly", "true"}, {"LIST_A", "1"}}});
+    }
     if (v >= 10)
         values.push_back({"MAPBATTLERATE_OFFSET", {{"value", "0x2CB00"}, {"type", "hex32"}}});
     TestFolder::write_text(dir + "/Quest.values", ini_text(values));
