@@ -92,7 +92,7 @@ TEST_P(UpgradeFrom, EveryVersionEndsAt971)
     EXPECT_EQ(get(values, "CANALVIS_OFFSET", "value"), "0x3C004");
 
     // Settings and references.
-    EXPECT_EQ(get(P, "SETTINGS", "TextViewInDTE"), "bool[]{ false true false }");
+    EXPECT_EQ(get(P, "SETTINGS", "TextViewInDTE").substr(0, 24), "bool[]{ false true false");
     EXPECT_EQ(get(P, "PROJECT", "revert"), "Quest.rom.clean");
     EXPECT_EQ(get(P, "REF", "publish"), "/out/Quest.nes");
     EXPECT_EQ(get(P, "REF", "addlmodpath"), "/opt/mods");
@@ -101,6 +101,19 @@ TEST_P(UpgradeFrom, EveryVersionEndsAt971)
     for (const auto& name : Ini::GetSectionNames(editors)) EXPECT_EQ(name.rfind("EDITOR-", 0), 0u) << name;
 
     EXPECT_EQ(read_text(in_project("asm/marker.asm")), marker);
+
+    // And the project opens.
+    CVarnholdProject project;
+    auto loaded = project.LoadProject(P);
+    ASSERT_TRUE(loaded.first) << loaded.second;
+    project.LoadSettings();
+    EXPECT_EQ(project.TintTiles[2], 2);
+    EXPECT_EQ(project.SmartTools[1], 4);
+    EXPECT_TRUE(project.TextViewInDTE.at(1));
+    EXPECT_FALSE(project.TextViewInDTE.at(2));
+    auto sized = project.LoadRomSize();
+    EXPECT_TRUE(sized.first) << sized.second;
+    EXPECT_EQ(project.ROM.size(), 0x40010u);
 }
 
 INSTANTIATE_TEST_SUITE_P(OldProjects, UpgradeFrom, ::testing::Values(-1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10),

@@ -29,6 +29,24 @@ std::string stored(int version, const std::string& name)
     return version < 1 ? "C:\\Old\\Quest\\" + name : name;
 }
 
+std::string hex2(int value)
+{
+    const char* digits = "0123456789ABCDEF";
+    return {digits[(value >> 4) & 15], digits[value & 15]};
+}
+
+// A view-settings array, untagged in the oldest layout: "{a b}" or "byte[]{ a b }".
+template <typename Element>
+std::string settings_array(bool legacy, const std::string& tag, int count, Element element)
+{
+    std::string body;
+    for (int i = 0; i < count; ++i) body += (i ? " " : "") + std::string(element(i));
+    return legacy ? "{" + body + "}" : tag + "{ " + body + " }";
+}
+
+const std::pair<std::string, std::string> kOtherFiles[] = {
+    {"nespal", "Quest.pal"}, {"stdtable", "Quest.std.tbl"}, {"dtetable", "Quest.dte.tbl"}, {"dialogue", "Quest.dialogue"}};
+
 } // namespace
 
 void write_template(const std::string& dir, const TemplateOptions& options)
@@ -80,6 +98,7 @@ void write_old_project(const std::string& dir, int v)
     if (v >= 1) files.keys.push_back({"revertvals", "Quest.revert.values"});
     files.keys.push_back({"strings", stored(v, "Quest.strings")});
     files.keys.push_back({"editorsettings", stored(v, "Quest.editorsettings")});
+    for (const auto& [key, name] : kOtherFiles) files.keys.push_back({key, stored(v, name)});
     if (v < 5) {
         files.keys.push_back({"addlmodpath", "/opt/mods"});
         files.keys.push_back({"asmdll", ""});
@@ -90,9 +109,9 @@ void write_old_project(const std::string& dir, int v)
 
     const bool legacy = v < 1;
     Section settings{"SETTINGS",
-                     {{"TextViewInDTE", legacy ? "{false true false}" : "bool[]{ false true false }"},
-                      {"TintTiles", legacy ? "{00 01 02}" : "byte[]{ 00 01 02 }"},
-                      {"SmartTools", legacy ? "{03 04}" : "byte[]{ 03 04 }"}}};
+                     {{"TextViewInDTE", settings_array(legacy, "bool[]", 20, [](int i) { return i == 1 ? "true" : "false"; })},
+                      {"TintTiles", settings_array(legacy, "byte[]", 1152, [](int k) { return hex2(k % 9); })},
+                      {"SmartTools", settings_array(legacy, "byte[]", 171, [](int k) { return hex2(k + 3); })}}};
 
     Section counts{"STRINGCOUNTS", {{"EXTRA", "KEEP_ME"}}};
     if (v < 2) {
@@ -172,6 +191,11 @@ void write_old_project(const std::string& dir, int v)
     editors.push_back({"Options", {{"k", "v"}}});
     if (v >= 7) editors.pop_back();
     TestFolder::write_text(dir + "/Quest.editorsettings", ini_text(editors));
+
+    // Files the upgrade only carries along.
+    for (const auto& [key, name] : kOtherFiles) TestFolder::write_text(dir + "/" + name, key);
+    TestFolder::write_text(dir + "/Quest.rom.clean", "clean");
+    TestFolder::write_text(dir + "/Quest.rom.work", "work");
 
     // A subfolder the upgrade must never touch.
     TestFolder::write_text(dir + "/asm/marker.asm", "; marker\n");
