@@ -129,6 +129,10 @@ public:
   static void SetIniRefDir(const std::string& projectFile, const std::string& key, const std::string& path);
   void SetIniRefDir(const std::string& key, const std::string& path) const;
 
+  // Reads the older editor's DAT file: view settings into this object, labels into the strings
+  // file (dat_import.cpp). Success exactly when the message is empty.
+  pair_result<std::string> ImportDat(const std::string& datPath);
+
 private:
   static pair_result<std::string> MakeFailure(const std::string& message);
 };
