@@ -17,8 +17,8 @@ std::string ini_text(const std::vector<Section>& sections)
 {
     std::string out;
     for (const auto& s : sections) {
-        out += "[" + s.name + "]\r\n";
-        for (const auto& [k, v] : s.keys) out += k + "=" + v + "\r\n";
+        out.append("[").append(s.name).append("]\r\n");
+        for (const auto& [k, v] : s.keys) out.append(k).append("=").append(v).append("\r\n");
     }
     return out;
 }
@@ -26,7 +26,9 @@ std::string ini_text(const std::vector<Section>& sections)
 // "C:\Old\Quest\<name>" in the oldest layout, the bare name afterwards.
 std::string stored(int version, const std::string& name)
 {
-    return version < 1 ? "C:\\Old\\Quest\\" + name : name;
+    if (version >= 1) return name;
+    std::string path = "C:\\Old\\Quest\\";
+    return path.append(name);
 }
 
 std::string hex2(int value)
@@ -40,8 +42,12 @@ template <typename Element>
 std::string settings_array(bool legacy, const std::string& tag, int count, Element element)
 {
     std::string body;
-    for (int i = 0; i < count; ++i) body += (i ? " " : "") + std::string(element(i));
-    return legacy ? "{" + body + "}" : tag + "{ " + body + " }";
+    for (int i = 0; i < count; ++i) {
+        if (i) body.append(" ");
+        body.append(element(i));
+    }
+    std::string text = legacy ? std::string("{") : tag + "{ ";
+    return text.append(body).append(legacy ? "}" : " }");
 }
 
 const std::pair<std::string, std::string> kOtherFiles[] = {
