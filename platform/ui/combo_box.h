@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/ui/control.h"
+#include "platform/ui/item_data.h"
+
+namespace Gui {
+
+// A combo box of texts with item data. Changing its items or selection from code notifies nobody.
+class ComboBox : public Control {
+public:
+    ComboBox(Dialog& dialog, int id, QWidget* widget);
+
+    // Appends, or inserts in order when the box has CBS_SORT; returns the new item's index.
+    int AddString(std::string_view text);
+    // Inserts at index (-1 appends), never sorted; returns the index, or CB_ERR past the end.
+    int InsertString(int index, std::string_view text);
+    // Returns the number of items left, or CB_ERR.
+    int DeleteString(int index);
+    void ResetContent();
+    int GetCount() const;
+    // The selected index, or CB_ERR (-1) when none.
+    int GetCurSel() const;
+    // Selects index; -1 or an index past the end leaves no selection and returns CB_ERR.
+    int SetCurSel(int index);
+    std::string GetLBText(int index) const;
+    int SetItemData(int index, ItemData data);
+    // CB_ERR for an index out of range.
+    ItemData GetItemData(int index) const;
+    void ShowDropDown(bool show);
+    bool GetDroppedState() const;
+};
+
+} // namespace Gui

@@ -1,0 +1,326 @@
+#include "platform/ui/control_factory.h"
+
+#include "core/error_lines.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/no_toggle_button.h"
+#include "platform/ui/notify_filter.h"
+#include "platform/ui/notifying_combo_box.h"
+#include "platform/ui/qt_text.h"
+#include "platform/ui/style_names.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QScrollBar>
+#include <QTreeWidget>
+
+namespace Gui::ControlFactory {
+
+namespace {
+
+bool Has(std::uint32_t style, std::uint32_t bits) { return (style & bits) == bits; }
+
+bool ClassIs(const std::string& a, const char* b)
+{
+    if (a.size() != std::char_traits<char>::length(b))
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+void Filter(Dialog& dlg, int id, QWidget* w, NotifyFilter::Codes codes)
+{
+    w->installEventFilter(new NotifyFilter(dlg, id, codes, w));
+}
+
+QWidget* MakeStatic(Dialog& dlg, const ControlTemplate& c, QWidget* parent)
+{
+    const std::uint32_t type = c.style & SS_TYPEMASK;
+    if (type == SS_ETCHEDHORZ || type == SS_ETCHEDVERT || type == SS_ETCHEDFRAME || type == SS_BLACKFRAME) {
+        auto* f = new QFrame(parent);
+        f->setFrameShape(type == SS_ETCHEDHORZ ? QFrame::HLine : type == SS_ETCHEDVERT ? QFrame::VLine : QFrame::Box);
+        f->setFrameShadow(type == SS_BLACKFRAME ? QFrame::Plain : QFrame::Sunken);
+        f->setAttribute(Qt::WA_TransparentForMouseEvents);
+        return f;
+    }
+    auto* l = new QLabel(parent);
+    l->setTextFormat(Qt::PlainText);
+    if (type != SS_ICON && type != SS_BITMAP)
+        l->setText(StaticText(c.text, Has(c.style, SS_NOPREFIX)));
+    Qt::Alignment a = type == SS_CENTER ? Qt::AlignHCenter : type == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft;
+    a |= Has(c.style, SS_CENTERIMAGE) ? Qt::AlignVCenter : Qt::AlignTop;
+    l->setAlignment(a);
+    l->setWordWrap(type != SS_LEFTNOWORDWRAP && !Has(c.style, SS_CENTERIMAGE));
+    if (Has(c.style, SS_SUNKEN) || Has(c.exStyle, WS_EX_STATICEDGE)) {
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+    }
+    if (Has(c.style, SS_NOTIFY))
+        Filter(dlg, c.id, l, {0, 0, STN_CLICKED, true});
+    else
+        l->setAttribute(Qt::WA_TransparentForMouseEvents); // clicks reach the dialog, as on a plain static
+    return l;
+}
+
+// Unchecks the other automatic radio buttons of the button's group (the run of controls from the
+// last WS_GROUP before it to the next WS_GROUP), as the window system does on a click.
+void UncheckGroup(Dialog& dlg, int id, QAbstractButton* self)
+{
+    const auto& controls = dlg.Template().controls;
+    std::size_t at = controls.size();
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        if (controls[i].id == id && dlg.Item(id) == self)
+            at = i;
+    if (at == controls.size())
+        return;
+    std::size_t first = at;
+    while (first > 0 && !Has(controls[first].style, WS_GROUP))
+        --first;
+    for (std::size_t i = first; i < controls.size(); ++i) {
+        if (i > first && Has(controls[i].style, WS_GROUP))
+            break;
+        if (i == at || !ClassIs(controls[i].className, "Button") ||
+            (controls[i].style & BS_TYPEMASK) != BS_AUTORADIOBUTTON)
+            continue;
+        if (auto* b = qobject_cast<QAbstractButton*>(dlg.Item(controls[i].id)))
+            b->setChecked(false);
+    }
+}
+
+QWidget* MakeButton(Dialog& dlg, const ControlTemplate& c, QWidget* parent)
+{
+    const std::uint32_t type = c.style & BS_TYPEMASK;
+    const QString text = ToQt(c.text);
+    if (type == BS_GROUPBOX) {
+        auto* g = new QGroupBox(text, parent);
+        g->setAttribute(Qt::WA_TransparentForMouseEvents);
+        return g;
+    }
+    const bool pushLike = Has(c.style, BS_PUSHLIKE);
+    QAbstractButton* b = nullptr;
+    switch (type) {
+    case BS_CHECKBOX:
+    case BS_3STATE:
+        if (pushLike)
+            b = new NoToggleButton<QPushButton>(text, parent);
+        else
+            b = new NoToggleButton<QCheckBox>(text, parent);
+        b->setCheckable(true);
+        break;
+    case BS_AUTOCHECKBOX:
+    case BS_AUTO3STATE:
+        if (pushLike)
+            b = new QPushButton(text, parent);
+        else
+            b = new QCheckBox(text, parent);
+        b->setCheckable(true);
+        break;
+    case BS_RADIOBUTTON:
+        b = new NoToggleButton<QRadioButton>(text, parent);
+        break;
+    case BS_AUTORADIOBUTTON:
+        b = new QRadioButton(text, parent);
+        break;
+    default: {
+        auto* p = new QPushButton(text, parent);
+        p->setDefault(type == BS_DEFPUSHBUTTON);
+        p->setAutoDefault(true);
+        b = p;
+        break;
+    }
+    }
+    if (auto* cb = qobject_cast<QCheckBox*>(b); cb && (type == BS_3STATE || type == BS_AUTO3STATE))
+        cb->setTristate(true);
+    b->setAutoExclusive(false); // radio groups are the handlers' business, or UncheckGroup's
+    const int id = c.id;
+    QObject::connect(b, &QAbstractButton::clicked, b, [&dlg, id, b, type] {
+        if (type == BS_AUTORADIOBUTTON) {
+            UncheckGroup(dlg, id, b);
+            b->setChecked(true);
+        }
+        dlg.Notify(id, BN_CLICKED);
+    });
+    if (Has(c.style, BS_NOTIFY))
+        Filter(dlg, id, b, {BN_SETFOCUS, BN_KILLFOCUS, 0, false});
+    return b;
+}
+
+QWidget* MakeEdit(Dialog& dlg, const ControlTemplate& c, QWidget* parent)
+{
+    const int id = c.id;
+    const bool frame = Has(c.style, WS_BORDER) || Has(c.exStyle, WS_EX_CLIENTEDGE);
+    QWidget* w = nullptr;
+    if (Has(c.style, ES_MULTILINE)) {
+        auto* e = new QPlainTextEdit(parent);
+        e->setLineWrapMode(Has(c.style, ES_AUTOHSCROLL) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+        e->setReadOnly(Has(c.style, ES_READONLY));
+        e->setTabChangesFocus(true);
+        if (!frame)
+            e->setFrameShape(QFrame::NoFrame);
+        QObject::connect(e, &QPlainTextEdit::textChanged, e, [&dlg, id] {
+            dlg.Notify(id, EN_UPDATE);
+            dlg.Notify(id, EN_CHANGE);
+        });
+        w = e;
+    } else {
+        auto* e = new QLineEdit(parent);
+        e->setFrame(frame);
+        e->setReadOnly(Has(c.style, ES_READONLY));
+        if (Has(c.style, ES_PASSWORD))
+            e->setEchoMode(QLineEdit::Password);
+        if (Has(c.style, ES_NUMBER))
+            e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+        const std::uint32_t align = c.style & 3u;
+        e->setAlignment((align == ES_CENTER ? Qt::AlignHCenter : align == ES_RIGHT ? Qt::AlignRight : Qt::AlignLeft) |
+                        Qt::AlignVCenter);
+        QObject::connect(e, &QLineEdit::textChanged, e, [&dlg, id] {
+            dlg.Notify(id, EN_UPDATE);
+            dlg.Notify(id, EN_CHANGE);
+        });
+        w = e;
+    }
+    Filter(dlg, id, w, {EN_SETFOCUS, EN_KILLFOCUS, 0, false});
+    return w;
+}
+
+QWidget* MakeCombo(Dialog& dlg, const ControlTemplate& c, QWidget* parent)
+{
+    const int id = c.id;
+    auto* b = new NotifyingComboBox(parent);
+    const std::uint32_t type = c.style & CBS_TYPEMASK;
+    b->setEditable(type == CBS_SIMPLE || type == CBS_DROPDOWN);
+    b->setInsertPolicy(QComboBox::NoInsert);
+    b->onDropDown = [&dlg, id] { dlg.Notify(id, CBN_DROPDOWN); };
+    b->onCloseUp = [&dlg, id] { dlg.Notify(id, CBN_CLOSEUP); };
+    QObject::connect(b, &QComboBox::activated, b, [&dlg, id](int) { dlg.Notify(id, CBN_SELCHANGE); });
+    if (b->lineEdit()) {
+        QObject::connect(b->lineEdit(), &QLineEdit::textEdited, b, [&dlg, id](const QString&) {
+            dlg.Notify(id, CBN_EDITUPDATE);
+            dlg.Notify(id, CBN_EDITCHANGE);
+        });
+        Filter(dlg, id, b->lineEdit(), {CBN_SETFOCUS, CBN_KILLFOCUS, 0, false});
+    } else {
+        Filter(dlg, id, b, {CBN_SETFOCUS, CBN_KILLFOCUS, 0, false});
+    }
+    return b;
+}
+
+QWidget* MakeList(Dialog& dlg, const ControlTemplate& c, QWidget* parent)
+{
+    const int id = c.id;
+    auto* l = new QListWidget(parent);
+    if (!Has(c.style, WS_BORDER) && !Has(c.exStyle, WS_EX_CLIENTEDGE))
+        l->setFrameShape(QFrame::NoFrame);
+    if (Has(c.style, LBS_EXTENDEDSEL))
+        l->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    else if (Has(c.style, LBS_MULTIPLESEL))
+        l->setSelectionMode(QAbstractItemView::MultiSelection);
+    if (Has(c.style, LBS_NOTIFY)) {
+        QObject::connect(l, &QListWidget::currentRowChanged, l, [&dlg, id](int) { dlg.Notify(id, LBN_SELCHANGE); });
+        QObject::connect(l, &QListWidget::itemDoubleClicked, l,
+                         [&dlg, id](QListWidgetItem*) { dlg.Notify(id, LBN_DBLCLK); });
+    }
+    Filter(dlg, id, l, {LBN_SETFOCUS, LBN_KILLFOCUS, 0, false});
+    return l;
+}
+
+QWidget* MakeListView(Dialog& dlg, const ControlTemplate& c, QWidget* parent)
+{
+    const int id = c.id;
+    auto* t = new QTreeWidget(parent);
+    t->setRootIsDecorated(false);
+    t->setUniformRowHeights(true);
+    t->setColumnCount(0);
+    t->setHeaderHidden(Has(c.style, LVS_NOCOLUMNHEADER));
+    t->header()->setSectionsClickable(!Has(c.style, LVS_NOSORTHEADER));
+    t->header()->setStretchLastSection(false);
+    t->setSelectionMode(Has(c.style, LVS_SINGLESEL) ? QAbstractItemView::SingleSelection
+                                                    : QAbstractItemView::ExtendedSelection);
+    if (!Has(c.style, WS_BORDER) && !Has(c.exStyle, WS_EX_CLIENTEDGE))
+        t->setFrameShape(QFrame::NoFrame);
+    QObject::connect(t, &QTreeWidget::itemClicked, t, [&dlg, id](QTreeWidgetItem*, int) { dlg.Notify(id, NM_CLICK); });
+    QObject::connect(t, &QTreeWidget::itemDoubleClicked, t,
+                     [&dlg, id](QTreeWidgetItem*, int) { dlg.Notify(id, NM_DBLCLK); });
+    return t;
+}
+
+} // namespace
+
+QString StaticText(const std::string& text, bool noPrefix)
+{
+    if (noPrefix)
+        return ToQt(text);
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&') {
+            if (i + 1 < text.size() && text[i + 1] == '&') {
+                out += '&';
+                ++i;
+            }
+            continue;
+        }
+        out += text[i];
+    }
+    return ToQt(out);
+}
+
+QWidget* Create(Dialog& dialog, const ControlTemplate& c, const DialogUnits& units, QWidget* parent)
+{
+    QWidget* w = nullptr;
+    const std::string& cls = c.className;
+    if (ClassIs(cls, "Static"))
+        w = MakeStatic(dialog, c, parent);
+    else if (ClassIs(cls, "Button"))
+        w = MakeButton(dialog, c, parent);
+    else if (ClassIs(cls, "Edit"))
+        w = MakeEdit(dialog, c, parent);
+    else if (ClassIs(cls, "ComboBox"))
+        w = MakeCombo(dialog, c, parent);
+    else if (ClassIs(cls, "ListBox"))
+        w = MakeList(dialog, c, parent);
+    else if (ClassIs(cls, "SysListView32"))
+        w = MakeListView(dialog, c, parent);
+    else if (ClassIs(cls, "msctls_progress32")) {
+        auto* p = new QProgressBar(parent);
+        p->setTextVisible(false);
+        p->setRange(0, 100);
+        p->setValue(0);
+        p->setOrientation(Has(c.style, PBS_VERTICAL) ? Qt::Vertical : Qt::Horizontal);
+        p->setProperty(kStep, 10);
+        w = p;
+    } else if (ClassIs(cls, "ScrollBar")) {
+        w = new QScrollBar(Has(c.style, SBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
+    } else {
+        TV_WARNING("ControlFactory::Create", "control class \"" + cls + "\" is shown as an empty area");
+        w = new QWidget(parent);
+    }
+    QRect r = units.ToPixels(c.x, c.y, c.cx, c.cy);
+    if (ClassIs(cls, "ComboBox"))
+        r.setHeight(w->sizeHint().height()); // the template's height is that of the open list
+    w->setGeometry(r);
+    w->setObjectName(ToQt(c.idName));
+    w->setProperty(kId, c.id);
+    w->setProperty(kStyle, static_cast<qulonglong>(c.style));
+    w->setProperty(kExStyle, static_cast<qulonglong>(c.exStyle));
+    w->setProperty(kClass, ToQt(cls));
+    if (w->focusPolicy() != Qt::NoFocus)
+        w->setFocusPolicy(Has(c.style, WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+    if (Has(c.style, WS_DISABLED))
+        w->setEnabled(false);
+    if (!Has(c.style, WS_VISIBLE))
+        w->setHidden(true);
+    return w;
+}
+
+} // namespace Gui::ControlFactory

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDialog>
+
+namespace Gui {
+
+class Dialog;
+
+// The Qt window of a Dialog. Closing it, Escape and Enter become the commands the window system
+// sends a dialog (IDCANCEL; the default button, or IDOK when there is none), so they pass
+// through the dialog's message map; Qt's own accept and reject never end it.
+class DialogWindow : public QDialog {
+public:
+    DialogWindow(Dialog& owner, QWidget* parent);
+
+    void reject() override;
+    void accept() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    Dialog& owner_;
+};
+
+} // namespace Gui

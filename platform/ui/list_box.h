@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/ui/control.h"
+#include "platform/ui/item_data.h"
+
+namespace Gui {
+
+// A list box of texts with item data. Changing its items or selection from code notifies nobody;
+// the user's selection sends LBN_SELCHANGE when the box has LBS_NOTIFY.
+class ListBox : public Control {
+public:
+    ListBox(Dialog& dialog, int id, QWidget* widget);
+
+    // Appends, or inserts in order when the box has LBS_SORT; returns the new item's index.
+    int AddString(std::string_view text);
+    // Inserts at index (-1 appends), never sorted; returns the index, or LB_ERR past the end.
+    int InsertString(int index, std::string_view text);
+    // Returns the number of items left, or LB_ERR.
+    int DeleteString(int index);
+    void ResetContent();
+    int GetCount() const;
+    // The selected index, or LB_ERR (-1) when none.
+    int GetCurSel() const;
+    // Selects index; -1 clears the selection. An index out of range clears it and returns LB_ERR.
+    int SetCurSel(int index);
+    std::string GetText(int index) const;
+    int SetItemData(int index, ItemData data);
+    // LB_ERR for an index out of range.
+    ItemData GetItemData(int index) const;
+    int GetTopIndex() const;
+    void SetTopIndex(int index);
+};
+
+} // namespace Gui

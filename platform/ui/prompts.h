@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/ui/prompt_backend.h"
+
+#include <string_view>
+
+// Message boxes and the file, folder and colour prompts: every one the program shows goes
+// through here, so tests can answer them from a queue (QueuedPrompts).
+namespace Gui::Prompts {
+
+// Returns IDOK, IDCANCEL, IDYES or IDNO. An empty caption stands for the program's name.
+int MessageBox(std::string_view text, unsigned flags = MB_OK, std::string_view caption = {},
+               QWidget* parent = nullptr);
+PathAnswer File(const FileRequest& request, QWidget* parent = nullptr);
+PathAnswer Folder(const FolderRequest& request, QWidget* parent = nullptr);
+ColourAnswer Colour(const ColourRequest& request, QWidget* parent = nullptr);
+
+// Installs a backend (nullptr: the Qt dialogs) and returns the one it replaces.
+PromptBackend* SetBackend(PromptBackend* backend);
+
+// The caption of message boxes that name none.
+inline constexpr std::string_view kProgramName = "Tolvane";
+
+} // namespace Gui::Prompts

@@ -1,0 +1,121 @@
+#include "platform/ui/qt_prompts.h"
+
+#include "platform/ui/qt_text.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStringList>
+
+#include <algorithm>
+#include <vector>
+
+namespace Gui {
+
+namespace {
+
+QMessageBox::StandardButton ToQt(int id)
+{
+    switch (id) {
+    case IDOK: return QMessageBox::Ok;
+    case IDCANCEL: return QMessageBox::Cancel;
+    case IDABORT: return QMessageBox::Abort;
+    case IDRETRY: return QMessageBox::Retry;
+    case IDIGNORE: return QMessageBox::Ignore;
+    case IDYES: return QMessageBox::Yes;
+    case IDNO: return QMessageBox::No;
+    default: return QMessageBox::NoButton;
+    }
+}
+
+} // namespace
+
+int QtPrompts::MessageBox(const MessageBoxRequest& request, QWidget* parent)
+{
+    std::vector<int> buttons;
+    switch (request.flags & MB_TYPEMASK) {
+    case MB_OKCANCEL: buttons = {IDOK, IDCANCEL}; break;
+    case MB_ABORTRETRYIGNORE: buttons = {IDABORT, IDRETRY, IDIGNORE}; break;
+    case MB_YESNOCANCEL: buttons = {IDYES, IDNO, IDCANCEL}; break;
+    case MB_YESNO: buttons = {IDYES, IDNO}; break;
+    case MB_RETRYCANCEL: buttons = {IDRETRY, IDCANCEL}; break;
+    default: buttons = {IDOK}; break;
+    }
+    QMessageBox box(parent);
+    box.setWindowTitle(Gui::ToQt(request.caption));
+    box.setText(Gui::ToQt(request.text));
+    switch (request.flags & MB_ICONMASK) {
+    case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    QMessageBox::StandardButtons all;
+    for (int b : buttons)
+        all |= ToQt(b);
+    box.setStandardButtons(all);
+    const std::size_t def = (request.flags & MB_DEFMASK) >> 8;
+    box.setDefaultButton(ToQt(buttons[def < buttons.size() ? def : 0]));
+    const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
+    for (int b : buttons)
+        if (ToQt(b) == clicked)
+            return b;
+    // Closed without a button: the box's cancel answer.
+    for (int b : {IDCANCEL, IDNO})
+        if (std::find(buttons.begin(), buttons.end(), b) != buttons.end())
+            return b;
+    return buttons.front();
+}
+
+QString QtPrompts::NameFilters(std::string_view filter)
+{
+    QStringList parts = Gui::ToQt(filter).split(QLatin1Char('|'));
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty() && parts[i + 1].isEmpty())
+            break;
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString& p : patterns) {
+            p = p.trimmed();
+            if (p == QLatin1String("*.*"))
+                p = QStringLiteral("*");
+        }
+        out << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+PathAnswer QtPrompts::File(const FileRequest& request, QWidget* parent)
+{
+    QFileDialog dlg(parent, Gui::ToQt(request.title), Gui::ToQt(request.initialPath), NameFilters(request.filter));
+    dlg.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!request.defaultExtension.empty())
+        dlg.setDefaultSuffix(Gui::ToQt(request.defaultExtension));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return {IDCANCEL, {}};
+    return {IDOK, Gui::FromQt(dlg.selectedFiles().front())};
+}
+
+PathAnswer QtPrompts::Folder(const FolderRequest& request, QWidget* parent)
+{
+    const QString path =
+        QFileDialog::getExistingDirectory(parent, Gui::ToQt(request.title), Gui::ToQt(request.initialFolder));
+    if (path.isEmpty())
+        return {IDCANCEL, {}};
+    return {IDOK, Gui::FromQt(path)};
+}
+
+ColourAnswer QtPrompts::Colour(const ColourRequest& request, QWidget* parent)
+{
+    const std::uint32_t c = request.initial;
+    const QColor chosen = QColorDialog::getColor(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF), parent);
+    if (!chosen.isValid())
+        return {IDCANCEL, c};
+    return {IDOK, static_cast<std::uint32_t>(chosen.red()) | (static_cast<std::uint32_t>(chosen.green()) << 8) |
+                      (static_cast<std::uint32_t>(chosen.blue()) << 16)};
+}
+
+} // namespace Gui

@@ -1,0 +1,115 @@
+#pragma once
+
+// The numbers of the window system the dialogs were designed for, kept because the program stores,
+// compares and masks them: dialog results, message-box flags, notification codes, show commands and
+// text-drawing flags. Window and control style bits live in style_names.h.
+
+// Dialog and message-box results.
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+inline constexpr int IDABORT = 3;
+inline constexpr int IDRETRY = 4;
+inline constexpr int IDIGNORE = 5;
+inline constexpr int IDYES = 6;
+inline constexpr int IDNO = 7;
+inline constexpr int IDCLOSE = 8;
+inline constexpr int IDHELP = 9;
+inline constexpr int IDTRYAGAIN = 10;
+inline constexpr int IDCONTINUE = 11;
+inline constexpr int IDTIMEOUT = 32000;
+// The id of a static text that nobody addresses.
+inline constexpr int IDC_STATIC = -1;
+
+// Message-box buttons, icons and default button.
+inline constexpr unsigned MB_OK = 0x0;
+inline constexpr unsigned MB_OKCANCEL = 0x1;
+inline constexpr unsigned MB_ABORTRETRYIGNORE = 0x2;
+inline constexpr unsigned MB_YESNOCANCEL = 0x3;
+inline constexpr unsigned MB_YESNO = 0x4;
+inline constexpr unsigned MB_RETRYCANCEL = 0x5;
+inline constexpr unsigned MB_TYPEMASK = 0xF;
+inline constexpr unsigned MB_ICONERROR = 0x10;
+inline constexpr unsigned MB_ICONQUESTION = 0x20;
+inline constexpr unsigned MB_ICONWARNING = 0x30;
+inline constexpr unsigned MB_ICONEXCLAMATION = 0x30;
+inline constexpr unsigned MB_ICONINFORMATION = 0x40;
+inline constexpr unsigned MB_ICONMASK = 0xF0;
+inline constexpr unsigned MB_DEFBUTTON1 = 0x000;
+inline constexpr unsigned MB_DEFBUTTON2 = 0x100;
+inline constexpr unsigned MB_DEFBUTTON3 = 0x200;
+inline constexpr unsigned MB_DEFMASK = 0xF00;
+
+// Button notifications.
+inline constexpr int BN_CLICKED = 0;
+inline constexpr int BN_DOUBLECLICKED = 5;
+inline constexpr int BN_SETFOCUS = 6;
+inline constexpr int BN_KILLFOCUS = 7;
+// Static notifications (with SS_NOTIFY).
+inline constexpr int STN_CLICKED = 0;
+inline constexpr int STN_DBLCLK = 1;
+// Edit notifications.
+inline constexpr int EN_SETFOCUS = 0x100;
+inline constexpr int EN_KILLFOCUS = 0x200;
+inline constexpr int EN_CHANGE = 0x300;
+inline constexpr int EN_UPDATE = 0x400;
+inline constexpr int EN_MAXTEXT = 0x501;
+// Combo-box notifications.
+inline constexpr int CBN_SELCHANGE = 1;
+inline constexpr int CBN_DBLCLK = 2;
+inline constexpr int CBN_SETFOCUS = 3;
+inline constexpr int CBN_KILLFOCUS = 4;
+inline constexpr int CBN_EDITCHANGE = 5;
+inline constexpr int CBN_EDITUPDATE = 6;
+inline constexpr int CBN_DROPDOWN = 7;
+inline constexpr int CBN_CLOSEUP = 8;
+inline constexpr int CBN_SELENDOK = 9;
+inline constexpr int CBN_SELENDCANCEL = 10;
+// List-box notifications (LBN_SELCHANGE and LBN_DBLCLK need LBS_NOTIFY).
+inline constexpr int LBN_SELCHANGE = 1;
+inline constexpr int LBN_DBLCLK = 2;
+inline constexpr int LBN_SETFOCUS = 4;
+inline constexpr int LBN_KILLFOCUS = 5;
+// Common control notifications.
+inline constexpr int NM_CLICK = -2;
+inline constexpr int NM_DBLCLK = -3;
+inline constexpr int NM_RCLICK = -5;
+inline constexpr int NM_CUSTOMDRAW = -12;
+inline constexpr int LVN_ITEMCHANGED = -101;
+
+// Errors of list and combo boxes.
+inline constexpr int CB_ERR = -1;
+inline constexpr int LB_ERR = -1;
+
+// Check states.
+inline constexpr int BST_UNCHECKED = 0;
+inline constexpr int BST_CHECKED = 1;
+inline constexpr int BST_INDETERMINATE = 2;
+
+// Show commands.
+inline constexpr int SW_HIDE = 0;
+inline constexpr int SW_SHOWNORMAL = 1;
+inline constexpr int SW_MINIMIZE = 6;
+inline constexpr int SW_SHOW = 5;
+
+// Window messages the program numbers itself.
+inline constexpr unsigned WM_APP = 0x8000;
+
+// Text drawing.
+inline constexpr unsigned DT_TOP = 0x0;
+inline constexpr unsigned DT_LEFT = 0x0;
+inline constexpr unsigned DT_CENTER = 0x1;
+inline constexpr unsigned DT_RIGHT = 0x2;
+inline constexpr unsigned DT_VCENTER = 0x4;
+inline constexpr unsigned DT_BOTTOM = 0x8;
+inline constexpr unsigned DT_WORDBREAK = 0x10;
+inline constexpr unsigned DT_SINGLELINE = 0x20;
+inline constexpr unsigned DT_EXPANDTABS = 0x40;
+inline constexpr unsigned DT_NOCLIP = 0x100;
+inline constexpr unsigned DT_CALCRECT = 0x400;
+inline constexpr unsigned DT_NOPREFIX = 0x800;
+inline constexpr unsigned DT_EDITCONTROL = 0x2000;
+inline constexpr unsigned DT_END_ELLIPSIS = 0x8000;
+
+// Background modes.
+inline constexpr int TRANSPARENT = 1;
+inline constexpr int OPAQUE = 2;

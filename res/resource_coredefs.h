@@ -1,0 +1,1 @@
+// resource_coredefs.h: ids of DO1-CoreDefs.rc.

@@ -1,0 +1,22 @@
+// resource_subeditors.h: ids of DO1-SubEditors.rc, the sub-editors and tool dialogs.
+#define IDD_NEWLABEL                    400
+#define IDD_NESPALETTE                  401
+#define IDD_BATTLEPALETTES              402
+#define IDD_LOADING                     403
+#define IDD_CUSTOMTOOL                  404
+#define IDD_TINT                        405
+#define IDD_WEPMAG_GRAPHIC              406
+#define IDD_BATTLEPIC                   407
+#define IDD_MAPMAN                      408
+#define IDD_BACKDROPGRAPHIC             409
+#define IDD_BATTLEPATTERNTABLES         410
+#define IDD_TILEEDIT                    411
+#define IDD_MINIMAP                     412
+#define IDD_COORDS                      413
+#define IDD_SCALARS                     414
+#define IDD_STRINGS                     415
+#define IDD_EDITINIVALUE                416
+#define IDD_PASTETARGETS                417
+#define IDD_INPLACEARRAYEDIT            419
+#define IDC_LABEL                       4005
+#define IDC_PROGRESS                    4014
