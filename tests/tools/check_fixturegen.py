@@ -8,6 +8,7 @@ there, and the annotated prototype assembles with the real ca65/ld65 into the ve
 import filecmp
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -309,6 +310,102 @@ class Prototype(unittest.TestCase):
             subprocess.run(["7za", "x", "-y", "-o" + t, zip_path], check=True, stdout=subprocess.DEVNULL,
                            stdin=subprocess.DEVNULL)
             self.assertTrue(build_prototype(t) == self.rom)
+
+
+LABEL = re.compile(r"(?<![@A-Za-z0-9_])[A-Za-z_][0-9A-Za-z_]+:")
+VALUE = re.compile(r"\$[0-9A-Fa-f]+|%[01]+|\d+|[A-Za-z_][0-9A-Za-z_]+")
+DIRECTIVE = re.compile(r"\.(BYTE|WORD|FARADDR)\b")
+
+
+def code_of(line):
+    return line.split("|:")[0].split(";")[0]
+
+
+def is_label_line(line):
+    return LABEL.search(code_of(line)) is not None
+
+
+def rewrite(lines, place):
+    """Puts a place's write-case values into its source lines, in the plainest way: "$" numbers, symbols kept.
+    A small stand-in for the library's writer, enough to prove what the rebuilt ROM must hold."""
+    new = bytes.fromhex(place["write"]["image_bytes"])
+    name, kind = place["name"], place["kind"]
+    if kind in ("opval", "cond"):
+        i = next(i for i, l in enumerate(lines) if "|:%s %s" % (kind, name) in l)
+        line = lines[i]
+        if kind == "opval":
+            m = re.search(r"[A-Z]+\s+#?(" + VALUE.pattern + ")", code_of(line))
+            lines[i] = line[:m.start(1)] + "$%02X" % new[0] + line[m.end(1):]
+        else:
+            true_text, false_text = re.search(r'\?"(.*)":"(.*)"', line).groups()
+            old, repl = (false_text, true_text) if new[0] == 1 else (true_text, false_text)
+            lines[i] = line.replace(old, repl, 1)
+        return
+    if kind == "table":
+        i = next(i for i, l in enumerate(lines) if "|:table " + name in l)
+    else:
+        i = next(i for i, l in enumerate(lines) if not l.lstrip().startswith(";") and name + ":" in l)
+    pos, first = 0, True
+    while i < len(lines):
+        line = lines[i]
+        if "|:endtable" in line or (not first and is_label_line(line)):
+            break
+        first = False
+        code = code_of(line)
+        d = DIRECTIVE.search(code)
+        if d and "|:ignore" not in line:
+            width = {"BYTE": 1, "WORD": 2, "FARADDR": 3}[d.group(1)]
+            out, last = [], d.end()
+            for m in VALUE.finditer(code, d.end()):
+                out.append(code[last:m.start()])
+                if m.group(0)[0].isalpha():
+                    out.append(m.group(0))
+                else:
+                    out.append("$%0*X" % (2 * width, int.from_bytes(new[pos:pos + width], "little")))
+                pos += width
+                last = m.end()
+                if kind == "labelval":
+                    break
+            lines[i] = code[:d.end()] + "".join(out) + code[last:] + line[len(code):]
+            if kind == "labelval":
+                break
+        i += 1
+
+
+class WriteCases(unittest.TestCase):
+    def test_rewritten_source_builds_the_bytes_the_write_cases_promise(self):
+        d = Fixture.get()
+        with open(os.path.join(d, "expect.json")) as f:
+            exp = json.load(f)
+        with open(os.path.join(d, "game.nes"), "rb") as f:
+            want = bytearray(f.read())
+        with tempfile.TemporaryDirectory(dir=TMP_ROOT) as t:
+            asm = os.path.join(t, "asm")
+            shutil.copytree(os.path.join(d, "asm"), asm)
+            by_file = {}
+            for p in exp["places"]:
+                if "write" in p:
+                    by_file.setdefault(p["file"], []).append(p)
+            for name, places in by_file.items():
+                path = os.path.join(asm, name)
+                with open(path, encoding="latin-1") as f:
+                    lines = f.read().split("\n")
+                for p in places:
+                    self.assertEqual(len(p["write"]["image_bytes"]), len(p["read_bytes"]), p["name"])
+                    self.assertEqual(len(p["write"]["rebuilt_bytes"]), len(p["rom_bytes"]) +
+                                     (2 if p["kind"] == "cond" else 0), p["name"])
+                    rewrite(lines, p)
+                    rebuilt = bytes.fromhex(p["write"]["rebuilt_bytes"])
+                    off = p["offsets"][0]
+                    want[off:off + len(rebuilt)] = rebuilt
+                with open(path, "w", encoding="latin-1") as f:
+                    f.write("\n".join(lines))
+            built = build_prototype(asm)
+            bad = [p["name"] for p in exp["places"] if "write" in p and
+                   built[p["offsets"][0]:][:len(p["write"]["rebuilt_bytes"]) // 2]
+                   != bytes.fromhex(p["write"]["rebuilt_bytes"])]
+            self.assertEqual(bad, [])
+            self.assertTrue(built == bytes(want), "bytes outside the places changed")
 
 
 class ScaledPrototype(unittest.TestCase):

@@ -30,11 +30,35 @@ class Place:
         self.values = []        # (value, width) read by the library, in order
         self.symbols = []       # symbol text per value index ("" for none)
         self.rom = bytearray()  # bytes the built ROM holds from offset on
+        self.segments = []      # (value, width, symbol, ignored) in ROM order
+        self.cond_forms = None  # cond: {value: bytes the built ROM holds at the offset for it}
         self.extra = {}
 
-    def add_value(self, value, width, symbol=""):
-        self.values.append((value, width))
-        self.symbols.append(symbol)
+    def add_value(self, value, width, symbol="", ignored=False):
+        self.segments.append((value, width, symbol, ignored))
+        if not ignored:
+            self.values.append((value, width))
+            self.symbols.append(symbol)
+
+    def write_case(self):
+        """A write test: the bytes to put into the image at the offset, and what the ROM built from the
+        rewritten source then holds there. Values under a listed symbol keep their value (a data row cannot
+        take a new one); every other value changes."""
+        if self.kind == "dlg":
+            return None
+        if self.kind == "cond":
+            new = 0 if self.values[0][0] == 1 else 1
+            return {"image_bytes": "%02X" % new, "rebuilt_bytes": self.cond_forms[new].hex().upper()}
+        image, rebuilt = bytearray(), bytearray()
+        for value, width, symbol, ignored in self.segments:
+            mask = (1 << (8 * width)) - 1
+            keep = ignored or (symbol and self.kind != "opval")
+            new = value if keep else value ^ (0xA5A5A5 & mask)
+            data = new.to_bytes(width, "little")
+            rebuilt += data
+            if not ignored:
+                image += data
+        return {"image_bytes": image.hex().upper(), "rebuilt_bytes": rebuilt.hex().upper()}
 
     def read_bytes(self):
         out = bytearray()
@@ -57,6 +81,9 @@ class Place:
                "mapping": self.mapping_text(), "values": [v for v, _ in self.values],
                "widths": [w for _, w in self.values], "read_bytes": self.read_bytes().hex().upper(),
                "rom_bytes": bytes(self.rom).hex().upper()}
+        write = self.write_case()
+        if write:
+            out["write"] = write
         out.update(self.extra)
         return out
 
@@ -134,6 +161,7 @@ class Block:
         value = 0 if mnem == false_text else 1 if mnem == true_text else 255
         p.add_value(value, 1)
         p.rom += bytes([asm6502.OPCODES[mnem]["rel"]])
+        p.extra["_cond"] = (len(self.lines), true_text, false_text)
         p.extra["note"] = "rom_bytes holds the branch opcode; the value is what the library reads"
         self.ins(mnem, "rel", operand or "@" + target, comment=comment,
                  tag='cond %s ?"%s":"%s"' % (name, true_text, false_text), target=target)
@@ -183,6 +211,12 @@ class Block:
                 mnem, pc, target = fix
                 line[1] = asm6502.encode(mnem, "rel", pc=pc, target=labels[target])
         for p in self.places:
+            cond = p.extra.pop("_cond", None)
+            if cond:
+                index, true_text, false_text = cond
+                rel = self.lines[index][1][1]
+                form = lambda t: b"\xea\xea" if t == "SKP" else bytes([asm6502.OPCODES[t]["rel"], rel])
+                p.cond_forms = {0: form(false_text), 1: form(true_text)}
             rows = p.extra.pop("_rows", None)
             if rows is None:
                 continue
@@ -192,10 +226,10 @@ class Block:
                     n = labels[v] if isinstance(v, str) else v
                     n &= (1 << (8 * width)) - 1
                     p.rom += n.to_bytes(width, "little")
-                    if ignore or (p.kind == "labelval" and not first):
+                    if p.kind == "labelval" and not first:
                         continue
                     sym = text if text[:1].isalpha() else ""
-                    p.add_value(n, width, sym)
+                    p.add_value(n, width, sym, ignored=ignore)
                     if p.kind == "labelval":
                         first = False
                 if p.kind == "labelval":
