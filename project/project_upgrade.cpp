@@ -1,12 +1,16 @@
 #include "project/project_upgrade.h"
 
 #include "core/path_functions.h"
+#include "platform/os/FileSystem.h"
 #include "project/VarnholdProject.h"
 #include "project/upgrade_to_v3.h"
 #include "project/upgrade_to_v7.h"
 #include "project/upgrade_to_v971.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <cstdlib>
 #include <vector>
 
@@ -32,6 +36,15 @@ std::string error_file_name(const std::string& projectFile)
 bool any_file(const std::string&)
 {
     return true;
+}
+
+bool same_content(const std::string& a, const std::string& b)
+{
+    std::ifstream fa(a, std::ios::binary);
+    std::ifstream fb(b, std::ios::binary);
+    if (!fa || !fb) return false;
+    return std::equal(std::istreambuf_iterator<char>(fa), std::istreambuf_iterator<char>(),
+                      std::istreambuf_iterator<char>(fb), std::istreambuf_iterator<char>());
 }
 
 } // namespace
@@ -143,29 +156,32 @@ pair_result<std::string> MakeUpgradeWorkingCopy(const std::string& projectFile)
 
 pair_result<std::string> CopyUpgradeBack(const std::string& projectFolder, const std::string& workingFolder)
 {
-    // Every file comes back whatever its time stamp (a project unzipped with times ahead of the
-    // clock must not silently keep its old files). Each file is first copied beside its target
-    // and then moved over it, so a copy that fails half-way leaves the project as it was.
+    // Every changed file comes back whatever its time stamp (a project unzipped with times ahead
+    // of the clock must not silently keep its old files); a file the steps left as it was is not
+    // touched, so a read-only clean ROM does not stand in the way. Each file is first copied
+    // beside its target and moved over it only when all copies are in place and every target
+    // can be replaced, so a failure leaves the project as it was.
     const pair_result<std::string> failed{false, std::string("Unable to copy upgrade files back to the project")};
-    const auto files = Paths::GetFiles(workingFolder, any_file);
     std::vector<std::pair<std::string, std::string>> staged;
-    for (const auto& file : files) {
+    auto discard = [&staged]() {
+        for (const auto& s : staged) Paths::FileDeleteIfExists(s.first);
+    };
+    for (const auto& file : Paths::GetFiles(workingFolder, any_file)) {
         const std::string name = Paths::GetFileName(file);
         const std::string target = Paths::Combine({projectFolder, name});
+        if (same_content(file, target)) continue;
         const std::string temporary = Paths::Combine({projectFolder, "." + name + ".upgrade-new"});
-        if (!Paths::FileCopy(file, temporary)) {
+        if ((Paths::FileExists(target) && Os::IsReadOnly(target)) || !Paths::FileCopy(file, temporary)) {
             Paths::FileDeleteIfExists(temporary);
-            for (const auto& s : staged) Paths::FileDeleteIfExists(s.first);
+            discard();
             return failed;
         }
         staged.emplace_back(temporary, target);
     }
     bool all = true;
     for (const auto& [temporary, target] : staged)
-        if (!Paths::FileMove(temporary, target)) {
-            Paths::FileDeleteIfExists(temporary);
-            all = false;
-        }
+        if (!Paths::FileMove(temporary, target)) all = false;
+    discard();
     if (!all) return failed;
     return {true, std::string()};
 }

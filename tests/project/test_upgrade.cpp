@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -211,9 +212,44 @@ TEST_F(Upgrade, CopyBackIgnoresFileTimes)
     const auto ahead = fs::file_time_type::clock::now() + std::chrono::hours(48);
     for (const auto& e : fs::directory_iterator(project_folder()))
         if (e.is_regular_file()) fs::last_write_time(e.path(), ahead);
-    ASSERT_TRUE(UpgradeProject(project_file()).first);
+    // The clean ROM is often kept read-only; the upgrade does not change it.
+    fs::permissions(in_project("Quest.rom.clean"), fs::perms::owner_write, fs::perm_options::remove);
+    auto r = UpgradeProject(project_file());
+    ASSERT_TRUE(r.first) << r.second;
+    EXPECT_TRUE(working_folders().empty());
     EXPECT_EQ(CVarnholdProject::ReadProjectVersion(project_file()), 971);
     EXPECT_EQ(get(in_project("Quest.values"), "SHIPVIS_OFFSET", "value"), "0x3C001");
+}
+
+TEST_F(Upgrade, CopyBackReplacesChangedFilesOnly)
+{
+    const std::string work = root / "work";
+    const std::string prj = root / "prj";
+    write_text(work + "/changed.ini", "new");
+    write_text(work + "/same.rom", "clean");
+    write_text(prj + "/changed.ini", "old");
+    write_text(prj + "/same.rom", "clean");
+    write_text(prj + "/own.txt", "own");
+    const auto read_only = [](const std::string& path) {
+        fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+    };
+    // A read-only file that did not change is no obstacle.
+    read_only(prj + "/same.rom");
+    ASSERT_TRUE(CopyUpgradeBack(prj, work).first);
+    EXPECT_EQ(snapshot(prj), (std::map<std::string, std::string>{
+                                 {"changed.ini", "new"}, {"same.rom", "clean"}, {"own.txt", "own"}}));
+
+    // A changed file that cannot be replaced stops the copy before anything is replaced.
+    write_text(work + "/changed.ini", "newer");
+    write_text(work + "/zlast.ini", "z");
+    write_text(prj + "/zlast.ini", "old");
+    read_only(prj + "/zlast.ini");
+    const auto before = snapshot(prj);
+    auto r = CopyUpgradeBack(prj, work);
+    EXPECT_FALSE(r.first);
+    EXPECT_EQ(r.second, "Unable to copy upgrade files back to the project");
+    EXPECT_EQ(snapshot(prj), before);
 }
 
 // The driver's rules, on steps that only record their calls.
