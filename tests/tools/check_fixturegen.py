@@ -408,6 +408,49 @@ class WriteCases(unittest.TestCase):
             self.assertTrue(built == bytes(want), "bytes outside the places changed")
 
 
+    def test_dialogue_write_case_rebuilds_to_its_bytes(self):
+        d = Fixture.get()
+        with open(os.path.join(d, "expect.json")) as f:
+            dlg = json.load(f)["dialogue"]
+        w = dlg["write"]
+        self.assertTrue(w["payload"].startswith(dlg["label"] + "\nvec<208>["))
+        with tempfile.TemporaryDirectory(dir=TMP_ROOT) as t:
+            asm = os.path.join(t, "asm")
+            shutil.copytree(os.path.join(d, "asm"), asm)
+            path = os.path.join(asm, dlg["file"])
+            with open(path, encoding="latin-1") as f:
+                lines = f.read().split("\n")
+            names = iter(w["entries"])
+            handler, in_table = None, False
+            for i, line in enumerate(lines):
+                if dlg["end_marker"] in line:
+                    break
+                if is_label_line(line):
+                    label = LABEL.search(code_of(line)).group(0)[:-1]
+                    in_table = label == dlg["label"]
+                    handler = label if "Talk_" in label else None
+                if in_table and DIRECTIVE.search(code_of(line)):
+                    lines[i] = re.sub(r"Talk_[A-Za-z0-9_]+", lambda m: next(names), line)
+                if handler and "|:elem" in line:
+                    tag = line.split("|:")[1].split(" ")[0]
+                    elem = next(e for e in dlg["handlers"][handler]["elements"] if e["tag"] == tag)
+                    new = next(e["value"] for e in w["elements"][handler] if e["tag"] == tag)
+                    if elem["type"] == "hcfanfare":
+                        true_text, false_text = re.search(r'\?"(.*)":"(.*)"', line).groups()
+                        old, repl = (true_text, false_text) if new == "0" else (false_text, true_text)
+                        lines[i] = line.replace(old, repl, 1)
+                    elif elem["type"].startswith("hc"):
+                        lines[i] = line.replace(elem["value"], new, 1)
+            with open(path, "w", encoding="latin-1") as f:
+                f.write("\n".join(lines))
+            built = build_prototype(asm)
+        table = bytes.fromhex(w["rebuilt_table"]["bytes"])
+        off = w["rebuilt_table"]["offset"]
+        self.assertEqual(built[off:off + len(table)], table)
+        for b in w["rebuilt_bytes"]:
+            self.assertEqual(built[b["offset"]], b["byte"], b)
+
+
 class ScaledPrototype(unittest.TestCase):
     def test_scaled_source_builds_the_same_rom_with_hundreds_of_places(self):
         with open(os.path.join(Fixture.get(), "game.nes"), "rb") as f:

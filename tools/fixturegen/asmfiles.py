@@ -195,15 +195,67 @@ def talk_expectations(proto, rom):
         handlers[h] = {"bankaddr": addr, "rom_offset": addr + ptradd, "elements": elems}
     names = proto.talk["entries"]
     vec = "vec<%d>[%s]" % (len(names), ", ".join(names))
+    response = vec + "\n" + handler_map(handlers)
+    return {"file": "bank_0E.asm", "ini": "dialogue.ini", "label": P.JUMP_TABLE, "end_marker": P.END_MARKER,
+            "jump_table": {"offset": table_offset, "ptradd": ptradd, "entries": names},
+            "handlers": handlers, "readdialogue_response": response, "not_returned": ["Talk_After"],
+            "write": dialogue_write_case(handlers, names, table_offset)}
+
+
+def handler_map(handlers):
     parts = []
     for h in sorted(handlers, key=lambda n: n.encode()):
         el = handlers[h]["elements"]
         parts.append("%s=vec<%d>[%s]" % (h, len(el), ", ".join(
             "%s %d `%s` `%s` `%s`" % (e["type"], e["valuetype"], e["tag"], e["value"], e["comment"]) for e in el)))
-    response = vec + "\n" + "map<%d>{%s}" % (len(parts), ", ".join(parts))
-    return {"file": "bank_0E.asm", "ini": "dialogue.ini", "label": P.JUMP_TABLE, "end_marker": P.END_MARKER,
-            "jump_table": {"offset": table_offset, "ptradd": ptradd, "entries": names},
-            "handlers": handlers, "readdialogue_response": response, "not_returned": ["Talk_After"]}
+    return "map<%d>{%s}" % (len(parts), ", ".join(parts))
+
+
+# New element values of the dialogue write case, by handler and tag.
+NEW_ELEMENT_VALUES = {("Talk_Guard", "elem0"): "ITEM_KEY", ("Talk_Guard", "elem2"): "0",
+                      ("Talk_Sage", "elem0"): "$0B", ("Talk_Smith", "elem0"): "%00000101",
+                      ("Talk_Smith", "elem1"): "13", ("Talk_Smith", "elem2"): "1",
+                      ("Talk_Keeper", "elem0"): "ITEM_HERB"}
+FANFARE_OPCODES = {"0": 0xA5, "1": 0xE6}  # LDA zp (the false text) and INC zp (the true text)
+
+
+def operand_value(text):
+    if text in P.VARMAP:
+        return P.VARMAP[text]
+    if text.startswith("$"):
+        return int(text[1:], 16)
+    if text.startswith("%"):
+        return int(text[1:], 2)
+    return int(text)
+
+
+def dialogue_write_case(handlers, names, table_offset):
+    """A writedialogue request (the jump table reversed, element values changed) and the bytes that the ROM
+    built from the rewritten source holds afterwards: the table's words and every hard-coded element's byte."""
+    new_names = list(reversed(names))
+    new_handlers = {}
+    rebuilt = {}
+    for h, info in handlers.items():
+        elems = []
+        for e in info["elements"]:
+            e = dict(e)
+            e["value"] = NEW_ELEMENT_VALUES.get((h, e["tag"]), e["value"])
+            if e["type"] == "hcfanfare":
+                rebuilt[e["rom_offset"]] = FANFARE_OPCODES[e["value"]]
+            elif e["type"].startswith("hc"):
+                rebuilt[e["rom_offset"]] = operand_value(e["value"]) & 0xFF
+            elems.append(e)
+        new_handlers[h] = {"elements": elems}
+    table = bytearray()
+    for n in new_names:
+        table += handlers[n]["bankaddr"].to_bytes(2, "little")
+    payload = P.JUMP_TABLE + "\n" + "vec<%d>[%s]" % (len(new_names), ", ".join(new_names)) + "\n" + \
+        handler_map(new_handlers)
+    return {"payload": payload, "entries": new_names,
+            "elements": {h: [{"tag": e["tag"], "value": e["value"]} for e in v["elements"]]
+                         for h, v in new_handlers.items()},
+            "rebuilt_table": {"offset": table_offset, "bytes": table.hex().upper()},
+            "rebuilt_bytes": [{"offset": o, "byte": b} for o, b in sorted(rebuilt.items())]}
 
 
 def expectations(proto, rom):
