@@ -22,7 +22,7 @@ bool SourceWriter::Create(const std::string& path)
   }
   text_.clear();
   first_ = true;
-  pending_break_ = "\n";
+  pending_crlf_ = false;
   path_ = path;
   struct stat st {};
   if (::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
@@ -34,7 +34,7 @@ bool SourceWriter::Create(const std::string& path)
 void SourceWriter::WriteLine(std::string_view line)
 {
   if (!first_)
-    text_.append(pending_break_);
+    text_.append(pending_crlf_ ? "\r\n" : "\n");
   first_ = false;
   WriteRaw(line);
 }
@@ -44,7 +44,7 @@ void SourceWriter::WriteRaw(std::string_view text)
   text_.append(text);
   if (reader_) {
     std::string_view end = reader_->LastLineEnd();
-    pending_break_ = end.empty() ? reader_->DefaultLineEnd() : end;
+    pending_crlf_ = (end.empty() ? reader_->DefaultLineEnd() : end).size() == 2;
   }
 }
 

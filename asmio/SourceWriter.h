@@ -37,7 +37,7 @@ private:
   std::string text_;
   std::string path_;
   const SourceReader* reader_ = nullptr;
-  std::string pending_break_ = "\n";
+  bool pending_crlf_ = false; // the next break is CR LF, else LF
   bool first_ = true;
   int fd_ = -1;
 };

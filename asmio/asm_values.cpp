@@ -21,6 +21,38 @@ bool is_letter(char c)
   throw std::runtime_error("overwrite extends past the bounds of the vector");
 }
 
+// The plain forms a data row usually holds ($hex, %binary, decimal; no sign, no blanks, short
+// enough not to overflow), converted directly: the same value the typed parsers give, without
+// their copies. Anything else goes to the typed parsers.
+bool plain_number(std::string_view text, std::int32_t& value)
+{
+  unsigned base = 10;
+  std::size_t max_digits = 18;
+  if (text.starts_with('$')) {
+    base = 16;
+    max_digits = 15;
+    text.remove_prefix(1);
+  } else if (text.starts_with('%')) {
+    base = 2;
+    max_digits = 62;
+    text.remove_prefix(1);
+  }
+  if (text.empty() || text.size() > max_digits)
+    return false;
+  std::uint64_t v = 0;
+  for (char c : text) {
+    unsigned d = c >= '0' && c <= '9'   ? unsigned(c - '0')
+                 : c >= 'a' && c <= 'f' ? unsigned(c - 'a' + 10)
+                 : c >= 'A' && c <= 'F' ? unsigned(c - 'A' + 10)
+                                        : 99u;
+    if (d >= base)
+      return false;
+    v = v * base + d;
+  }
+  value = static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+  return true;
+}
+
 } // namespace
 
 std::int32_t translate_value(std::string_view text, const asm_varmap& varmap)
@@ -31,6 +63,9 @@ std::int32_t translate_value(std::string_view text, const asm_varmap& varmap)
   if (first < text.size() && is_letter(text[first]))
     return std_assembly::shared::get_asmvar(varmap, text);
 
+  std::int32_t plain = 0;
+  if (plain_number(text, plain))
+    return plain;
   const std::string s(text);
   if (Types::is_addr(s))
     return Types::addr_to_int(s);
@@ -63,7 +98,8 @@ std::int32_t get_asmvar(const asm_varmap& varmap, std::string_view text)
       return static_cast<std::int32_t>(negative ? 0u - v : v);
     }
   }
-  const std::string message = "'" + std::string(text) + "' not found in the assembly varmap.";
+  std::string message = "'";
+  message.append(text).append("' not found in the assembly varmap.");
   TV_ERROR_THROWN("std_assembly::shared::get_asmvar", message);
   throw std::invalid_argument(message);
 }

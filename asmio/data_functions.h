@@ -20,6 +20,13 @@ int read_assembly_data(const std::string& asm_path, const std::string& varmap, c
 // only when everything succeeded.
 int write_assembly_data(const std::string& asm_path, const std::string& varmap, const std::string& payload,
                         const unsigned char* rom, std::size_t size);
+
+// The walks behind the two operations, over a source already in memory: the reader fills the
+// image, the writer collects the new source (the writer must be bound to the reader).
+void read_assembly_source(SourceReader& in, const asm_varmap& varmap, const std::vector<asm_sourcemapping>& mappings,
+                          std::vector<std::uint8_t>& image);
+void save_assembly_source(SourceReader& in, SourceWriter& out, const asm_varmap& varmap,
+                          const std::vector<asm_sourcemapping>& mappings, const std::vector<std::uint8_t>& image);
 } // namespace data
 
 using rom_image = std::vector<std::uint8_t>;

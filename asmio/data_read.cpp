@@ -31,7 +31,10 @@ std::vector<std::uint8_t> datarow_values(std::string_view line, const asm_varmap
 {
   std::string_view code = line.substr(0, line.find(';'));
   const asm_tabletype type = get_line_tabletype(code);
-  const std::string directive = get_tabletype_prefix(type);
+  static const std::string directives[] = {"", get_tabletype_prefix(asm_tabletype::byte),
+                                           get_tabletype_prefix(asm_tabletype::word),
+                                           get_tabletype_prefix(asm_tabletype::faraddr)};
+  const std::string& directive = directives[static_cast<int>(type)];
   const int width = get_tabletype_bytelength(type);
   const std::string_view values = code.substr(code.find(directive) + directive.size());
   std::vector<std::uint8_t> bytes;
@@ -200,8 +203,17 @@ int read_assembly_data(const std::string& asm_path, const std::string& varmap_te
   if (!rom && size > 0)
     throw std::invalid_argument("the ROM image is missing");
   rom_image image(rom, rom + size);
-  const MappingIndex index(mappings);
+  read_assembly_source(in, varmap, mappings, image);
 
+  // Only a source read to its end without an exception reaches the caller's image.
+  std::copy(image.begin(), image.end(), rom);
+  return 0;
+}
+
+void read_assembly_source(SourceReader& in, const asm_varmap& varmap, const std::vector<asm_sourcemapping>& mappings,
+                          rom_image& image)
+{
+  const MappingIndex index(mappings);
   std_assembly::process_assembly_source(
       in, mappings,
       [&](SourceReader& stream, std::vector<std::uint32_t>& counters, const std::vector<asm_sourcemapping>&) {
@@ -225,10 +237,6 @@ int read_assembly_data(const std::string& asm_path, const std::string& varmap_te
         }
         ++counters[index.IndexOf(mapping)];
       });
-
-  // Only a source read to its end without an exception reaches the caller's image.
-  std::copy(image.begin(), image.end(), rom);
-  return 0;
 }
 
 } // namespace data

@@ -253,8 +253,26 @@ int write_assembly_data(const std::string& asm_path, const std::string& varmap_t
   if (!rom && size > 0)
     throw std::invalid_argument("the ROM image is missing");
   const rom_image image(rom, rom + size);
-  const MappingIndex index(mappings);
+  save_assembly_source(in, out, varmap, mappings, image);
 
+  // The new source keeps the permissions of the one it replaces.
+  struct stat st {};
+  if (::stat(asm_path.c_str(), &st) == 0)
+    ::chmod(work_path.c_str(), st.st_mode & 07777);
+  in.Close();
+  out.Close();
+  // The work file lies beside the source, so the move is one rename.
+  if (!Paths::FileMove(work_path, asm_path))
+    throw SystemErrors::StreamFailure("Can't save inline assembly changes: unable to overwrite the project "
+                                      "assembly with the working temp file.");
+  Paths::FileDeleteIfExists(work_path);
+  return 0;
+}
+
+void save_assembly_source(SourceReader& in, SourceWriter& out, const asm_varmap& varmap,
+                          const std::vector<asm_sourcemapping>& mappings, const rom_image& image)
+{
+  const MappingIndex index(mappings);
   std_assembly::process_assembly_source(
       in, mappings,
       [&](SourceReader& stream, std::vector<std::uint32_t>& counters, const std::vector<asm_sourcemapping>&) {
@@ -278,19 +296,6 @@ int write_assembly_data(const std::string& asm_path, const std::string& varmap_t
         }
         ++counters[index.IndexOf(mapping)];
       });
-
-  // The new source keeps the permissions of the one it replaces.
-  struct stat st {};
-  if (::stat(asm_path.c_str(), &st) == 0)
-    ::chmod(work_path.c_str(), st.st_mode & 07777);
-  in.Close();
-  out.Close();
-  // The work file lies beside the source, so the move is one rename.
-  if (!Paths::FileMove(work_path, asm_path))
-    throw SystemErrors::StreamFailure("Can't save inline assembly changes: unable to overwrite the project "
-                                      "assembly with the working temp file.");
-  Paths::FileDeleteIfExists(work_path);
-  return 0;
 }
 
 } // namespace data
