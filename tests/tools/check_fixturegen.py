@@ -475,19 +475,27 @@ class ScaledPrototype(unittest.TestCase):
 
 
 class DemoProject(unittest.TestCase):
-    def test_project_file_names_files_that_exist(self):
-        demo = os.path.join(Fixture.get(), "Demo")
-        ini = read_ini(os.path.join(demo, "Demo.do1rom"))
-        self.assertEqual(ini["project"]["type"], "rom")
-        self.assertEqual(ini["project"]["version"], "971")
-        for key in ("revert", "workrom"):
-            self.assertTrue(os.path.isfile(os.path.join(demo, ini["project"][key])), key)
-        for key in ("values", "revertvals", "strings", "editorsettings", "nespal", "stdtable", "dtetable",
-                    "dialogue"):
-            self.assertTrue(os.path.isfile(os.path.join(demo, ini["files"][key])), key)
-        self.assertEqual(len(ini["stringcounts"]), 21)
-        with open(os.path.join(demo, "Demo.work.nes"), "rb") as f:
-            self.assertEqual(len(f.read()), ROM_SIZE)
+    def test_project_files_name_files_that_exist(self):
+        for folder, project, kind in (("Demo", "Demo.do1rom", "rom"), ("DemoAsm", "DemoAsm.do1asm", "asm")):
+            demo = os.path.join(Fixture.get(), folder)
+            ini = read_ini(os.path.join(demo, project))
+            self.assertEqual(ini["project"]["type"], kind)
+            self.assertEqual(ini["project"]["version"], "971")
+            for key in ("revert", "workrom"):
+                self.assertTrue(os.path.isfile(os.path.join(demo, ini["project"][key])), (folder, key))
+            for key in ("values", "revertvals", "strings", "editorsettings", "nespal", "stdtable", "dtetable",
+                        "dialogue"):
+                self.assertTrue(os.path.isfile(os.path.join(demo, ini["files"][key])), (folder, key))
+            self.assertEqual(len(ini["stringcounts"]), 21)
+            self.assertEqual("asmdll" in ini["ref"], kind == "asm")
+            with open(os.path.join(demo, ini["project"]["workrom"]), "rb") as f:
+                self.assertEqual(len(f.read()), ROM_SIZE)
+        asm_demo = os.path.join(Fixture.get(), "DemoAsm")
+        self.assertEqual(read_ini(os.path.join(asm_demo, "DemoAsm.do1asm"))["ref"]["asmdll"], "*APP*/tidewell.so")
+        self.assertTrue(os.path.isfile(os.path.join(asm_demo, "asm", "build.sh")))
+        listing = subprocess.run(["7za", "l", "-slt", os.path.join(asm_demo, "DemoAsm.revert.zip")], check=True,
+                                 capture_output=True, stdin=subprocess.DEVNULL).stdout.decode("latin-1")
+        self.assertIn("Path = quarn-annotated.asmtype", listing)
 
 
 if __name__ == "__main__":

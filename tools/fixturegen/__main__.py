@@ -2,7 +2,7 @@
 
   rom    DIR/game.nes, game.values, game.std.tbl, game.dte.tbl, game.pal, game.json
   asm    DIR/asm/ (the annotated prototype), DIR/asm.zip (7za), DIR/expect.json
-  demo   DIR/Demo/ a ROM project folder (Demo.do1rom and the files it names)
+  demo   DIR/Demo/ a ROM project (Demo.do1rom and the files it names), DIR/DemoAsm/ an assembly project
   all    all three into DIR
 """
 
@@ -27,7 +27,7 @@ def main(argv=None):
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--scale", type=int, default=0,
                     help="asm: write 2 x K banks out as annotated data rows (K = 5: about 1 MB of source, some 640 places)")
-    ap.add_argument("--no-zip", action="store_true", help="asm: do not make asm.zip")
+    ap.add_argument("--no-zip", action="store_true", help="asm, demo: make no archive (asm.zip; for demo, no DemoAsm)")
     args = ap.parse_args(argv)
     os.makedirs(args.out, exist_ok=True)
     builder = rom.build(args.seed, scale=args.scale)
@@ -39,6 +39,8 @@ def main(argv=None):
             archive.zip_folder(os.path.join(args.out, "asm"), os.path.join(args.out, "asm.zip"))
     if args.command in ("demo", "all"):
         demo.write_demo(builder, os.path.join(args.out, "Demo"))
+        if not args.no_zip:
+            demo.write_asm_demo(builder, os.path.join(args.out, "DemoAsm"))
     return 0
 
 

@@ -1,4 +1,5 @@
-"""A demo ROM project: the project file and every file it names, around the fixture ROM."""
+"""Demo projects: the project file and every file it names, around the fixture ROM (and, for the assembly
+kind, around the prototype)."""
 
 import os
 
@@ -22,14 +23,18 @@ STRINGCOUNTS = [
 ]
 
 
-def project_file(name):
-    lines = ["[PROJECT]", "version=971", "type=rom", "name=" + name, "revert=%s.rom.clean" % name,
+def project_file(name, kind="rom"):
+    revert = "%s.rom.clean" % name if kind == "rom" else "%s.revert.zip" % name
+    lines = ["[PROJECT]", "version=971", "type=" + kind, "name=" + name, "revert=" + revert,
              "workrom=%s.work.nes" % name, "[FILES]"]
     for key, suffix in (("values", "values"), ("revertvals", "revert.values"), ("strings", "strings"),
                         ("editorsettings", "editorsettings"), ("nespal", "pal"), ("stdtable", "std.tbl"),
                         ("dtetable", "dte.tbl"), ("dialogue", "dialogue")):
         lines.append("%s=%s.%s" % (key, name, suffix))
-    lines += ["[REF]", "publish=*PRJ*/%s.nes" % name, "addlmodpath=", "[STRINGCOUNTS]"]
+    lines += ["[REF]", "publish=*PRJ*/%s.nes" % name, "addlmodpath="]
+    if kind == "asm":
+        lines.append("asmdll=*APP*/tidewell.so")
+    lines.append("[STRINGCOUNTS]")
     lines += ["%s=%s" % kv for kv in STRINGCOUNTS]
     return "\r\n".join(lines) + "\r\n"
 
@@ -37,10 +42,25 @@ def project_file(name):
 def write_demo(builder, folder, name="Demo"):
     """folder/name.do1rom with its values, revert values, strings, editor settings, palette, tables, dialogue
     ini, clean ROM and working ROM."""
+    write_common(builder, folder, name)
+    _write(os.path.join(folder, name + ".do1rom"), project_file(name))
+    _write(os.path.join(folder, name + ".rom.clean"), bytes(builder.image.data))
+
+
+def write_asm_demo(builder, folder, name="DemoAsm"):
+    """folder/name.do1asm: the same files, the prototype in folder/asm and its zip as the revert archive."""
+    from . import archive
+    write_common(builder, folder, name)
+    _write(os.path.join(folder, name + ".do1asm"), project_file(name, "asm"))
+    asmfiles.write_prototype(builder, folder)
+    os.remove(os.path.join(folder, "expect.json"))
+    archive.zip_folder(os.path.join(folder, "asm"), os.path.join(folder, name + ".revert.zip"))
+
+
+def write_common(builder, folder, name):
     os.makedirs(folder, exist_ok=True)
     rom = bytes(builder.image.data)
     p = lambda suffix: os.path.join(folder, "%s.%s" % (name, suffix))
-    _write(p("do1rom"), project_file(name))
     _write(p("values"), V.ini_text())
     _write(p("revert.values"), V.ini_text())
     _write(p("strings"), "; label groups of the demo project\r\n")
@@ -49,5 +69,4 @@ def write_demo(builder, folder, name="Demo"):
     _write(p("std.tbl"), texttable.standard_file())
     _write(p("dte.tbl"), texttable.dte_file())
     _write(p("dialogue"), asmfiles.dialogue_ini(builder.proto))
-    _write(p("rom.clean"), rom)
     _write(p("work.nes"), rom)
