@@ -17,7 +17,7 @@ if __package__ in (None, ""):
     sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     __package__ = "fixturegen"
 
-from fixturegen import archive, asmfiles, demo, rom, romfiles, scale  # noqa: E402
+from fixturegen import archive, asmfiles, demo, rom, romfiles  # noqa: E402
 
 
 def main(argv=None):

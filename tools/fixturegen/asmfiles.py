@@ -47,7 +47,7 @@ def bank_pieces(proto, bank):
     return out
 
 
-def bank_source(proto, bank, rom=None, manifest=None):
+def bank_source(proto, bank, rom, manifest):
     expanded = bank in scale.expanded_banks(proto.scale)
     starts = scale.record_starts(manifest, bank) if expanded else {}
     lines = ["; bank %02X of the synthetic prototype" % bank, '.include "constants.inc"', '.include "variables.inc"',

@@ -131,10 +131,7 @@ class Block:
             tag = "ignore"
         text = with_comment(code, comment, tag)
         start = self.pc
-        values = []
-        for _, v in items:
-            values.append(v)
-        self.lines.append([text, None, ("row", width, values)])
+        self.lines.append([text, None, ("row", width, [v for _, v in items])])
         self.pc += width * len(items)
         if self.open is not None:
             p = self.open

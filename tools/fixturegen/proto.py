@@ -85,7 +85,6 @@ def bank_file(bank):
 
 class Prototype:
     def __init__(self, builder, scale=0):
-        self.b = builder
         self.scale = scale
         self.seed = builder.seed
         self.rom = builder.image
