@@ -99,6 +99,16 @@ class Prototype:
     def rom_bytes(self, offset, size):
         return bytes(self.rom.data[offset:offset + size])
 
+    def data_label(self, bank, addr, name, directive, count, per_row, fmt):
+        """A block holding one label place over game data that the ROM already holds."""
+        self.label_rows(self.block(bank, addr, name), name, directive, count, per_row, fmt)
+
+    def label_rows(self, blk, name, directive, count, per_row, fmt):
+        """A label place whose rows repeat the ROM's bytes from the block's address on."""
+        blk.begin("label", name)
+        self.rows_from_rom(blk, directive, count, per_row, fmt)
+        blk.end()
+
     def rows_from_rom(self, blk, directive, count, per_row, fmt):
         width = {".BYTE": 1, ".WORD": 2, ".FARADDR": 3}[directive]
         off = img.rom_offset(blk.bank, blk.pc)
@@ -148,10 +158,7 @@ class Prototype:
         b.end()
 
         # Level-up data and code at the game's own addresses.
-        b = self.block(0x0B, 0x9000, "lut_ExpToAdvance")
-        b.begin("label", "lut_ExpToAdvance")
-        self.rows_from_rom(b, ".FARADDR", 49, 4, "$%06X")
-        b.end()
+        self.data_label(0x0B, 0x9000, "lut_ExpToAdvance", ".FARADDR", 49, 4, "$%06X")
         b = self.block(0x0B, 0x996A, "AdjustBBSubStats")
         self.class_pair(b, "op_BBMAClass1Stats", "CLS_BB", "op_BBMAClass2Stats", "CLS_MA")
         b = self.block(0x0B, 0x99A6, "data_MaxHPPlusOne")
@@ -178,12 +185,8 @@ class Prototype:
         b.opval("op_HpStrongRangeMin", "LDA", "#20", 20)
         b.opval("op_HpStrongRangeMax", "LDX", "#25", 25)
         b = self.block(0x0B, 0x9DDC, "LvlUpBonus")
-        b.begin("label", "lut_LvlUpHitRateBonus")
-        self.rows_from_rom(b, ".BYTE", 12, 6, "%d")
-        b.end()
-        b.begin("label", "lut_LvlUpMagDefBonus")
-        self.rows_from_rom(b, ".BYTE", 12, 6, "%d")
-        b.end()
+        self.label_rows(b, "lut_LvlUpHitRateBonus", ".BYTE", 12, 6, "%d")
+        self.label_rows(b, "lut_LvlUpMagDefBonus", ".BYTE", 12, 6, "%d")
 
     def class_pair(self, b, first, first_class, second, second_class):
         """CMP #class / BEQ / CMP #class: the two class tests of the BB/MA code, four bytes apart."""
@@ -198,14 +201,8 @@ class Prototype:
     # -- banks 0C and 0D: battle messages of the spells, palettes, story pages ------------------------------------
 
     def bank0c(self):
-        b = self.block(0x0C, 0x84C0, "lut_MagicBattleMessages")
-        b.begin("label", "lut_MagicBattleMessages")
-        self.rows_from_rom(b, ".BYTE", 64 + 2 + 26, 8, "%d")
-        b.end()
-        b = self.block(0x0C, 0xA03C, "lut_InBattleCharPaletteAssign")
-        b.begin("label", "lut_InBattleCharPaletteAssign")
-        self.rows_from_rom(b, ".BYTE", 12, 6, "$%02X")
-        b.end()
+        self.data_label(0x0C, 0x84C0, "lut_MagicBattleMessages", ".BYTE", 64 + 2 + 26, 8, "%d")
+        self.data_label(0x0C, 0xA03C, "lut_InBattleCharPaletteAssign", ".BYTE", 12, 6, "$%02X")
         b = self.block(0x0C, 0xADBF, "DoubleHits")
         self.class_pair(b, "op_BBMAClass1Hits", "CLS_BB", "op_BBMAClass2Hits", "CLS_MA")
 
@@ -272,10 +269,7 @@ class Prototype:
         h.ins("RTS")
         self.talk = {"entries": entries, "elements": elements, "block": h}
 
-        b = self.block(0x0E, 0xA0AE, "lut_PtyGenBuf")
-        b.begin("label", "lut_PtyGenBuf")
-        self.rows_from_rom(b, ".BYTE", 64, 16, "$%02X")
-        b.end()
+        self.data_label(0x0E, 0xA0AE, "lut_PtyGenBuf", ".BYTE", 64, 16, "$%02X")
         b = self.block(0x0E, 0xAD28, "MagicPermissions")
         b.begin("table", "lut_MagicPermissions")
         off = img.rom_offset(0x0E, 0xAD28)
@@ -287,12 +281,8 @@ class Prototype:
         b.opval("op_NewPartyClassInc", "ADC", "#1", 1)
         b.opval("op_NewPartyClassCount", "CMP", "#6", 6)
         b = self.block(0x0E, 0xBF50, "Permissions")
-        b.begin("label", "lut_WeaponPermissions")
-        self.rows_from_rom(b, ".WORD", 40, 8, "$%04X")
-        b.end()
-        b.begin("label", "lut_ArmorPermissions")
-        self.rows_from_rom(b, ".WORD", 40, 8, "$%04X")
-        b.end()
+        self.label_rows(b, "lut_WeaponPermissions", ".WORD", 40, 8, "$%04X")
+        self.label_rows(b, "lut_ArmorPermissions", ".WORD", 40, 8, "$%04X")
 
     # -- bank 0F: encounter rates, starting MP, battle palettes, vectors ------------------------------------------
 
@@ -301,10 +291,7 @@ class Prototype:
         b.opval("op_OwBattleRateLand", "LDA", "#10", 10)
         b = self.block(0x0F, 0xC505, "OwRateSea")
         b.opval("op_OwBattleRateSea", "LDA", "#3", 3)
-        b = self.block(0x0F, 0xC58C, "lut_FormationWeight")
-        b.begin("label", "lut_FormationWeight")
-        self.rows_from_rom(b, ".BYTE", 64, 16, "%d")
-        b.end()
+        self.data_label(0x0F, 0xC58C, "lut_FormationWeight", ".BYTE", 64, 16, "%d")
         b = self.block(0x0F, 0xC7CD, "StartingMp")
         b.opval("op_MagicRangeMin", "CMP", "#CLS_RM", CLS["CLS_RM"], symbol="CLS_RM")
         b.ins("BCC", "rel", "@nomp", target="nomp")
@@ -312,14 +299,8 @@ class Prototype:
         b.ins("BCS", "rel", "@nomp", target="nomp")
         b.opval("op_StartingMp", "LDA", "#$02", 2)
         b.label("nomp", local=True)
-        b = self.block(0x0F, 0xEBA5, "lut_BattleSpritePalettes")
-        b.begin("label", "lut_BattleSpritePalettes")
-        self.rows_from_rom(b, ".BYTE", 16, 4, "$%02X")
-        b.end()
-        b = self.block(0x0F, 0xECA4, "lutClassBatSprPalette")
-        b.begin("label", "lutClassBatSprPalette")
-        self.rows_from_rom(b, ".BYTE", 12, 12, "%d")
-        b.end()
+        self.data_label(0x0F, 0xEBA5, "lut_BattleSpritePalettes", ".BYTE", 16, 4, "$%02X")
+        self.data_label(0x0F, 0xECA4, "lutClassBatSprPalette", ".BYTE", 12, 12, "%d")
         b = self.block(0x0F, 0xEEC2, "UnadjustBBEquipStats")
         self.class_pair(b, "op_BBMAClass1Unadjust", "CLS_BB", "op_BBMAClass2Unadjust", "CLS_MA")
         b = self.block(0x0F, 0xEEE0, "ReadjustBBEquipStats")
