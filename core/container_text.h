@@ -58,6 +58,14 @@ std::istream& read_delimited_entry(std::istream& is, talkelement_map& m, std::st
 // The characters up to, not including, the first terminator (which stays in the stream).
 std::string read_until_any(std::istream& is, std::string_view terminators);
 
+namespace Strings {
+// The program's texts are already standard strings: the same texts in the same order.
+inline std::vector<std::string> ToStdStrings(const std::vector<std::string>& texts)
+{
+  return texts;
+}
+} // namespace Strings
+
 std::string to_delimited_string(const std::map<std::string, int>& m);
 std::string to_delimited_string(const std::vector<asm_sourcemapping>& v);
 // These two reuse the caller's stream: its text is emptied and its state cleared first.

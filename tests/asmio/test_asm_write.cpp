@@ -278,6 +278,27 @@ TEST(AsmWrite, MissingSourceIsRefused)
   EXPECT_FALSE(fs::exists(w.path + ".new"));
 }
 
+// A source that may not be replaced (read-only) stays as it was; the finished work file is left.
+TEST(AsmWrite, AFailedMoveKeepsTheSourceAndTheWorkFile)
+{
+  Writer w;
+  w.set(0, {9});
+  const std::string source = "  LDA #1 ; |:opval HP\n";
+  write_file(w.path, source);
+  ::chmod(w.path.c_str(), 0444);
+  testing::internal::CaptureStderr();
+  try {
+    write_assembly_data(w.path, "map<0>{}", "vec<1>[1 HP vec<1>[0] vec<0>[]]", w.image.data(), w.image.size());
+    ADD_FAILURE() << "no exception";
+  } catch (const std::ios_base::failure& e) {
+    EXPECT_STREQ(e.what(), "Can't save inline assembly changes: unable to overwrite the project assembly with the "
+                           "working temp file.: iostream stream error");
+  }
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(read_file(w.path), source);
+  EXPECT_EQ(read_file(w.path + ".new"), "  LDA #9 ; |:opval HP\n");
+}
+
 TEST(AsmWrite, TheNewSourceKeepsThePermissions)
 {
   Writer w;
