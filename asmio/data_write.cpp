@@ -46,6 +46,9 @@ void require_offsets(const asm_sourcemapping& mapping, const char* function)
   throw std::invalid_argument(message);
 }
 
+std::size_t save_rows(SourceWriter& out, SourceReader& in, const asm_sourcemapping& mapping,
+                      const asm_varmap& varmap, const rom_image& image, running_position& position);
+
 // In label mode the rest of the label line stays on it unless it is a data row.
 bool keep_label_rest(SourceWriter& out, SourceReader& in)
 {
@@ -116,10 +119,19 @@ int save_table(SourceWriter& out, SourceReader& in, const asm_sourcemapping& map
 {
   const std::string marker = get_mapping_marker(mapping);
   std::string_view line = in.ReadLine();
-  out.WriteLine(line);
-  if (line.find(marker) == std::string_view::npos)
+  if (line.find(marker) == std::string_view::npos) {
+    out.WriteLine(line);
     return log_problem("quarn_functions::save_table",
                        "save_table can't find table marker '" + marker + "' on line " + std::string(line));
+  }
+  // The reader counts the values of a marker line that is itself a row, so the writer rewrites them.
+  if (is_datarow(line) && line.find("|:ignore") == std::string_view::npos) {
+    require_offsets(mapping, "quarn_functions::do_table_save");
+    running_position position{0, mapping.offsets.front()};
+    const std::size_t first = save_datarow(out, line, varmap, mapping, image, position, true, true);
+    return static_cast<int>(first + save_rows(out, in, mapping, varmap, image, position));
+  }
+  out.WriteLine(line);
   return do_table_save(out, in, mapping, varmap, image, false);
 }
 
@@ -149,6 +161,13 @@ int do_table_save(SourceWriter& out, SourceReader& in, const asm_sourcemapping& 
   running_position position{0, mapping.offsets.front()};
   if (label_mode)
     keep_label_rest(out, in);
+  return static_cast<int>(save_rows(out, in, mapping, varmap, image, position));
+}
+
+namespace {
+std::size_t save_rows(SourceWriter& out, SourceReader& in, const asm_sourcemapping& mapping,
+                      const asm_varmap& varmap, const rom_image& image, running_position& position)
+{
   std::size_t total = 0;
   while (!in.Fail() && !in.Eof()) {
     const std::int64_t start = in.Tell();
@@ -166,8 +185,9 @@ int do_table_save(SourceWriter& out, SourceReader& in, const asm_sourcemapping& 
     else
       out.WriteLine(line);
   }
-  return static_cast<int>(total);
+  return total;
 }
+} // namespace
 
 int do_labelval_save(SourceWriter& out, SourceReader& in, const asm_sourcemapping& mapping,
                      const asm_varmap& varmap, const rom_image& image)

@@ -234,6 +234,19 @@ TEST(AsmWrite, IgnoredRowsKeepTheirPlace)
             "lut_V:\n; note\n  .BYTE 1 ; |:ignore\n  .BYTE 12\n");
 }
 
+// A marker line that is itself a row belongs to the table for the reader and the writer alike.
+TEST(AsmWrite, AMarkerRowBelongsToItsTable)
+{
+  const std::string source = "  .BYTE $01, $02 ; |:table T1\n  .BYTE $03\n; |:endtable\n";
+  const std::string payload = "vec<1>[3 T1 vec<1>[0] vec<0>[]]";
+  Writer w;
+  write_file(w.path, source);
+  read_assembly_data(w.path, "map<0>{}", payload, w.image.data(), w.image.size());
+  EXPECT_EQ(std::vector<std::uint8_t>(w.image.begin(), w.image.begin() + 4), std::vector<std::uint8_t>({1, 2, 3, 0}));
+  w.set(0, {7, 8, 9});
+  EXPECT_EQ(w.write(source, "map<0>{}", payload), "  .BYTE $07, $08 ; |:table T1\n  .BYTE $09\n; |:endtable\n");
+}
+
 TEST(AsmWrite, FailuresLeaveTheSourceUnchanged)
 {
   const std::string source = "  LDA #1 ; |:opval HP\n  JSR x ; |:dlg HP\nlut_L:\n  .BYTE $01, $02\n  .BYTE ; none\n";
