@@ -1,6 +1,7 @@
 // "asmtorom" and "romtoasm" over the generated prototype grown to about 1 MB of annotated source,
 // measured against the real ca65 assembling the same files in the same run.
 #include "asmio/data_functions.h"
+#include "core/container_text.h"
 #include "core/string_functions.h"
 
 #include <benchmark/benchmark.h>
@@ -30,6 +31,10 @@ struct Prototype
   std::string varmap;
   std::map<std::string, std::string> payloads; // file -> mapping list
   std::size_t bytes = 0;
+  // All the sources as one file (each closed by "|:endtable", so no region runs into the next).
+  std::string one_file;
+  std::string one_payload;
+  std::size_t one_bytes = 0;
   std::vector<std::uint8_t> image = std::vector<std::uint8_t>(262160, 0);
 };
 
@@ -93,12 +98,25 @@ bool setup()
     quarn_functions::data::read_assembly_data(path, proto.varmap, payload, proto.image.data(), proto.image.size());
     quarn_functions::data::write_assembly_data(path, proto.varmap, payload, proto.image.data(), proto.image.size());
   }
+  std::string text;
+  std::vector<asm_sourcemapping> all;
+  for (const auto& [file, payload] : proto.payloads) {
+    text += read_file(proto.root / "out/asm" / file) + "\n; |:endtable\n";
+    auto mappings = quarn_functions::parse_mappings(payload);
+    all.insert(all.end(), mappings.begin(), mappings.end());
+  }
+  proto.one_file = (proto.root / "one_file.asm").string();
+  std::ofstream(proto.one_file, std::ios::binary) << text;
+  proto.one_bytes = text.size();
+  proto.one_payload = to_delimited_string(all);
+  quarn_functions::data::read_assembly_data(proto.one_file, proto.varmap, proto.one_payload, proto.image.data(),
+                                            proto.image.size());
   return !proto.payloads.empty();
 }
 
 std::map<std::string, double> mean_seconds;
 
-template <class Step> void timed(benchmark::State& state, const char* name, Step step)
+template <class Step> void timed(benchmark::State& state, const char* name, Step step, std::size_t bytes = 0)
 {
   double total = 0;
   std::int64_t runs = 0;
@@ -108,7 +126,7 @@ template <class Step> void timed(benchmark::State& state, const char* name, Step
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ++runs;
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(proto.bytes));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes ? bytes : proto.bytes));
   mean_seconds[name] = total / static_cast<double>(runs);
 }
 
@@ -129,6 +147,28 @@ void BM_romtoasm(benchmark::State& state)
       quarn_functions::data::write_assembly_data((proto.root / "out/asm" / file).string(), proto.varmap, payload,
                                                  proto.image.data(), proto.image.size());
   });
+}
+
+void BM_asmtorom_one_file(benchmark::State& state)
+{
+  timed(
+      state, "asmtorom one file",
+      [] {
+        quarn_functions::data::read_assembly_data(proto.one_file, proto.varmap, proto.one_payload,
+                                                  proto.image.data(), proto.image.size());
+      },
+      proto.one_bytes);
+}
+
+void BM_romtoasm_one_file(benchmark::State& state)
+{
+  timed(
+      state, "romtoasm one file",
+      [] {
+        quarn_functions::data::write_assembly_data(proto.one_file, proto.varmap, proto.one_payload,
+                                                   proto.image.data(), proto.image.size());
+      },
+      proto.one_bytes);
 }
 
 // The same walks over sources already in memory: what the library itself costs, without the file
@@ -183,6 +223,8 @@ void BM_ca65(benchmark::State& state)
 
 BENCHMARK(BM_asmtorom)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_romtoasm)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_asmtorom_one_file)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_romtoasm_one_file)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_asmtorom_in_memory)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_romtoasm_in_memory)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ca65)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -201,10 +243,12 @@ int main(int argc, char** argv)
   benchmark::Shutdown();
   const double ca65 = mean_seconds["ca65"];
   std::printf("\n%zu bytes of annotated source in %zu files\n", proto.bytes, proto.payloads.size());
-  for (const char* op : {"asmtorom", "romtoasm", "asmtorom in memory", "romtoasm in memory"}) {
+  for (const char* op : {"asmtorom", "romtoasm", "asmtorom one file", "romtoasm one file", "asmtorom in memory",
+                         "romtoasm in memory"}) {
     const double s = mean_seconds[op];
+    const double bytes = std::string_view(op).ends_with("one file") ? proto.one_bytes : proto.bytes;
     if (s > 0)
-      std::printf("%-19s %8.2f ms  %7.1f MB/s  %5.1f%% of ca65's %.2f ms\n", op, s * 1e3, proto.bytes / s / 1e6,
+      std::printf("%-19s %8.2f ms  %7.1f MB/s  %5.1f%% of ca65's %.2f ms\n", op, s * 1e3, bytes / s / 1e6,
                   ca65 > 0 ? 100.0 * s / ca65 : 0.0, ca65 * 1e3);
   }
   std::error_code ec;
