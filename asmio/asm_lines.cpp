@@ -167,8 +167,6 @@ std::optional<text_span> find_data_value(std::string_view text, std::size_t star
     std::size_t n = value_at(text, i);
     if (n > 0)
       return text_span{i, n};
-    // A name start that is a single character cannot begin a value; neither can any later
-    // character of the same run, except where a digit run begins.
   }
   return std::nullopt;
 }

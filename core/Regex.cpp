@@ -16,31 +16,26 @@ std::string ErrorText(int code)
   return reinterpret_cast<const char*>(buffer);
 }
 
-// One JIT stack and match block per thread: the engine's default JIT stack (32 KB) is too small
-// for greedy groups over lines of a few hundred thousand characters.
-struct ThreadResources
+// A large JIT stack for the rare search that the engine's default one (32 KB) cannot hold, such
+// as a greedy group over a line of a few hundred thousand characters. Made for that search only,
+// so nothing outlives a call into the library.
+struct LargeStack
 {
-  pcre2_jit_stack* stack = pcre2_jit_stack_create(64 * 1024, 16 * 1024 * 1024, nullptr);
+  pcre2_jit_stack* stack = pcre2_jit_stack_create(64 * 1024, 64 * 1024 * 1024, nullptr);
   pcre2_match_context* context = pcre2_match_context_create(nullptr);
-  ThreadResources()
+  LargeStack()
   {
     if (stack && context)
       pcre2_jit_stack_assign(context, nullptr, stack);
   }
-  ~ThreadResources()
+  ~LargeStack()
   {
     pcre2_match_context_free(context);
     pcre2_jit_stack_free(stack);
   }
-  ThreadResources(const ThreadResources&) = delete;
-  ThreadResources& operator=(const ThreadResources&) = delete;
+  LargeStack(const LargeStack&) = delete;
+  LargeStack& operator=(const LargeStack&) = delete;
 };
-
-ThreadResources& Resources()
-{
-  thread_local ThreadResources resources;
-  return resources;
-}
 
 } // namespace
 
@@ -83,7 +78,13 @@ bool Regex::Search(std::string_view subject, RegexMatch& match, std::size_t star
   static const char empty = 0;
   const char* text = subject.empty() ? &empty : subject.data();
   int rc = pcre2_match(code_->code, reinterpret_cast<PCRE2_SPTR>(text), subject.size(), start, 0, data.get(),
-                       Resources().context);
+                       nullptr);
+  if (rc == PCRE2_ERROR_JIT_STACKLIMIT) {
+    LargeStack large;
+    if (large.stack && large.context)
+      rc = pcre2_match(code_->code, reinterpret_cast<PCRE2_SPTR>(text), subject.size(), start, 0, data.get(),
+                       large.context);
+  }
   if (rc == PCRE2_ERROR_NOMATCH)
     return false;
   if (rc < 0)
