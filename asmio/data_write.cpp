@@ -49,13 +49,29 @@ void require_offsets(const asm_sourcemapping& mapping, const char* function)
 std::size_t save_rows(SourceWriter& out, SourceReader& in, const asm_sourcemapping& mapping,
                       const asm_varmap& varmap, const rom_image& image, running_position& position);
 
-// In label mode the rest of the label line stays on it unless it is a data row.
-bool keep_label_rest(SourceWriter& out, SourceReader& in)
+// What became of the rest of a label line.
+enum class label_rest
 {
-  if (is_datarow(Io::peek_line_view(in)))
-    return false;
+  row,  // a data row, left for the rows
+  kept, // written on the label line; the rows follow
+  ends, // written on the label line, and it ends the place, as the reader finds
+};
+
+// In label mode the rest of the label line stays on it unless it is a data row. A rest that ends
+// a region for the reader ("|:endtable" or a further label) ends it for the writer too, so both
+// see the same rows.
+label_rest keep_label_rest(SourceWriter& out, SourceReader& in)
+{
+  std::string_view rest = Io::peek_line_view(in);
+  if (rest.find("|:ignore") == std::string_view::npos &&
+      (is_label_line(rest) || rest.find("|:endtable") != std::string_view::npos)) {
+    out.WriteRaw(in.ReadLine());
+    return label_rest::ends;
+  }
+  if (is_datarow(rest))
+    return label_rest::row;
   out.WriteRaw(in.ReadLine());
-  return true;
+  return label_rest::kept;
 }
 
 } // namespace
@@ -159,8 +175,8 @@ int do_table_save(SourceWriter& out, SourceReader& in, const asm_sourcemapping& 
 {
   require_offsets(mapping, "quarn_functions::do_table_save");
   running_position position{0, mapping.offsets.front()};
-  if (label_mode)
-    keep_label_rest(out, in);
+  if (label_mode && keep_label_rest(out, in) == label_rest::ends)
+    return 0;
   return static_cast<int>(save_rows(out, in, mapping, varmap, image, position));
 }
 
@@ -194,7 +210,10 @@ int do_labelval_save(SourceWriter& out, SourceReader& in, const asm_sourcemappin
 {
   require_offsets(mapping, "quarn_functions::do_labelval_save");
   running_position position{0, mapping.offsets.front()};
-  bool on_label_line = !keep_label_rest(out, in);
+  const label_rest rest = keep_label_rest(out, in);
+  if (rest == label_rest::ends)
+    return 0;
+  bool on_label_line = rest == label_rest::row;
   while (!in.Fail() && !in.Eof()) {
     const std::int64_t start = in.Tell();
     std::string_view line = in.ReadLine();

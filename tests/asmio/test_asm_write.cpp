@@ -201,6 +201,13 @@ TEST(AsmWrite, LabelValuesStayWhereTheyStood)
   // As a table, a row on the label's line moves to a line of its own.
   EXPECT_EQ(w.write("lut_X: .BYTE $05\n", "map<0>{}", "vec<1>[4 lut_X vec<1>[0] vec<0>[]]"),
             "lut_X:\n .BYTE $07\n");
+  // "|:endtable" on the label line ends the place at once, for the reader and the writer.
+  w.set(0, {0x07});
+  EXPECT_EQ(w.write("lut_X: ; |:endtable\n  .BYTE 1\n", "map<0>{}", "vec<1>[4 lut_X vec<1>[0] vec<0>[]]"),
+            "lut_X: ; |:endtable\n  .BYTE 1\n");
+  std::vector<std::uint8_t> image(4, 0x5A);
+  read_assembly_data(w.path, "map<0>{}", "vec<1>[4 lut_X vec<1>[0] vec<0>[]]", image.data(), image.size());
+  EXPECT_EQ(image[0], 0x5A);
   // A label line inside a table ends it.
   w.set(0, {0x07, 0x08, 0x09});
   EXPECT_EQ(w.write("lut_X:\n  .BYTE 1\nNext: .BYTE 1\n  .BYTE 1\n", "map<0>{}",
