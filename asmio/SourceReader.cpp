@@ -1,5 +1,6 @@
 #include "asmio/SourceReader.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,13 +8,14 @@
 bool SourceReader::Open(const std::string& path)
 {
   Close();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Only a regular file is a source: a FIFO or a device could block or never end.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     fail_ = true;
     return false;
   }
   struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   std::string text;
   if (ok && st.st_size > 0)
     text.reserve(static_cast<std::size_t>(st.st_size));

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace asmtest;
 
 namespace {
@@ -91,6 +93,17 @@ TEST(AsmLineStreams, OpeningAMissingFileAnswersFalseWithItsLine)
   EXPECT_NE(err.find("Io::open_file - ERROR! Unable to open file " + dir.file("missing.asm")), std::string::npos)
       << err;
   EXPECT_TRUE(in.Fail());
+}
+
+TEST(AsmLineStreams, OnlyRegularFilesAreOpened)
+{
+  ScratchDir dir;
+  ASSERT_EQ(::mkfifo(dir.file("fifo.asm").c_str(), 0600), 0);
+  SourceReader in;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(Io::open_file(dir.file("fifo.asm"), in)); // returns at once instead of waiting for a writer
+  EXPECT_FALSE(Io::open_file(dir.path().string(), in));
+  testing::internal::GetCapturedStderr();
 }
 
 TEST(AsmLineStreams, CreatingInAMissingFolderThrowsTheStreamFailure)
