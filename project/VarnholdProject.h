@@ -19,6 +19,7 @@
 #include <vector>
 
 class AppSettings;
+class IProgress;
 
 class CVarnholdProject
 {
@@ -128,6 +129,14 @@ public:
   std::string GetIniRefDir(const std::string& key) const;
   static void SetIniRefDir(const std::string& projectFile, const std::string& key, const std::string& path);
   void SetIniRefDir(const std::string& key, const std::string& path) const;
+
+  // Empties VariablesAndConstants and fills it: an assembly project's from its include files, a
+  // ROM project's from its values. False when an include file is missing or a definition fails;
+  // throws bad_vrhtype_exception for a project of another kind. The progress sink may be null.
+  bool LoadVariablesAndConstants(IProgress* progress);
+  // A ROM project's values named by ROMINIT_VARNAMES_SECTIONS are added or replaced; nothing
+  // changes for other projects. Throws std::runtime_error for a value that is missing or empty.
+  bool UpdateVarsAndConstants();
 
   // Reads the older editor's DAT file: view settings into this object, labels into the strings
   // file (dat_import.cpp). Success exactly when the message is empty.

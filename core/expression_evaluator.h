@@ -1,0 +1,28 @@
+#pragma once
+// The value of the right-hand side of a definition in an assembly include file (constants.inc,
+// variables.inc): names already defined, numbers in decimal, "$" hexadecimal and "%" binary form
+// with an optional "#" and minus sign, parentheses, and the operators + - * x /. The text is
+// rewritten step by step: names become their decimal values, parenthesised groups of one or two
+// operands collapse pass by pass, then "* x /" and "+ -" apply from left to right, and what is
+// left must be one whole number.
+//
+// Arithmetic is 32-bit two's complement and wraps around (INT_MIN / -1 gives INT_MIN). Every
+// failure is an exception derived from std::exception; nothing is logged here.
+#include <cstddef>
+#include <map>
+#include <string>
+
+// The number pattern the include-file reader passes.
+inline constexpr const char* include_number_pattern = "(\\#?\\-?[$|%]?[0-9A-Fa-f]+)";
+
+// Expressions longer than this are refused before any pattern runs.
+inline constexpr std::size_t max_expression_length = 4096;
+
+// Throws std::length_error for an over-long expression, std::runtime_error naming a name the
+// map does not hold, std::invalid_argument "invalid stol argument" for an operand or final text
+// without a number (or with more than one), std::out_of_range "stol argument out of range",
+// std::domain_error "Operaton / threw a divied by zero exception", std::bad_function_call for two
+// operands without an operator, and std::invalid_argument for a number pattern that does not
+// compile.
+int evaluate_expression(const std::string& expression, const std::map<std::string, int>& map,
+                        const std::string& number_pattern);
