@@ -31,6 +31,13 @@ bool SourceWriter::Create(const std::string& path)
   return fd_ >= 0;
 }
 
+void SourceWriter::Bind(const SourceReader* reader)
+{
+  reader_ = reader;
+  if (reader)
+    text_.reserve(reader->Text().size() + reader->Text().size() / 16 + 64);
+}
+
 void SourceWriter::WriteLine(std::string_view line)
 {
   if (!first_)

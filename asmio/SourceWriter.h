@@ -24,7 +24,8 @@ public:
   bool IsOpen() const { return fd_ >= 0; }
   const std::string& Path() const { return path_; }
 
-  void Bind(const SourceReader* reader) { reader_ = reader; }
+  // Line breaks follow the reader's; the new source is about as long as the old one.
+  void Bind(const SourceReader* reader);
 
   // A line break (unless nothing was written yet), then the line.
   void WriteLine(std::string_view line);

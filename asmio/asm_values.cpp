@@ -117,24 +117,27 @@ std::string int_to_string(std::int64_t value, int base, int width)
 {
   const bool negative = value < 0;
   std::uint64_t magnitude = negative ? 0u - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  std::string digits;
-  auto emit = [&](unsigned radix, std::size_t min_digits) {
+  // Digits from the right end of a buffer wide enough for 64 binary digits and the prefix.
+  auto digits = [&](unsigned radix, std::size_t min_digits, char prefix) {
     static constexpr char symbols[] = "0123456789ABCDEF";
+    char buffer[80];
+    char* end = buffer + sizeof buffer;
+    char* p = end;
     do {
-      digits.insert(digits.begin(), symbols[magnitude % radix]);
+      *--p = symbols[magnitude % radix];
       magnitude /= radix;
     } while (magnitude != 0);
-    if (digits.size() < min_digits)
-      digits.insert(0, min_digits - digits.size(), '0');
+    while (static_cast<std::size_t>(end - p) < min_digits && p > buffer + 2)
+      *--p = '0';
+    *--p = prefix;
+    if (negative)
+      *--p = '-';
+    return std::string(p, end);
   };
   switch (base) {
-  case 16:
-    emit(16, static_cast<std::size_t>(width > 0 ? width * 2 : 0));
-    return (negative ? "-$" : "$") + digits;
+  case 16: return digits(16, static_cast<std::size_t>(width > 0 && width <= 16 ? width * 2 : 0), '$');
   case 10: return std::to_string(value);
-  case 2:
-    emit(2, 8);
-    return (negative ? "-%" : "%") + digits;
+  case 2: return digits(2, 8, '%');
   default: break;
   }
   const std::string message = "can't convert value " + std::to_string(value) + " to base " + std::to_string(base);

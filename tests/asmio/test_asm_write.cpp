@@ -349,3 +349,34 @@ TEST(AsmWrite, VeryLongLinesAreCopiedAndRewritten)
   EXPECT_NE(result.find(".BYTE $00, $01, $02, $03"), std::string::npos);
   EXPECT_TRUE(result.ends_with(long_comment));
 }
+
+TEST(AsmValueTexts, NumbersInTheSourcesNotation)
+{
+  using namespace std_assembly::shared;
+  struct Case
+  {
+    std::int64_t value;
+    int base, width;
+    const char* text;
+  } cases[] = {{0x1B, 16, 1, "$1B"},  {0x1234, 16, 2, "$1234"},     {5, 16, 3, "$000005"},
+               {-16, 16, 1, "-$10"},  {0x12345, 16, 1, "$12345"},   {5, 2, 1, "%00000101"},
+               {-3, 2, 1, "-%00000011"}, {300, 2, 1, "%100101100"}, {42, 10, 1, "42"},
+               {-7, 10, 1, "-7"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(int_to_string(c.value, c.base, c.width), c.text) << c.text;
+  testing::internal::CaptureStderr();
+  EXPECT_THROW(int_to_string(42, 8, 1), std::invalid_argument);
+  testing::internal::GetCapturedStderr();
+
+  EXPECT_EQ(get_numeric_base("$0a"), 16);
+  EXPECT_EQ(get_numeric_base("%01"), 2);
+  EXPECT_EQ(get_numeric_base("7"), 10);
+  EXPECT_EQ(get_numeric_base(""), 10);
+  EXPECT_THROW(get_numeric_base("lut_A"), std::invalid_argument);
+
+  EXPECT_EQ(match_hex_case("$0a", "$1F"), "$1f");
+  EXPECT_EQ(match_hex_case("$10", "$1f"), "$1F");
+  EXPECT_EQ(match_hex_case("-0xAb", "$1F"), "$1F");
+  EXPECT_EQ(match_hex_case("0Xff", "$1F"), "$1f");
+  EXPECT_EQ(match_hex_case("%0101", "%1111"), "%1111");
+}
