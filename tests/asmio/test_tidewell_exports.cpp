@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -255,6 +257,86 @@ TEST_F(TidewellData, AFailingAllocatorLeavesOnlyTheCode)
     EXPECT_EQ(r.code, 4);
     EXPECT_FALSE(r.message);
   }
+}
+
+} // namespace
+
+namespace {
+
+// The generated prototype through the exports: every file's mapping list read into a ROM image and
+// written back unchanged, and its refused dialogue place.
+TEST(TidewellPrototype, EveryFileReadsAndWritesBack)
+{
+  ScratchDir dir;
+  const std::string out = dir.file("out");
+  ASSERT_EQ(run_tool({TOLVANE_PYTHON, TOLVANE_FIXTUREGEN, "asm", "--out", out, "--seed", "2", "--no-zip"},
+                     dir.path()),
+            0)
+      << read_file(dir.path() / "tool.log");
+  fs::create_directory(dir.path() / "expect");
+  ASSERT_EQ(run_tool({TOLVANE_PYTHON, data_dir() + "/../expect_lines.py", out + "/expect.json"}, dir.path() / "expect"),
+            0);
+  std::string varmap;
+  std::map<std::string, std::string> payloads;
+  std::vector<std::pair<std::uint32_t, std::string>> bytes; // offset, expected bytes (hex)
+  std::vector<std::array<std::string, 3>> refused;
+  std::istringstream lines(read_file(dir.path() / "expect" / "tool.log"));
+  for (std::string line; std::getline(lines, line);) {
+    std::vector<std::string> f;
+    std::istringstream fields(line);
+    for (std::string field; std::getline(fields, field, '\t');)
+      f.push_back(field);
+    if (f[0] == "V")
+      varmap = f[1];
+    else if (f[0] == "F")
+      payloads[f[1]] = f[2];
+    else if (f[0] == "D")
+      refused.push_back({f[1], f[2], f[3]});
+    else if (f[0] == "P") {
+      std::istringstream offsets(f[4]);
+      for (std::string o; std::getline(offsets, o, ',');)
+        bytes.emplace_back(static_cast<std::uint32_t>(std::stoul(o)), f[5]);
+    }
+  }
+  ASSERT_FALSE(payloads.empty());
+  ASSERT_FALSE(refused.empty());
+
+  auto quiet_call = [](Export which, const char* op, const Request& r, std::vector<std::uint8_t>& image) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    Result result = call(which, op, r, image.data(), image.size());
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    return result;
+  };
+  auto request = [&](const std::string& file, const std::string& payload) {
+    Request r;
+    r.asm_path = out + "/asm/" + file;
+    r.varmap = varmap;
+    r.payload = payload;
+    return r;
+  };
+  // Read, written back, read again: the same image.
+  std::vector<std::uint8_t> rom(rom_size, 0), again(rom_size, 0);
+  for (const auto& [file, payload] : payloads) {
+    const Result load = quiet_call(Export::load, "asmtorom", request(file, payload), rom);
+    EXPECT_EQ(load.code, 0) << file << ": " << load.message.value_or("");
+  }
+  for (const auto& [file, payload] : payloads) {
+    const Result save = quiet_call(Export::save, "romtoasm", request(file, payload), rom);
+    EXPECT_EQ(save.code, 0) << file << ": " << save.message.value_or("");
+  }
+  for (const auto& [file, payload] : payloads)
+    EXPECT_EQ(quiet_call(Export::load, "asmtorom", request(file, payload), again).code, 0) << file;
+  EXPECT_TRUE(again == rom);
+  for (const auto& [file, mapping, reason] : refused) {
+    const Result load = quiet_call(Export::load, "asmtorom", request(file, "vec<1>[" + mapping + "]"), again);
+    EXPECT_EQ(load.code, 6);
+    EXPECT_EQ(load.message, std::string(load_prefix) + exception_text + reason + ".");
+  }
+  for (const auto& [offset, hex] : bytes)
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+      ASSERT_EQ(rom[offset + i / 2], std::stoul(hex.substr(i, 2), nullptr, 16)) << "offset " << offset;
 }
 
 } // namespace
