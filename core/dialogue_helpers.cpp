@@ -5,6 +5,7 @@
 #include "core/string_functions.h"
 #include "core/type_support.h"
 
+#include <cstdio>
 #include <stdexcept>
 #include <vector>
 
@@ -67,6 +68,17 @@ std::int32_t read_dec(std::string_view text)
   return static_cast<std::int32_t>(negative ? 0u - value : value);
 }
 
+// "0x" and at least two lower-case digits. Offsets past the signed range are written unsigned,
+// so that every offset written reads back.
+std::string offset_text(std::uint32_t offset)
+{
+  if (offset <= 0x7fffffffu)
+    return Types::int_to_hex(static_cast<int>(offset), 2);
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%x", static_cast<unsigned>(offset));
+  return std::string("0x") + digits;
+}
+
 [[noreturn]] void fail(const char* function, const std::string& message)
 {
   TV_ERROR_THROWN(function, message);
@@ -111,8 +123,8 @@ void WriteElement(std::string ini_path, std::string routine, std::string key, di
     TV_ERROR_THROWN("dialogue_helpers::WriteElement", message);
     throw std::invalid_argument(message);
   }
-  const std::vector<std::string> parts{element.name, Types::int_to_hex(static_cast<int>(element.offset), 2),
-                                       Types::int_to_dec(element.value), element.comment};
+  const std::vector<std::string> parts{element.name, offset_text(element.offset), Types::int_to_dec(element.value),
+                                       element.comment};
   Ini::WriteString(ini_path, routine, key, Strings::Join(parts, "|"));
 }
 

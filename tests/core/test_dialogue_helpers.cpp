@@ -103,6 +103,10 @@ TEST_F(DialogueHelpers, WrittenElementReadsBack)
   EXPECT_NE(Text().find("elem1=text|0x1234|12|"), std::string::npos) << Text();
   EXPECT_EQ(dialogue_helpers::ReadElement(ini_, "Talk_New", "elem0"), item);
   EXPECT_EQ(dialogue_helpers::ReadElement(ini_, "Talk_New", "elem1"), (dialogue_element{"text", 4660, 12, ""}));
+  const dialogue_element far{"hcbyte", 0x80000001u, 0, "far"};
+  dialogue_helpers::WriteElement(ini_, "Talk_New", "elem2", far);
+  EXPECT_NE(Text().find("elem2=hcbyte|0x80000001|0|far"), std::string::npos) << Text();
+  EXPECT_EQ(dialogue_helpers::ReadElement(ini_, "Talk_New", "elem2"), far);
 }
 
 TEST_F(DialogueHelpers, WriterRefusesASeparatorInTypeOrComment)
