@@ -1,10 +1,10 @@
 # tolvane_add_test(<name> SOURCES ... [LIBS ...] [ENV ...])
-# One GoogleTest executable; its cases are discovered before the tests run, so a build
-# does not have to start every test binary.
+# One GoogleTest executable, linked with the shared helpers of tests/support; its cases are
+# discovered before the tests run, so a build does not have to start every test binary.
 function(tolvane_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} tolvane_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
       TOLVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       TOLVANE_BINARY_DIR="${PROJECT_BINARY_DIR}")
