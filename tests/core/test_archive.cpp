@@ -5,29 +5,20 @@
 
 #include "platform/os/FileSystem.h"
 #include "platform/os/ProcessRunner.h"
-#include "platform/os/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 using ::testing::HasSubstr;
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+using TestSupport::ReadText;
+using TestSupport::WriteText;
 
 // Relative path -> content ("/" for a folder) of everything below the folder.
 std::map<std::string, std::string> Tree(const std::string& folder, const std::string& prefix = "") {
@@ -40,7 +31,7 @@ std::map<std::string, std::string> Tree(const std::string& folder, const std::st
       tree[rel] = "/";
       tree.merge(Tree(folder + "/" + e.name, rel + "/"));
     } else if (e.kind == Os::FileKind::File) {
-      tree[rel] = ReadAll(folder + "/" + e.name);
+      tree[rel] = ReadText(folder + "/" + e.name);
     } else {
       tree[rel] = "?";
     }
@@ -50,16 +41,9 @@ std::map<std::string, std::string> Tree(const std::string& folder, const std::st
 
 class ArchiveTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    dir = Os::TempFolder::CreateFolder("zip");
-    ASSERT_FALSE(dir.empty());
-    ASSERT_FALSE(Io::Find7za().empty()) << "7za (p7zip-full) is needed";
-  }
-  void TearDown() override {
-    Os::SetProgramPath("");
-    Os::RemoveTree(dir);
-  }
-  std::string At(const std::string& name) const { return dir + "/" + name; }
+  void SetUp() override { ASSERT_FALSE(Io::Find7za().empty()) << "7za (p7zip-full) is needed"; }
+  void TearDown() override { Os::SetProgramPath(""); }
+  std::string At(const std::string& name) const { return scratch.file(name); }
 
   void MakeProject(const std::string& folder) {
     ASSERT_TRUE(Paths::DirCreate(folder + "/asm/bin"));
@@ -99,7 +83,8 @@ protected:
     return quoted + "'";
   }
 
-  std::string dir;
+  TestSupport::ScratchFolder scratch{"zip"};
+  const std::string dir = scratch.path();
 };
 
 TEST_F(ArchiveTest, RoundTripOfAFolderTree) {
@@ -190,7 +175,7 @@ TEST_F(ArchiveTest, LinksAndSpecialFilesFoundAfterExtractionAreRefusedToo) {
     EXPECT_EQ(Tree(dir).count("target"), 0u);
   }
   EXPECT_EQ(Os::LinkCount(At("outside")), 1u) << "the staging folder is gone with its hard link";
-  EXPECT_EQ(ReadAll(At("outside")), "keep");
+  EXPECT_EQ(ReadText(At("outside")), "keep");
 }
 
 TEST_F(ArchiveTest, HostileArchiveNamesRunNothingElse) {
@@ -204,7 +189,7 @@ TEST_F(ArchiveTest, HostileArchiveNamesRunNothingElse) {
     EXPECT_TRUE(Paths::FileExists(archive));
     EXPECT_EQ(Io::FindInArchive(archive, {".do1asm", ".do1rom"}), 1);
     const std::string extracted = Io::ExtractToTemp(archive, "game.do1rom");
-    EXPECT_EQ(ReadAll(extracted), "[PROJECT]\nversion=971\n");
+    EXPECT_EQ(ReadText(extracted), "[PROJECT]\nversion=971\n");
     const std::string out = At("out " + std::to_string(name.size()));
     EXPECT_TRUE(Io::Unzip(archive, out));
     EXPECT_EQ(Tree(out), Tree(At("proj")));
@@ -219,7 +204,7 @@ TEST_F(ArchiveTest, HostileArchiveNamesRunNothingElse) {
 TEST_F(ArchiveTest, FailedZipKeepsTheOldArchive) {
   MakeProject(At("proj"));
   ASSERT_TRUE(Io::Zip(At("keep.do1zip"), At("proj")));
-  const std::string before = ReadAll(At("keep.do1zip"));
+  const std::string before = ReadText(At("keep.do1zip"));
 
   // A 7za that writes half an archive and fails.
   ASSERT_TRUE(Paths::DirCreate(At("bin")));
@@ -229,7 +214,7 @@ TEST_F(ArchiveTest, FailedZipKeepsTheOldArchive) {
   Os::SetProgramPath(At("bin/Tolvane"));
   EXPECT_EQ(Io::Find7za(), At("bin/7za"));
   EXPECT_FALSE(Io::Zip(At("keep.do1zip"), At("proj")));
-  EXPECT_EQ(ReadAll(At("keep.do1zip")), before);
+  EXPECT_EQ(ReadText(At("keep.do1zip")), before);
   EXPECT_FALSE(Paths::FileExists(At("keep.do1zip.tmp")));
 
   // A failing unpack leaves no folder either.
@@ -278,12 +263,12 @@ TEST_F(ArchiveTest, ExtractFileNeverPromptsAndTakesNamesLiterally) {
   WriteText(At("out/a.txt"), "stale");
 
   EXPECT_EQ(Io::ExtractFile(At("x.zip"), At("out"), "a.txt"), At("out/a.txt"));
-  EXPECT_EQ(ReadAll(At("out/a.txt")), "A");
+  EXPECT_EQ(ReadText(At("out/a.txt")), "A");
   EXPECT_EQ(Io::ExtractFile(At("x.zip"), At("out"), "*.txt"), "");
   EXPECT_FALSE(Paths::FileExists(At("out/b.txt"))) << "a name is not a wildcard";
   EXPECT_EQ(Io::ExtractFile(At("x.zip"), At("out"), "sub/c.txt"), "");
   EXPECT_EQ(Io::ExtractFile(At("x.zip"), At("out"), "missing.txt"), "");
-  EXPECT_EQ(ReadAll(Io::ExtractToTemp(At("x.zip"), "b.txt")), "B");
+  EXPECT_EQ(ReadText(Io::ExtractToTemp(At("x.zip"), "b.txt")), "B");
 }
 
 } // namespace

@@ -2,37 +2,27 @@
 #include "core/path_functions.h"
 
 #include "platform/os/FileSystem.h"
-#include "platform/os/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 namespace {
 
 using ::testing::HasSubstr;
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+using TestSupport::ReadText;
+using TestSupport::WriteText;
 
 class RestorerTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    dir = Os::TempFolder::CreateFolder("restorer");
-    ASSERT_FALSE(dir.empty());
-    file = dir + "/project.strings";
+    file = scratch.file("project.strings");
     WriteText(file, "[LABELS]\n0=Sword\n");
   }
-  void TearDown() override { Os::RemoveTree(dir); }
-  std::string dir, file;
+  TestSupport::ScratchFolder scratch{"restorer"};
+  const std::string dir = scratch.path();
+  std::string file;
 };
 
 TEST_F(RestorerTest, UnsavedEditsAreDroppedWithTheWorkingCopy) {
@@ -44,11 +34,11 @@ TEST_F(RestorerTest, UnsavedEditsAreDroppedWithTheWorkingCopy) {
     EXPECT_NE(path, file);
     EXPECT_EQ(working.rfind(Paths::GetTempFolder(), 0), 0u);
     EXPECT_THAT(working, ::testing::EndsWith(".vrh"));
-    EXPECT_EQ(ReadAll(working), "[LABELS]\n0=Sword\n");
+    EXPECT_EQ(ReadText(working), "[LABELS]\n0=Sword\n");
     WriteText(path, "[LABELS]\n0=Changed\n");
   }
   EXPECT_EQ(path, file);
-  EXPECT_EQ(ReadAll(file), "[LABELS]\n0=Sword\n");
+  EXPECT_EQ(ReadText(file), "[LABELS]\n0=Sword\n");
   EXPECT_FALSE(Paths::FileExists(working));
 }
 
@@ -57,10 +47,10 @@ TEST_F(RestorerTest, EachSavePublishesTheWorkingCopy) {
   Paths::FilePathRestorer restorer(path);
   WriteText(path, "first");
   EXPECT_TRUE(restorer.Save());
-  EXPECT_EQ(ReadAll(file), "first");
+  EXPECT_EQ(ReadText(file), "first");
   WriteText(path, "second");
   EXPECT_TRUE(restorer.Save());
-  EXPECT_EQ(ReadAll(file), "second");
+  EXPECT_EQ(ReadText(file), "second");
 }
 
 TEST_F(RestorerTest, MissingFileMeansNoRedirectAndNoSave) {
@@ -100,10 +90,10 @@ TEST_F(RestorerTest, ReassignedPathIsNeitherCopiedNorDeleted) {
     WriteText(working, "edited");
     path = other; // the caller points its text elsewhere
     EXPECT_TRUE(restorer.Save());
-    EXPECT_EQ(ReadAll(file), "edited") << "saved from the working copy, not from the other file";
+    EXPECT_EQ(ReadText(file), "edited") << "saved from the working copy, not from the other file";
   }
   EXPECT_EQ(path, file);
-  EXPECT_EQ(ReadAll(other), "other") << "the other file is not deleted";
+  EXPECT_EQ(ReadText(other), "other") << "the other file is not deleted";
   EXPECT_FALSE(Paths::FileExists(working));
 }
 

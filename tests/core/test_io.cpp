@@ -2,30 +2,21 @@
 #include "core/path_functions.h"
 
 #include "platform/os/FileSystem.h"
-#include "platform/os/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <dlfcn.h>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 using ::testing::HasSubstr;
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+using TestSupport::ReadText;
+using TestSupport::WriteText;
 
 mode_t ModeOf(const std::string& path) {
   struct stat st{};
@@ -35,16 +26,10 @@ mode_t ModeOf(const std::string& path) {
 
 class IoTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    dir = Os::TempFolder::CreateFolder("io");
-    ASSERT_FALSE(dir.empty());
-  }
-  void TearDown() override {
-    Io::testing::SetSaveWriteFunction(nullptr);
-    Os::RemoveTree(dir);
-  }
-  std::string At(const std::string& name) const { return dir + "/" + name; }
-  std::string dir;
+  void TearDown() override { Io::testing::SetSaveWriteFunction(nullptr); }
+  std::string At(const std::string& name) const { return scratch.file(name); }
+  TestSupport::ScratchFolder scratch{"io"};
+  const std::string dir = scratch.path();
 };
 
 TEST_F(IoTest, BinaryRoundTripAndEmptyFiles) {
@@ -100,7 +85,7 @@ TEST_F(IoTest, SaveFailuresLeaveTheOldFile) {
     EXPECT_EQ(std::string(e.what()), "Failed to save working temp file to assembly binary " + At("ro.nes"));
   }
   ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(ReadAll(At("ro.nes")), std::string("\1\2\3", 3));
+  EXPECT_EQ(ReadText(At("ro.nes")), std::string("\1\2\3", 3));
   EXPECT_FALSE(Paths::FileExists(At("ro.nes.tmp")));
 }
 
@@ -121,14 +106,14 @@ TEST_F(IoTest, InterruptedSaveLeavesTheOldFileByteIdentical) {
   std::vector<std::uint8_t> old_rom(4096, 0xA5);
   old_rom[17] = 0;
   Io::save_binary(At("rom.nes"), old_rom);
-  const std::string before = ReadAll(At("rom.nes"));
+  const std::string before = ReadText(At("rom.nes"));
 
   for (Io::testing::WriteFunction failing : {&HalfThenDiskFull, &WritesNothing}) {
     Io::testing::SetSaveWriteFunction(failing);
     ::testing::internal::CaptureStderr();
     EXPECT_THROW(Io::save_binary(At("rom.nes"), std::vector<std::uint8_t>(8192, 0x11)), std::runtime_error);
     EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("Io::save_binary - ERROR!"));
-    EXPECT_EQ(ReadAll(At("rom.nes")), before);
+    EXPECT_EQ(ReadText(At("rom.nes")), before);
     EXPECT_FALSE(Paths::FileExists(At("rom.nes.tmp")));
   }
 }
@@ -157,7 +142,7 @@ TEST(TextToInt, Table) {
 TEST_F(IoTest, RunProgramWithArgumentVector) {
   WriteText(At("build.sh"), "for a in \"$@\"; do echo \"[$a]\"; done > args.txt\nexit 3\n");
   EXPECT_EQ(Io::RunProgram(dir, "build.sh", "\"ca65\" \"ld65\" do1.nes 262160 \"a b\" $(touch pwned)"), 3);
-  EXPECT_EQ(ReadAll(At("args.txt")), "[ca65]\n[ld65]\n[do1.nes]\n[262160]\n[a b]\n[$(touch]\n[pwned)]\n");
+  EXPECT_EQ(ReadText(At("args.txt")), "[ca65]\n[ld65]\n[do1.nes]\n[262160]\n[a b]\n[$(touch]\n[pwned)]\n");
   EXPECT_FALSE(Paths::FileExists(At("pwned")));
 
   WriteText(At("slow.sh"), "sleep 30\n");

@@ -1,29 +1,20 @@
 #include "core/path_functions.h"
 
 #include "platform/os/FileSystem.h"
-#include "platform/os/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 using ::testing::HasSubstr;
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+using TestSupport::ReadText;
+using TestSupport::WriteText;
 
 void SetTime(const std::string& path, time_t seconds) {
   timespec times[2] = {{seconds, 0}, {seconds, 0}};
@@ -127,17 +118,10 @@ TEST(PathTexts, RelativeResolution) {
 
 class PathFiles : public ::testing::Test {
 protected:
-  void SetUp() override {
-    dir = Os::TempFolder::CreateFolder("paths");
-    ASSERT_FALSE(dir.empty());
-  }
-  void TearDown() override {
-    Os::SetProgramPath("");
-    ::chmod(dir.c_str(), 0700);
-    Os::RemoveTree(dir);
-  }
-  std::string At(const std::string& name) const { return dir + "/" + name; }
-  std::string dir;
+  void TearDown() override { Os::SetProgramPath(""); }
+  std::string At(const std::string& name) const { return scratch.file(name); }
+  TestSupport::ScratchFolder scratch{"paths"};
+  const std::string dir = scratch.path();
 };
 
 TEST_F(PathFiles, FolderCodesAndGetDirectory) {
@@ -177,7 +161,7 @@ TEST_F(PathFiles, TemporaryNamesAndCopies) {
   WriteText(At("ini"), "[A]\nk=v\n");
   const std::string copy = Paths::CopyToTempFile(At("ini"), "vrh");
   EXPECT_THAT(copy, ::testing::EndsWith(".vrh"));
-  EXPECT_EQ(ReadAll(copy), "[A]\nk=v\n");
+  EXPECT_EQ(ReadText(copy), "[A]\nk=v\n");
   EXPECT_EQ(Paths::CopyToTempFile(At("missing"), "vrh"), "");
 }
 
@@ -203,15 +187,15 @@ TEST_F(PathFiles, CopyRefusesSelfAndExistingFolderTargets) {
   EXPECT_FALSE(Paths::FileCopy(At("rom.nes"), At("rom.nes")));
   EXPECT_FALSE(Paths::FileCopy(At("rom.nes"), At("sub/../rom.nes")));
   EXPECT_FALSE(Paths::FileCopy(At("rom.nes"), dir + "//./rom.nes"));
-  EXPECT_EQ(ReadAll(At("rom.nes")), "ROM");
+  EXPECT_EQ(ReadText(At("rom.nes")), "ROM");
   EXPECT_FALSE(Paths::FileCopy(At("sub"), At("x")));
   EXPECT_TRUE(Paths::FileCopy(At("rom.nes"), At("copy.nes")));
-  EXPECT_EQ(ReadAll(At("copy.nes")), "ROM");
+  EXPECT_EQ(ReadText(At("copy.nes")), "ROM");
 
   EXPECT_TRUE(Paths::FileCopyToFolder(At("rom.nes"), At("sub")));
   WriteText(At("sub/rom.nes"), "other");
   EXPECT_FALSE(Paths::FileCopyToFolder(At("rom.nes"), At("sub")));
-  EXPECT_EQ(ReadAll(At("sub/rom.nes")), "other");
+  EXPECT_EQ(ReadText(At("sub/rom.nes")), "other");
   EXPECT_FALSE(Paths::DirShallowCopy(dir, At("sub")));
 }
 
@@ -222,19 +206,19 @@ TEST_F(PathFiles, MoveRenameDelete) {
   EXPECT_FALSE(Paths::FileMove(At("missing"), At("b")));
   EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr(At("missing") + " is not a file path."));
   EXPECT_TRUE(Paths::FileMove(At("a"), At("b")));
-  EXPECT_EQ(ReadAll(At("b")), "A");
+  EXPECT_EQ(ReadText(At("b")), "A");
 
   WriteText(At("c"), "C");
   EXPECT_TRUE(Paths::FileRename(At("c"), At("c")));
   EXPECT_TRUE(Paths::FileRename(At("c"), dir + "/./c"));
-  EXPECT_EQ(ReadAll(At("c")), "C");
+  EXPECT_EQ(ReadText(At("c")), "C");
   // A rename that fails keeps its target: it is never deleted beforehand.
   ASSERT_TRUE(Os::SetReadOnly(At("b")));
   EXPECT_FALSE(Paths::FileRename(At("c"), At("b")));
-  EXPECT_EQ(ReadAll(At("b")), "A");
-  EXPECT_EQ(ReadAll(At("c")), "C");
+  EXPECT_EQ(ReadText(At("b")), "A");
+  EXPECT_EQ(ReadText(At("c")), "C");
   EXPECT_FALSE(Paths::FileRename(At("c"), At("nofolder/x")));
-  EXPECT_EQ(ReadAll(At("c")), "C");
+  EXPECT_EQ(ReadText(At("c")), "C");
 
   EXPECT_FALSE(Paths::FileDelete(At("b")));
   EXPECT_TRUE(Paths::FileExists(At("b")));
@@ -281,10 +265,10 @@ TEST_F(PathFiles, ShallowUpdateComparesModificationTimes) {
   SetTime(At("dst/older"), 4000);
 
   EXPECT_TRUE(Paths::DirShallowUpdate(At("src"), At("dst")));
-  EXPECT_EQ(ReadAll(At("dst/equal")), "dst equal");
-  EXPECT_EQ(ReadAll(At("dst/newer")), "dst newer");
-  EXPECT_EQ(ReadAll(At("dst/older")), "src older");
-  EXPECT_EQ(ReadAll(At("dst/new")), "src new");
+  EXPECT_EQ(ReadText(At("dst/equal")), "dst equal");
+  EXPECT_EQ(ReadText(At("dst/newer")), "dst newer");
+  EXPECT_EQ(ReadText(At("dst/older")), "src older");
+  EXPECT_EQ(ReadText(At("dst/new")), "src new");
   EXPECT_FALSE(Paths::DirExists(At("dst/sub")));
 
   ::testing::internal::CaptureStdout();
