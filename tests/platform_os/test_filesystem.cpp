@@ -1,36 +1,23 @@
 #include "platform/os/FileSystem.h"
 #include "platform/os/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-void WriteText(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+using TestSupport::ReadText;
+using TestSupport::WriteText;
 
 class FileSystemTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    dir = Os::TempFolder::CreateFolder("test");
-    ASSERT_FALSE(dir.empty());
-  }
-  void TearDown() override { Os::RemoveTree(dir); }
-  std::string At(const std::string& name) const { return dir + "/" + name; }
-  std::string dir;
+  std::string At(const std::string& name) const { return scratch.file(name); }
+  TestSupport::ScratchFolder scratch{"test"};
+  const std::string dir = scratch.path();
 };
 
 TEST_F(FileSystemTest, ReadOnlyIsTheOwnerWriteBitEvenForRoot) {
@@ -44,12 +31,12 @@ TEST_F(FileSystemTest, ReadOnlyIsTheOwnerWriteBitEvenForRoot) {
   EXPECT_FALSE(Os::Rename(At("b"), At("a")));
   EXPECT_FALSE(Os::CopyFile(At("b"), At("a")));
   EXPECT_FALSE(Os::DeleteFile(At("a")));
-  EXPECT_EQ(ReadAll(At("a")), "old");
+  EXPECT_EQ(ReadText(At("a")), "old");
 
   ASSERT_TRUE(Os::ClearReadOnly(At("a")));
   EXPECT_FALSE(Os::IsReadOnly(At("a")));
   EXPECT_TRUE(Os::MoveFile(At("b"), At("a")));
-  EXPECT_EQ(ReadAll(At("a")), "new");
+  EXPECT_EQ(ReadText(At("a")), "new");
 }
 
 TEST_F(FileSystemTest, ClearReadOnlyNeverFollowsALink) {
@@ -68,7 +55,7 @@ TEST_F(FileSystemTest, CopyKeepsContentModeAndModificationTime) {
   WriteText(At("dst"), "something longer than the source");
 
   ASSERT_TRUE(Os::CopyFile(At("src"), At("dst")));
-  EXPECT_EQ(ReadAll(At("dst")), std::string("a\0b", 3));
+  EXPECT_EQ(ReadText(At("dst")), std::string("a\0b", 3));
   timespec mtime{};
   ASSERT_TRUE(Os::ModifiedTime(At("dst"), mtime));
   EXPECT_EQ(mtime.tv_sec, 1234567);
@@ -88,7 +75,7 @@ TEST_F(FileSystemTest, CopyOntoItselfIsRefusedAndKeepsTheFile) {
   EXPECT_FALSE(Os::CopyFile(At("f"), dir + "/sub/../f"));
   ASSERT_EQ(::link(At("f").c_str(), At("hard").c_str()), 0);
   EXPECT_FALSE(Os::CopyFile(At("f"), At("hard")));
-  EXPECT_EQ(ReadAll(At("f")), "content");
+  EXPECT_EQ(ReadText(At("f")), "content");
 }
 
 TEST_F(FileSystemTest, MoveFolderRefusesAnExistingTarget) {
@@ -119,7 +106,7 @@ TEST_F(FileSystemTest, RemoveTreeLeavesLinkTargetsAlone) {
   ASSERT_EQ(::mkdir(At("tree").c_str(), 0700), 0);
   ASSERT_EQ(::symlink(At("outside").c_str(), At("tree/link").c_str()), 0);
   EXPECT_TRUE(Os::RemoveTree(At("tree")));
-  EXPECT_EQ(ReadAll(At("outside")), "keep");
+  EXPECT_EQ(ReadText(At("outside")), "keep");
   EXPECT_TRUE(Os::RemoveTree(At("missing")));
 }
 

@@ -1,25 +1,18 @@
 #include "platform/os/FileSystem.h"
 #include "platform/os/ProcessRunner.h"
-#include "platform/os/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <fcntl.h>
-#include <fstream>
 #include <signal.h>
-#include <sstream>
 #include <sys/wait.h>
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+using TestSupport::ReadText;
 
 Os::ProcessRequest Shell(const std::string& script, int timeout_ms = 20000) {
   Os::ProcessRequest r;
@@ -43,7 +36,8 @@ TEST(ProcessRunner, ExitCodesAndSignals) {
 }
 
 TEST(ProcessRunner, ArgumentsArriveUnchangedAndNothingIsInterpreted) {
-  const std::string dir = Os::TempFolder::CreateFolder("proc");
+  const TestSupport::ScratchFolder scratch{"proc"};
+  const std::string& dir = scratch.path();
   Os::ProcessRequest r;
   r.program = "/usr/bin/printf";
   const std::vector<std::string> hostile = {"a b", "\"q\"", "$(touch pwned)", "`touch pwned`", "x;touch pwned", "-n", ""};
@@ -54,24 +48,24 @@ TEST(ProcessRunner, ArgumentsArriveUnchangedAndNothingIsInterpreted) {
   auto result = Os::RunProcess(r);
   ASSERT_TRUE(result.started);
   EXPECT_EQ(result.exit_code, 0);
-  EXPECT_EQ(ReadAll(dir + "/out"), "[a b]\n[\"q\"]\n[$(touch pwned)]\n[`touch pwned`]\n[x;touch pwned]\n[-n]\n[]\n");
+  EXPECT_EQ(ReadText(dir + "/out"), "[a b]\n[\"q\"]\n[$(touch pwned)]\n[`touch pwned`]\n[x;touch pwned]\n[-n]\n[]\n");
   EXPECT_EQ(Os::Kind(dir + "/pwned"), Os::FileKind::Missing);
-  Os::RemoveTree(dir);
 }
 
 TEST(ProcessRunner, WorkingFolderAndStdinFromDevNull) {
-  const std::string dir = Os::TempFolder::CreateFolder("proc");
+  const TestSupport::ScratchFolder scratch{"proc"};
+  const std::string& dir = scratch.path();
   auto r = Shell("pwd; cat; echo end");
   r.working_folder = dir;
   r.stdout_path = dir + "/out";
   auto result = Os::RunProcess(r);
   EXPECT_EQ(result.exit_code, 0);
-  EXPECT_EQ(ReadAll(dir + "/out"), Os::CanonicalPath(dir) + "\nend\n");
-  Os::RemoveTree(dir);
+  EXPECT_EQ(ReadText(dir + "/out"), Os::CanonicalPath(dir) + "\nend\n");
 }
 
 TEST(ProcessRunner, TimeLimitKillsTheWholeGroup) {
-  const std::string dir = Os::TempFolder::CreateFolder("proc");
+  const TestSupport::ScratchFolder scratch{"proc"};
+  const std::string& dir = scratch.path();
   // The grandchild would write its file after two seconds if it survived the kill.
   auto r = Shell("(sleep 2; touch late) & sleep 30", 300);
   r.working_folder = dir;
@@ -85,11 +79,11 @@ TEST(ProcessRunner, TimeLimitKillsTheWholeGroup) {
   ::sleep(3);
   EXPECT_EQ(Os::Kind(dir + "/late"), Os::FileKind::Missing);
   EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1) << "a child was left unreaped";
-  Os::RemoveTree(dir);
 }
 
 TEST(ProcessRunner, OnlyTheStandardStreamsAreInherited) {
-  const std::string dir = Os::TempFolder::CreateFolder("proc");
+  const TestSupport::ScratchFolder scratch{"proc"};
+  const std::string& dir = scratch.path();
   const int fd = ::open((dir + "/open").c_str(), O_WRONLY | O_CREAT, 0600); // no close-on-exec
   ASSERT_GE(fd, 0);
   auto r = Shell("ls /proc/self/fd");
@@ -97,9 +91,8 @@ TEST(ProcessRunner, OnlyTheStandardStreamsAreInherited) {
   EXPECT_EQ(Os::RunProcess(r).exit_code, 0);
   ::close(fd);
   // 0, 1, 2 and the folder that ls itself opens.
-  const std::string listing = ReadAll(dir + "/out");
+  const std::string listing = ReadText(dir + "/out");
   EXPECT_LE(std::count(listing.begin(), listing.end(), '\n'), 4) << listing;
-  Os::RemoveTree(dir);
 }
 
 TEST(ProcessRunner, StartFailures) {
