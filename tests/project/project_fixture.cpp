@@ -1,28 +1,8 @@
 #include "project_fixture.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
-#include <unistd.h>
 
 namespace Fixture {
-
-TempFolder::TempFolder()
-{
-  std::string pattern = (std::filesystem::temp_directory_path() / "tolvane-project-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr)
-    throw std::runtime_error("mkdtemp failed");
-  // Canonical, so that folder comparisons see the same spelling the program computes.
-  m_path = std::filesystem::canonical(pattern).string();
-}
-
-TempFolder::~TempFolder()
-{
-  std::error_code ignored;
-  std::filesystem::remove_all(m_path, ignored);
-}
 
 CurrentFolder::CurrentFolder(const std::string& folder)
     : m_previous(std::filesystem::current_path().string())
@@ -34,22 +14,6 @@ CurrentFolder::~CurrentFolder()
 {
   std::error_code ignored;
   std::filesystem::current_path(m_previous, ignored);
-}
-
-void WriteText(const std::string& path, const std::string& text)
-{
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  if (!out)
-    throw std::runtime_error("cannot write " + path);
-}
-
-std::string ReadText(const std::string& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 Names NamesFor(const std::string& title, bool assembly)

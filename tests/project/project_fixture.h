@@ -1,6 +1,8 @@
 #pragma once
 // Project folders written by the tests themselves, as plain text, so that the reader under test
 // never produced its own input.
+#include "tests/support/ScratchFolder.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -8,20 +10,7 @@
 namespace Fixture {
 
 // A private folder under the system's temporary folder, removed with everything in it.
-class TempFolder
-{
-public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::string& path() const { return m_path; }
-  std::string file(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-  std::string m_path;
-};
+using TempFolder = TestSupport::ScratchFolder;
 
 // Changes the current folder for the lifetime of the object.
 class CurrentFolder
@@ -36,8 +25,8 @@ private:
   std::string m_previous;
 };
 
-void WriteText(const std::string& path, const std::string& text);
-std::string ReadText(const std::string& path);
+using TestSupport::ReadText;
+using TestSupport::WriteText;
 
 // The project file's own files, as the program's generator names them.
 struct Names

@@ -1,27 +1,18 @@
 #pragma once
 // Scratch folders and whole-file helpers for the project tests.
+#include "tests/support/ScratchFolder.h"
+
 #include <map>
 #include <string>
 
 namespace TestFolder {
 
-// A fresh folder under the build tree, removed with everything in it when the object goes.
-class Scratch {
-public:
-    Scratch();
-    ~Scratch();
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
+// A fresh private folder, removed with everything in it when the object goes.
+using Scratch = TestSupport::ScratchFolder;
 
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
-void write_text(const std::string& path, const std::string& text);
-std::string read_text(const std::string& path);
+// Makes missing parent folders; throws when the file cannot be written.
+inline void write_text(const std::string& path, const std::string& text) { TestSupport::WriteText(path, text); }
+inline std::string read_text(const std::string& path) { return TestSupport::ReadText(path); }
 bool exists(const std::string& path);
 
 // Every file below the folder (relative name -> bytes), to show that nothing changed.
