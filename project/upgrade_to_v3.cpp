@@ -5,6 +5,7 @@
 #include "core/string_functions.h"
 #include "core/type_support.h"
 #include "project/VarnholdProject.h"
+#include "project/project_file_keys.h"
 
 #include <array>
 #include <cstdio>
@@ -120,27 +121,15 @@ pair_result<std::string> UpgradeToV1(int, int, const std::string&, const std::st
 
 bool WriteV2StringCounts(const std::string& project)
 {
-    static const std::pair<const char*, const char*> kCounts[] = {
-        {"WEPMAGLABELS", "WEAPONMAGICGRAPHIC_COUNT"},
-        {"AILABELS", "AI_COUNT"},
-        {"SHOPLABELS", "SHOP_COUNT"},
-        {"PATTERNTABLELABELS", "BATTLEBACKDROP_COUNT"},
-        {"BACKDROPLABELS", "BATTLEBACKDROP_COUNT"},
-        {"ONTELEPORTLABELS", "ONTELEPORT_COUNT"},
-        {"NNTELEPORTLABELS", "NNTELEPORT_COUNT"},
-        {"NOTELEPORTLABELS", "NOTELEPORT_COUNT"},
-        {"TREASURELABELS", "TREASURE_COUNT"},
-        {"STDMAPLABELS", "MAP_COUNT"},
-        {"TILESETLABELS", "TILESET_COUNT"},
-        {"SPRITELABELS", "SPRITE_COUNT"},
-        {"SPRITEGRAPHICLABELS", "MAPSPRITEGRAPHIC_COUNT"},
-        {"BATTLELABELS", "BATTLE_COUNT"},
-        {"DIALOGUELABELS", "DIALOGUE_COUNT"},
-        {"SPECIALTILELABELS", "SPECIAL_COUNT"},
-        {"MISCCOORDLABELS", "MISCCOORDOFFSET_COUNT"},
-        {"OOBMAGICLABELS", "OOBMAGIC_COUNT"},
-    };
-    for (const auto& [group, count] : kCounts) Ini::WriteString(project, "STRINGCOUNTS", group, count);
+    // Version 2 knew the first 18 label groups of today's table, and counted the pattern tables
+    // by the backdrop count; a later step repairs that value.
+    constexpr std::size_t kV2Groups = 18;
+    const auto& counts = ProjectFileKeys::StringCounts();
+    for (std::size_t i = 0; i < kV2Groups && i < counts.size(); ++i) {
+        const auto& [group, count] = counts[i];
+        Ini::WriteString(project, "STRINGCOUNTS", group,
+                         group == "PATTERNTABLELABELS" ? std::string("BATTLEBACKDROP_COUNT") : count);
+    }
     return true;
 }
 
