@@ -39,6 +39,23 @@ unsigned NextNumber() {
   return generator() % 1000000u;
 }
 
+// Draws "<n>.<suffix>" names in the folder until `create` makes one exclusively; a taken name
+// means another draw, any other failure gives up. Empty when nothing was made.
+std::string CreateNamed(const std::string& suffix, bool (*create)(const std::string& path)) {
+  const std::string folder = Path();
+  if (folder.empty())
+    return {};
+  std::lock_guard lock(g_mutex);
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    std::string path = folder + "/" + std::to_string(NextNumber()) + "." + suffix;
+    if (create(path))
+      return path;
+    if (errno != EEXIST)
+      return {};
+  }
+  return {};
+}
+
 } // namespace
 
 std::string Path() {
@@ -54,36 +71,17 @@ std::string Path() {
 }
 
 std::string CreateFile(const std::string& suffix) {
-  const std::string folder = Path();
-  if (folder.empty())
-    return {};
-  std::lock_guard lock(g_mutex);
-  for (int attempt = 0; attempt < 1000; ++attempt) {
-    std::string path = folder + "/" + std::to_string(NextNumber()) + "." + suffix;
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-      ::close(fd);
-      return path;
-    }
-    if (errno != EEXIST)
-      return {};
-  }
-  return {};
+  return CreateNamed(suffix, [](const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+      return false;
+    ::close(fd);
+    return true;
+  });
 }
 
 std::string CreateFolder(const std::string& suffix) {
-  const std::string folder = Path();
-  if (folder.empty())
-    return {};
-  std::lock_guard lock(g_mutex);
-  for (int attempt = 0; attempt < 1000; ++attempt) {
-    std::string path = folder + "/" + std::to_string(NextNumber()) + "." + suffix;
-    if (::mkdir(path.c_str(), 0700) == 0)
-      return path;
-    if (errno != EEXIST)
-      return {};
-  }
-  return {};
+  return CreateNamed(suffix, [](const std::string& path) { return ::mkdir(path.c_str(), 0700) == 0; });
 }
 
 } // namespace Os::TempFolder
