@@ -1,11 +1,10 @@
 #include "core/ini_functions.h"
 
+#include "tests/support/ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 
 namespace {
@@ -16,29 +15,17 @@ using Strings = std::vector<std::string>;
 
 class IniFunctions : public ::testing::Test {
 protected:
-  void SetUp() override
-  {
-    std::string pattern = "/tmp/tolvane-inifn-XXXXXX";
-    dir_ = ::mkdtemp(pattern.data());
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::string File(const std::string& name) const { return dir_ + "/" + name; }
+  std::string File(const std::string& name) const { return scratch_.file(name); }
   std::string Make(const std::string& name, const std::string& text) const
   {
     std::string path = File(name);
-    std::ofstream(path, std::ios::binary) << text;
+    TestSupport::WriteText(path, text);
     return path;
   }
-  static std::string Get(const std::string& path)
-  {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static std::string Get(const std::string& path) { return TestSupport::ReadText(path); }
 
-  std::string dir_;
+  TestSupport::ScratchFolder scratch_{"inifn"};
+  const std::string dir_ = scratch_.path();
 };
 
 TEST_F(IniFunctions, EmptyValueIsPresentForReadsButNotForExistence)

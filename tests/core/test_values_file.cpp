@@ -1,13 +1,12 @@
 #include "core/ini_functions.h"
 
+#include "tests/support/ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 
 namespace {
 
@@ -31,24 +30,12 @@ const char kValues[] =
 
 class ValuesFile : public ::testing::Test {
 protected:
-  void SetUp() override
-  {
-    std::string pattern = "/tmp/tolvane-values-XXXXXX";
-    dir_ = ::mkdtemp(pattern.data());
-    file_ = dir_ + "/test.values";
-    std::ofstream(file_, std::ios::binary) << kValues;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string Text() const
-  {
-    std::ifstream in(file_, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  void SetUp() override { TestSupport::WriteText(file_, kValues); }
+  std::string Text() const { return TestSupport::ReadText(file_); }
 
-  std::string dir_;
-  std::string file_;
+  TestSupport::ScratchFolder scratch_{"values"};
+  const std::string dir_ = scratch_.path();
+  const std::string file_ = scratch_.file("test.values");
 };
 
 struct Reader {
