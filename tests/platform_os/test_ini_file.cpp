@@ -1,57 +1,29 @@
 #include "platform/os/IniFile.h"
 
+#include "tests/support/ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <dirent.h>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-class TempFolder {
-public:
-  TempFolder()
-  {
-    std::string pattern = "/tmp/tolvane-ini-XXXXXX";
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempFolder()
-  {
-    for (const auto& name : Entries())
-      ::unlink((path_ + "/" + name).c_str());
-    ::rmdir(path_.c_str());
-  }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-  std::vector<std::string> Entries() const
-  {
-    std::vector<std::string> names;
-    if (DIR* dir = ::opendir(path_.c_str())) {
-      while (dirent* e = ::readdir(dir))
-        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
-          names.push_back(e->d_name);
-      ::closedir(dir);
-    }
-    return names;
-  }
+using TestSupport::ReadText;
+using TestSupport::WriteText;
 
-private:
-  std::string path_;
-};
-
-void Put(const std::string& path, const std::string& text)
+// The names in the folder, to show what a save left behind.
+std::vector<std::string> Entries(const std::string& folder)
 {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string Get(const std::string& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+  std::vector<std::string> names;
+  if (DIR* dir = ::opendir(folder.c_str())) {
+    while (dirent* e = ::readdir(dir))
+      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+        names.push_back(e->d_name);
+    ::closedir(dir);
+  }
+  return names;
 }
 
 struct ReadCase {
@@ -111,11 +83,11 @@ TEST_P(IniReadTable, ReadsAsTheProgramsFilesExpect)
   auto ini = IniFile::Parse(c.text);
   EXPECT_EQ(ini.Read(c.section, c.key, c.fallback), c.expected) << c.rule;
   // Reading only the one section from the file must answer the same.
-  TempFolder dir;
-  Put(dir.File("r.ini"), c.text);
-  EXPECT_EQ(IniFile::LoadSection(dir.File("r.ini"), c.section).Read(c.section, c.key, c.fallback), c.expected)
+  TestSupport::ScratchFolder dir{"ini"};
+  WriteText(dir.file("r.ini"), c.text);
+  EXPECT_EQ(IniFile::LoadSection(dir.file("r.ini"), c.section).Read(c.section, c.key, c.fallback), c.expected)
       << c.rule;
-  EXPECT_EQ(IniFile::Load(dir.File("r.ini")).Read(c.section, c.key, c.fallback), c.expected) << c.rule;
+  EXPECT_EQ(IniFile::Load(dir.file("r.ini")).Read(c.section, c.key, c.fallback), c.expected) << c.rule;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, IniReadTable, ::testing::ValuesIn(kReadCases));
@@ -132,9 +104,9 @@ TEST(IniFile, ListsSectionsAndKeysOnceInFileOrder)
   EXPECT_EQ(quoted.SectionLines("s"),
             (std::vector<IniKeyLine>{{"a", "\"1\""}, {"b", "2"}, {"a", "3"}}));
 
-  TempFolder dir;
-  Put(dir.File("l.ini"), "[B]\nx=1\n[a]\n[b]\nz=1\n");
-  auto one = IniFile::LoadSection(dir.File("l.ini"), " b ");
+  TestSupport::ScratchFolder dir{"ini"};
+  WriteText(dir.file("l.ini"), "[B]\nx=1\n[a]\n[b]\nz=1\n");
+  auto one = IniFile::LoadSection(dir.file("l.ini"), " b ");
   EXPECT_EQ(one.KeyNames("B"), std::vector<std::string>{"x"});
   ASSERT_TRUE(one.SetValue("B", "y", "2"));
   EXPECT_FALSE(one.Save()) << "a file read in part must never be written back";
@@ -142,12 +114,12 @@ TEST(IniFile, ListsSectionsAndKeysOnceInFileOrder)
 
 TEST(IniFile, MissingAndUnreadableFilesReadAsEmpty)
 {
-  TempFolder dir;
-  auto missing = IniFile::Load(dir.File("none.ini"));
+  TestSupport::ScratchFolder dir{"ini"};
+  auto missing = IniFile::Load(dir.file("none.ini"));
   EXPECT_TRUE(missing.SectionNames().empty());
   EXPECT_EQ(missing.Read("S", "k", "d"), "d");
 
-  auto folder = IniFile::Load(dir.File(""));
+  auto folder = IniFile::Load(dir.file(""));
   EXPECT_TRUE(folder.SectionNames().empty());
   ASSERT_TRUE(folder.SetValue("S", "k", "v"));
   EXPECT_FALSE(folder.Save()) << "a file that could not be read must not be rewritten";
@@ -221,60 +193,60 @@ class IniEditTable : public ::testing::TestWithParam<EditCase> {};
 TEST_P(IniEditTable, RewritesOnlyWhatWasAsked)
 {
   const EditCase& c = GetParam();
-  TempFolder dir;
-  std::string path = dir.File("f.ini");
-  Put(path, c.before);
+  TestSupport::ScratchFolder dir{"ini"};
+  std::string path = dir.file("f.ini");
+  WriteText(path, c.before);
   auto ini = IniFile::Load(path);
   c.edit(ini);
   ASSERT_TRUE(ini.Save()) << c.what;
-  EXPECT_EQ(Get(path), c.after) << c.what;
-  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"f.ini"}) << "no temporary file may stay behind";
+  EXPECT_EQ(ReadText(path), c.after) << c.what;
+  EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"f.ini"}) << "no temporary file may stay behind";
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, IniEditTable, ::testing::ValuesIn(kEditCases));
 
 TEST(IniFile, NewFileIsCreatedWithCrlf)
 {
-  TempFolder dir;
-  std::string path = dir.File("new.ini");
+  TestSupport::ScratchFolder dir{"ini"};
+  std::string path = dir.file("new.ini");
   auto ini = IniFile::Load(path);
   ASSERT_TRUE(ini.SetValue("A", "x", "1"));
   ASSERT_TRUE(ini.SetValue("B", "y", "2"));
   ASSERT_TRUE(ini.SetValue("A", "z", "3"));
   ASSERT_TRUE(ini.Save());
-  EXPECT_EQ(Get(path), "[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\ny=2\r\n");
+  EXPECT_EQ(ReadText(path), "[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\ny=2\r\n");
   EXPECT_EQ(IniFile::Load(path).Read("a", "Z", ""), "3");
 }
 
 TEST(IniFile, WriteIntoMissingFolderFails)
 {
-  TempFolder dir;
-  auto ini = IniFile::Load(dir.File("no/such.ini"));
+  TestSupport::ScratchFolder dir{"ini"};
+  auto ini = IniFile::Load(dir.file("no/such.ini"));
   ASSERT_TRUE(ini.SetValue("A", "x", "1"));
   EXPECT_FALSE(ini.Save());
 }
 
 TEST(IniFile, ReadOnlyFileIsRefusedWhoeverRuns)
 {
-  TempFolder dir;
-  std::string path = dir.File("ro.ini");
-  Put(path, "[A]\nx=1\n");
+  TestSupport::ScratchFolder dir{"ini"};
+  std::string path = dir.file("ro.ini");
+  WriteText(path, "[A]\nx=1\n");
   ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
   auto ini = IniFile::Load(path);
   ASSERT_TRUE(ini.SetValue("A", "x", "2"));
   auto status = ini.Save();
   EXPECT_FALSE(status);
   EXPECT_NE(status.message.find("read-only"), std::string::npos) << status.message;
-  EXPECT_EQ(Get(path), "[A]\nx=1\n");
+  EXPECT_EQ(ReadText(path), "[A]\nx=1\n");
   ::chmod(path.c_str(), 0644);
 }
 
 TEST(IniFile, RewriteKeepsModeAndFollowsLinks)
 {
-  TempFolder dir;
-  std::string real = dir.File("real.ini");
-  std::string link = dir.File("link.ini");
-  Put(real, "[A]\nx=1\n");
+  TestSupport::ScratchFolder dir{"ini"};
+  std::string real = dir.file("real.ini");
+  std::string link = dir.file("link.ini");
+  WriteText(real, "[A]\nx=1\n");
   ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
   ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
   auto ini = IniFile::Load(link);
@@ -285,7 +257,7 @@ TEST(IniFile, RewriteKeepsModeAndFollowsLinks)
   EXPECT_TRUE(S_ISLNK(st.st_mode));
   ASSERT_EQ(::stat(real.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
-  EXPECT_EQ(Get(real), "[A]\nx=2\n");
+  EXPECT_EQ(ReadText(real), "[A]\nx=2\n");
 }
 
 struct RefusedCase {
