@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <span>
@@ -138,10 +139,36 @@ public:
   // changes for other projects. Throws std::runtime_error for a value that is missing or empty.
   bool UpdateVarsAndConstants();
 
+  // The data every editor shares (shared_data.cpp). LoadSharedData answers the empty text, or
+  // the message of the palette or text table that could not be opened; a value read that fails
+  // throws. LoadTable reads a text table ("HH=text" lines ended by CR LF, the first 4,096 bytes)
+  // into the table, keeping the entries the file does not name, and closes the file.
+  std::string LoadSharedData();
+  static void LoadTable(std::array<std::string, 256>& table, std::ifstream& file);
+  void BuildTintPalettes();
+  void LoadFinger();
+  // The palette entry a colour byte of the game names: 64 is the transparent colour (the entry
+  // after the 64 NES colours), any other byte the NES colour of its low six bits.
+  static std::size_t PaletteIndex(std::uint8_t colourByte);
+
+  // Project commands (project_operations.cpp, project_clone.cpp). The dialog asks, checks the
+  // preconditions and shows the texts.
+  pair_result<std::string> Compile();
+  bool Publish();
+  pair_result<std::string> Revert();
+  pair_result<std::string> RevertValues();
+  bool Clone(const std::string& newProjectPath);
+  static bool RenameProjectFiles(const std::string& folder, const std::string& projectFile,
+                                 const std::string& oldTitle, const std::string& newTitle);
+
   // Reads the older editor's DAT file: view settings into this object, labels into the strings
   // file (dat_import.cpp). Success exactly when the message is empty.
   pair_result<std::string> ImportDat(const std::string& datPath);
 
 private:
   static pair_result<std::string> MakeFailure(const std::string& message);
+  // An assembly project keeps the finger tiles and colours in its sources: loads the graphics
+  // include into ROM at its offset and the sprite palettes at theirs, through the storage bridge
+  // (finger_assembly_data.cpp).
+  void LoadFingerAssemblyData(std::int64_t graphicsIncludeOffset, std::int64_t paletteOffset);
 };
