@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -235,6 +236,41 @@ QWidget* MakeList(Dialog& dlg, const ControlTemplate& c, QWidget* parent)
     return l;
 }
 
+// A list view's clicks, with the row and column under the mouse (-1 off the rows).
+class ListViewClicks : public QObject {
+public:
+    ListViewClicks(Dialog& dlg, int id, QTreeWidget* tree) : QObject(tree), dlg_(dlg), id_(id), tree_(tree) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick) {
+            auto* m = static_cast<QMouseEvent*>(event);
+            NotifyInfo info;
+            info.id = id_;
+            info.point = m->position().toPoint();
+            const QModelIndex index = tree_->indexAt(info.point);
+            info.item = index.isValid() ? index.row() : -1;
+            info.subItem = index.isValid() ? index.column() : -1;
+            if (type == QEvent::MouseButtonDblClick && m->button() == Qt::LeftButton)
+                info.code = NM_DBLCLK;
+            else if (type == QEvent::MouseButtonRelease && m->button() == Qt::LeftButton)
+                info.code = NM_CLICK;
+            else if (type == QEvent::MouseButtonRelease && m->button() == Qt::RightButton)
+                info.code = NM_RCLICK;
+            if (info.code != 0)
+                dlg_.Notify(info);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    Dialog& dlg_;
+    int id_;
+    QTreeWidget* tree_;
+};
+
 QWidget* MakeListView(Dialog& dlg, const ControlTemplate& c, QWidget* parent)
 {
     const int id = c.id;
@@ -249,9 +285,14 @@ QWidget* MakeListView(Dialog& dlg, const ControlTemplate& c, QWidget* parent)
                                                     : QAbstractItemView::ExtendedSelection);
     if (!Has(c.style, WS_BORDER) && !Has(c.exStyle, WS_EX_CLIENTEDGE))
         t->setFrameShape(QFrame::NoFrame);
-    QObject::connect(t, &QTreeWidget::itemClicked, t, [&dlg, id](QTreeWidgetItem*, int) { dlg.Notify(id, NM_CLICK); });
-    QObject::connect(t, &QTreeWidget::itemDoubleClicked, t,
-                     [&dlg, id](QTreeWidgetItem*, int) { dlg.Notify(id, NM_DBLCLK); });
+    t->viewport()->installEventFilter(new ListViewClicks(dlg, id, t));
+    QObject::connect(t, &QTreeWidget::itemSelectionChanged, t, [&dlg, id, t] {
+        NotifyInfo info;
+        info.id = id;
+        info.code = LVN_ITEMCHANGED;
+        info.item = t->currentItem() ? t->indexOfTopLevelItem(t->currentItem()) : -1;
+        dlg.Notify(info);
+    });
     return t;
 }
 

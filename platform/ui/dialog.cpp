@@ -10,7 +10,11 @@
 #include "platform/ui/template_reader.h"
 
 #include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
 
+#include <algorithm>
 #include <exception>
 
 namespace Gui {
@@ -59,11 +63,18 @@ bool Dialog::Build(QWidget* parent)
         w->setProperty(ControlFactory::kExStyle, static_cast<qulonglong>(template_.exStyle));
     for (const ControlTemplate& c : template_.controls)
         items_.emplace_back(c.id, ControlFactory::Create(*this, c, units_, w));
+    initialClient_ = client.size();
+    initialRects_.clear();
+    for (const auto& [id, item] : items_)
+        initialRects_.push_back(item->geometry());
     return true;
 }
 
 void Dialog::Teardown()
 {
+    for (auto& [id, t] : timers_)
+        delete t;
+    timers_.clear();
     items_.clear();
     if (window_) {
         // Deleting the window deletes its controls; nothing they send on the way reaches handlers.
@@ -106,23 +117,118 @@ void Dialog::OnRange(int first, int last, int code, std::function<void(int)> han
 
 void Dialog::Notify(int id, int code)
 {
+    NotifyInfo info;
+    info.id = id;
+    info.code = code;
+    Notify(info);
+}
+
+void Dialog::Notify(const NotifyInfo& info)
+{
     if (!window_)
         return;
+    const int id = info.id;
+    const int code = info.code;
+    const NotifyInfo outer = current_;
+    current_ = info;
     if (auto it = handlers_.find({id, code}); it != handlers_.end()) {
         Handler h = it->second; // a handler may rebind itself
         Guard(h);
-        return;
-    }
-    for (const Range& r : ranges_)
-        if (code == r.code && id >= r.first && id <= r.last) {
-            auto h = r.handler;
-            Guard([&h, id] { h(id); });
-            return;
-        }
-    if (code == BN_CLICKED && id == IDOK)
+    } else if (auto r = std::find_if(ranges_.begin(), ranges_.end(),
+                                     [&](const Range& x) { return code == x.code && id >= x.first && id <= x.last; });
+               r != ranges_.end()) {
+        auto h = r->handler;
+        Guard([&h, id] { h(id); });
+    } else if (code == BN_CLICKED && id == IDOK) {
         Guard([this] { OnOK(); });
-    else if (code == BN_CLICKED && id == IDCANCEL)
+    } else if (code == BN_CLICKED && id == IDCANCEL) {
         Guard([this] { OnCancel(); });
+    }
+    current_ = outer;
+}
+
+void Dialog::OnMessage(unsigned message, MessageHandler handler) { messages_[message] = std::move(handler); }
+
+std::intptr_t Dialog::SendMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
+{
+    auto it = messages_.find(message);
+    if (!window_ || it == messages_.end())
+        return 0;
+    MessageHandler h = it->second;
+    std::intptr_t result = 0;
+    Guard([&] { result = h(wParam, lParam); });
+    return result;
+}
+
+void Dialog::PostMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
+{
+    if (!window_)
+        return;
+    QPointer<QDialog> w(window_.get());
+    QTimer::singleShot(0, window_.get(), [this, w, message, wParam, lParam] {
+        if (w)
+            SendMessage(message, wParam, lParam);
+    });
+}
+
+void Dialog::SetTimer(int id, int milliseconds)
+{
+    if (!window_)
+        return;
+    QTimer*& t = timers_[id];
+    if (!t) {
+        t = new QTimer(window_.get());
+        QObject::connect(t, &QTimer::timeout, window_.get(), [this, id] { Guard([this, id] { OnTimer(id); }); });
+    }
+    t->start(milliseconds);
+}
+
+void Dialog::KillTimer(int id)
+{
+    auto it = timers_.find(id);
+    if (it == timers_.end())
+        return;
+    delete it->second;
+    timers_.erase(it);
+}
+
+bool Dialog::HasTimer(int id) const { return timers_.count(id) != 0; }
+
+void Dialog::FireTimer(int id)
+{
+    if (HasTimer(id))
+        Guard([this, id] { OnTimer(id); });
+}
+
+bool Dialog::DragWindow()
+{
+    QWindow* handle = window_ ? window_->windowHandle() : nullptr;
+    return handle && handle->startSystemMove();
+}
+
+int Dialog::ControlIdOf(const QWidget* w) const
+{
+    for (; w && w != window_.get(); w = w->parentWidget())
+        for (const auto& [id, item] : items_)
+            if (item == w)
+                return id;
+    return 0;
+}
+
+void Dialog::ApplyLayout(QSize client)
+{
+    // Each control moves and grows by its share (in percent) of the dialog's growth.
+    const int dx = client.width() - initialClient_.width();
+    const int dy = client.height() - initialClient_.height();
+    const auto& rows = template_.layout;
+    for (std::size_t i = 0; i < items_.size() && i < rows.size() && i < initialRects_.size(); ++i) {
+        const auto& [moveX, moveY, sizeX, sizeY] = rows[i];
+        if (moveX == 0 && moveY == 0 && sizeX == 0 && sizeY == 0)
+            continue;
+        const QRect r = initialRects_[i];
+        items_[i].second->setGeometry(r.x() + dx * moveX / 100, r.y() + dy * moveY / 100,
+                                      r.width() + dx * sizeX / 100, r.height() + dy * sizeY / 100);
+    }
 }
 
 void Dialog::Guard(const std::function<void()>& fn)

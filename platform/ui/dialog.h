@@ -15,13 +15,28 @@
 #include <vector>
 
 #include <QDialog>
+#include <QPoint>
+
+#include <cstdint>
 
 class QEventLoop;
+class QTimer;
 class QWidget;
 
 namespace Gui {
 
+class Canvas;
 class DialogWindow;
+
+// What a notification carries besides its control id and code: the item and sub-item of a list
+// view's click (-1 for none) and the point of a mouse notice in the control's coordinates.
+struct NotifyInfo {
+    int id = 0;
+    int code = 0;
+    int item = -1;
+    int subItem = -1;
+    QPoint point;
+};
 
 // A dialog built from its template in our resource scripts. Controls are found by their ids;
 // handlers are bound per (control id, notification code), as in a message map, and run with the
@@ -87,11 +102,53 @@ public:
     // Delivers a notification as the window system would; the default commands of IDOK and
     // IDCANCEL (BN_CLICKED) run OnOK and OnCancel.
     void Notify(int id, int code);
+    void Notify(const NotifyInfo& info);
+    // The notification being handled (valid inside a handler).
+    const NotifyInfo& CurrentNotify() const { return current_; }
+
+    // Messages of the program's own numbers (WM_APP + n, registered messages), sent synchronously
+    // to the handler bound to them; a message without a handler answers 0.
+    using MessageHandler = std::function<std::intptr_t(std::uintptr_t wParam, std::intptr_t lParam)>;
+    void OnMessage(unsigned message, MessageHandler handler);
+    std::intptr_t SendMessage(unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
+    // Delivered from the event loop later; dropped when the window is gone by then.
+    void PostMessage(unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
+
+    // Timers of the window, by id; OnTimer runs at each period while the window exists.
+    void SetTimer(int id, int milliseconds);
+    void KillTimer(int id);
+    bool HasTimer(int id) const;
+    // Runs a set timer's OnTimer now (tests drive time this way).
+    void FireTimer(int id);
+
+    // Starts moving the window with the mouse, as a drag on its caption would; false when the
+    // window system cannot.
+    bool DragWindow();
     // Runs fn under the handler rule: an exception it throws is dealt with here.
     void Guard(const std::function<void()>& fn);
 
     // The text of the exception that ended the last modal run, if one did.
     const std::optional<std::string>& AbortText() const { return abortText_; }
+
+protected:
+    // Messages of the dialog's own surface (not of its controls). Mouse points are in client
+    // pixels; flags are MK_* of the keys and buttons held. All run under the handler rule.
+    virtual void OnPaint(Canvas& canvas) { (void)canvas; }
+    virtual void OnLButtonDown(unsigned flags, QPoint point) { (void)flags, (void)point; }
+    virtual void OnLButtonUp(unsigned flags, QPoint point) { (void)flags, (void)point; }
+    virtual void OnLButtonDblClk(unsigned flags, QPoint point) { (void)flags, (void)point; }
+    virtual void OnRButtonDown(unsigned flags, QPoint point) { (void)flags, (void)point; }
+    virtual void OnRButtonUp(unsigned flags, QPoint point) { (void)flags, (void)point; }
+    virtual void OnMouseMove(unsigned flags, QPoint point) { (void)flags, (void)point; }
+    // delta in multiples of WHEEL_DELTA; the point is in screen pixels.
+    virtual void OnMouseWheel(unsigned flags, int delta, QPoint point) { (void)flags, (void)delta, (void)point; }
+    // A right click or the menu key over the dialog or one of its controls (0 for the dialog).
+    virtual void OnContextMenu(int controlId, QPoint screenPoint) { (void)controlId, (void)screenPoint; }
+    // F1: the id of the control that has the focus (0 for none).
+    virtual void OnHelpInfo(int controlId) { (void)controlId; }
+    // After the client area changed size and the controls moved by the dialog's layout.
+    virtual void OnSize(int cx, int cy) { (void)cx, (void)cy; }
+    virtual void OnTimer(int id) { (void)id; }
 
 private:
     friend class DialogWindow;
@@ -100,6 +157,8 @@ private:
     void Teardown();
     void Escaped(const std::optional<std::string>& text);
     void RunModalLoop();
+    void ApplyLayout(QSize client);
+    int ControlIdOf(const QWidget* w) const;
 
     int templateId_;
     QWidget* parent_;
@@ -114,6 +173,11 @@ private:
         std::function<void(int)> handler;
     };
     std::vector<Range> ranges_;
+    std::map<unsigned, MessageHandler> messages_;
+    std::map<int, QTimer*> timers_;
+    std::vector<QRect> initialRects_;
+    QSize initialClient_;
+    NotifyInfo current_;
     QEventLoop* loop_ = nullptr;
     bool modal_ = false;
     bool ended_ = false;

@@ -2,8 +2,11 @@
 
 #include "platform/ui/win_codes.h"
 
+#include <QPoint>
+
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -45,6 +48,18 @@ struct ColourAnswer {
     std::uint32_t colour = 0; // COLORREF
 };
 
+// A pop-up menu at a screen point; the answer is the chosen item's id, or 0 when none was chosen.
+struct MenuItem {
+    int id = 0;
+    std::string text; // empty: a separator
+    bool checked = false;
+    bool enabled = true;
+};
+struct MenuRequest {
+    std::vector<MenuItem> items;
+    QPoint screenPoint;
+};
+
 // Where prompts go: real Qt dialogs, or a queue of answers in tests.
 class PromptBackend {
 public:
@@ -53,6 +68,7 @@ public:
     virtual PathAnswer File(const FileRequest& request, QWidget* parent) = 0;
     virtual PathAnswer Folder(const FolderRequest& request, QWidget* parent) = 0;
     virtual ColourAnswer Colour(const ColourRequest& request, QWidget* parent) = 0;
+    virtual int PopupMenu(const MenuRequest& request, QWidget* parent) = 0;
 };
 
 } // namespace Gui

@@ -41,4 +41,6 @@ PathAnswer Folder(const FolderRequest& request, QWidget* parent) { return Backen
 
 ColourAnswer Colour(const ColourRequest& request, QWidget* parent) { return Backend().Colour(request, parent); }
 
+int PopupMenu(const MenuRequest& request, QWidget* parent) { return Backend().PopupMenu(request, parent); }
+
 } // namespace Gui::Prompts

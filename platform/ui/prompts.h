@@ -14,6 +14,8 @@ int MessageBox(std::string_view text, unsigned flags = MB_OK, std::string_view c
 PathAnswer File(const FileRequest& request, QWidget* parent = nullptr);
 PathAnswer Folder(const FolderRequest& request, QWidget* parent = nullptr);
 ColourAnswer Colour(const ColourRequest& request, QWidget* parent = nullptr);
+// The chosen item's id, or 0.
+int PopupMenu(const MenuRequest& request, QWidget* parent = nullptr);
 
 // Installs a backend (nullptr: the Qt dialogs) and returns the one it replaces.
 PromptBackend* SetBackend(PromptBackend* backend);

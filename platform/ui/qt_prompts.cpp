@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMessageBox>
 #include <QStringList>
 
@@ -116,6 +117,30 @@ ColourAnswer QtPrompts::Colour(const ColourRequest& request, QWidget* parent)
         return {IDCANCEL, c};
     return {IDOK, static_cast<std::uint32_t>(chosen.red()) | (static_cast<std::uint32_t>(chosen.green()) << 8) |
                       (static_cast<std::uint32_t>(chosen.blue()) << 16)};
+}
+
+} // namespace Gui
+
+namespace Gui {
+
+int QtPrompts::PopupMenu(const MenuRequest& request, QWidget* parent)
+{
+    QMenu menu(parent);
+    for (const MenuItem& item : request.items) {
+        if (item.text.empty()) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* a = menu.addAction(Gui::ToQt(item.text));
+        a->setData(item.id);
+        a->setEnabled(item.enabled);
+        if (item.checked) {
+            a->setCheckable(true);
+            a->setChecked(true);
+        }
+    }
+    const QAction* chosen = menu.exec(request.screenPoint);
+    return chosen ? chosen->data().toInt() : 0;
 }
 
 } // namespace Gui

@@ -15,6 +15,7 @@ public:
     PathAnswer File(const FileRequest& request, QWidget* parent) override;
     PathAnswer Folder(const FolderRequest& request, QWidget* parent) override;
     ColourAnswer Colour(const ColourRequest& request, QWidget* parent) override;
+    int PopupMenu(const MenuRequest& request, QWidget* parent) override;
 
     // "Text files|*.txt;*.log|All files|*.*||" as Qt name filters joined by ";;":
     // "Text files (*.txt *.log);;All files (*)". "*.*" becomes "*", which also matches names without a dot.

@@ -11,6 +11,7 @@ const char* KindName(QueuedPrompts::Kind k)
     case QueuedPrompts::Kind::File: return "file prompt";
     case QueuedPrompts::Kind::Folder: return "folder prompt";
     case QueuedPrompts::Kind::Colour: return "colour prompt";
+    case QueuedPrompts::Kind::Menu: return "pop-up menu";
     }
     return "prompt";
 }
@@ -38,6 +39,7 @@ void QueuedPrompts::AnswerFolder(std::string path) { answers_.push_back({Kind::F
 void QueuedPrompts::CancelFolder() { answers_.push_back({Kind::Folder, IDCANCEL, {}, 0}); }
 void QueuedPrompts::AnswerColour(std::uint32_t colour) { answers_.push_back({Kind::Colour, IDOK, {}, colour}); }
 void QueuedPrompts::CancelColour() { answers_.push_back({Kind::Colour, IDCANCEL, {}, 0}); }
+void QueuedPrompts::AnswerMenu(int id) { answers_.push_back({Kind::Menu, id, {}, 0}); }
 
 std::vector<std::string> QueuedPrompts::MessageTexts() const
 {
@@ -69,14 +71,14 @@ bool QueuedPrompts::Take(Kind kind, const std::string& what, Answer& out)
 
 int QueuedPrompts::MessageBox(const MessageBoxRequest& request, QWidget*)
 {
-    log_.push_back({Kind::MessageBox, request.text, request.caption, request.flags, {}, {}, false, 0});
+    log_.push_back({Kind::MessageBox, request.text, request.caption, request.flags, {}, {}, false, 0, {}});
     Answer a{};
     return Take(Kind::MessageBox, request.text, a) ? a.result : CancelAnswer(request.flags);
 }
 
 PathAnswer QueuedPrompts::File(const FileRequest& request, QWidget*)
 {
-    log_.push_back({Kind::File, request.title, {}, request.flags, request.filter, request.initialPath, request.save, 0});
+    log_.push_back({Kind::File, request.title, {}, request.flags, request.filter, request.initialPath, request.save, 0, {}});
     Answer a{};
     if (!Take(Kind::File, request.title, a))
         return {IDCANCEL, {}};
@@ -86,7 +88,7 @@ PathAnswer QueuedPrompts::File(const FileRequest& request, QWidget*)
 PathAnswer QueuedPrompts::Folder(const FolderRequest& request, QWidget*)
 {
     log_.push_back({Kind::Folder, request.title, {}, request.fileDialogStyle ? 1u : 0u, {}, request.initialFolder,
-                    false, 0});
+                    false, 0, {}});
     Answer a{};
     if (!Take(Kind::Folder, request.title, a))
         return {IDCANCEL, {}};
@@ -95,11 +97,25 @@ PathAnswer QueuedPrompts::Folder(const FolderRequest& request, QWidget*)
 
 ColourAnswer QueuedPrompts::Colour(const ColourRequest& request, QWidget*)
 {
-    log_.push_back({Kind::Colour, {}, {}, 0, {}, {}, false, request.initial});
+    log_.push_back({Kind::Colour, {}, {}, 0, {}, {}, false, request.initial, {}});
     Answer a{};
     if (!Take(Kind::Colour, "colour", a) || a.result != IDOK)
         return {IDCANCEL, request.initial};
     return {IDOK, a.colour};
+}
+
+int QueuedPrompts::PopupMenu(const MenuRequest& request, QWidget*)
+{
+    Record r;
+    r.kind = Kind::Menu;
+    r.menu = request.items;
+    std::string what;
+    for (const MenuItem& i : request.items)
+        what += (what.empty() ? "" : "|") + i.text;
+    r.text = what;
+    log_.push_back(std::move(r));
+    Answer a{};
+    return Take(Kind::Menu, what, a) ? a.result : 0;
 }
 
 } // namespace Gui

@@ -14,7 +14,7 @@ namespace Gui {
 // callback and gets the prompt's cancel answer (IDOK for a box that has only OK).
 class QueuedPrompts : public PromptBackend {
 public:
-    enum class Kind { MessageBox, File, Folder, Colour };
+    enum class Kind { MessageBox, File, Folder, Colour, Menu };
 
     struct Record {
         Kind kind = Kind::MessageBox;
@@ -25,6 +25,7 @@ public:
         std::string initial; // initial path or folder
         bool save = false;
         std::uint32_t colour = 0;
+        std::vector<MenuItem> menu;
     };
 
     using FailFn = std::function<void(const std::string&)>;
@@ -37,6 +38,8 @@ public:
     void CancelFolder();
     void AnswerColour(std::uint32_t colour);
     void CancelColour();
+    // The id of the menu item to choose (0: none).
+    void AnswerMenu(int id);
 
     const std::vector<Record>& Log() const { return log_; }
     // The texts of the message boxes shown so far.
@@ -47,6 +50,7 @@ public:
     PathAnswer File(const FileRequest& request, QWidget* parent) override;
     PathAnswer Folder(const FolderRequest& request, QWidget* parent) override;
     ColourAnswer Colour(const ColourRequest& request, QWidget* parent) override;
+    int PopupMenu(const MenuRequest& request, QWidget* parent) override;
 
 private:
     struct Answer {

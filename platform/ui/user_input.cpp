@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 
 #include <stdexcept>
@@ -27,19 +28,55 @@ QWidget* Need(Dialog& dialog, int id)
     return w;
 }
 
-void Key(Dialog& dialog, int key)
+Qt::KeyboardModifiers Modifiers(unsigned mk)
+{
+    Qt::KeyboardModifiers m;
+    if (mk & MK_CONTROL)
+        m |= Qt::ControlModifier;
+    if (mk & MK_SHIFT)
+        m |= Qt::ShiftModifier;
+    return m;
+}
+
+void Key(Dialog& dialog, int key, unsigned mk = 0)
 {
     QWidget* target = dialog.Window()->focusWidget();
     if (!target)
         target = dialog.Window();
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent press(QEvent::KeyPress, key, Modifiers(mk));
     QApplication::sendEvent(target, &press);
     if (dialog.Window()) {
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, key, Modifiers(mk));
         QApplication::sendEvent(dialog.Window()->focusWidget() ? dialog.Window()->focusWidget() : dialog.Window(),
                                 &release);
     }
 }
+
+void Mouse(Dialog& dialog, QEvent::Type type, QPoint point, Qt::MouseButton button, unsigned mk)
+{
+    QWidget* window = dialog.Window();
+    if (!window)
+        return;
+    QWidget* target = window->childAt(point);
+    if (!target)
+        target = window;
+    const QPointF local = target->mapFrom(window, QPointF(point));
+    const QPointF global = window->mapToGlobal(QPointF(point));
+    Qt::MouseButtons held;
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+        held = button;
+    if (type == QEvent::MouseMove) {
+        if (mk & MK_LBUTTON)
+            held |= Qt::LeftButton;
+        if (mk & MK_RBUTTON)
+            held |= Qt::RightButton;
+        button = Qt::NoButton;
+    }
+    QMouseEvent e(type, local, local, global, button, held, Modifiers(mk));
+    QApplication::sendEvent(target, &e);
+}
+
+Qt::MouseButton QtButton(Button b) { return b == Button::Left ? Qt::LeftButton : Qt::RightButton; }
 
 } // namespace
 
@@ -88,6 +125,34 @@ void Select(Dialog& dialog, int id, int index)
 }
 
 void PressEnter(Dialog& dialog) { Key(dialog, Qt::Key_Return); }
+
+void PressKey(Dialog& dialog, int qtKey, unsigned mkFlags) { Key(dialog, qtKey, mkFlags); }
+
+void MouseDown(Dialog& dialog, QPoint point, Button button, unsigned mkFlags)
+{
+    Mouse(dialog, QEvent::MouseButtonPress, point, QtButton(button), mkFlags);
+}
+
+void MouseUp(Dialog& dialog, QPoint point, Button button, unsigned mkFlags)
+{
+    Mouse(dialog, QEvent::MouseButtonRelease, point, QtButton(button), mkFlags);
+}
+
+void DoubleClick(Dialog& dialog, QPoint point, unsigned mkFlags)
+{
+    Mouse(dialog, QEvent::MouseButtonDblClick, point, Qt::LeftButton, mkFlags);
+}
+
+void MouseMove(Dialog& dialog, QPoint point, unsigned mkFlags)
+{
+    Mouse(dialog, QEvent::MouseMove, point, Qt::NoButton, mkFlags);
+}
+
+void MouseClick(Dialog& dialog, QPoint point, Button button, unsigned mkFlags)
+{
+    MouseDown(dialog, point, button, mkFlags);
+    MouseUp(dialog, point, button, mkFlags);
+}
 
 void PressEscape(Dialog& dialog) { Key(dialog, Qt::Key_Escape); }
 

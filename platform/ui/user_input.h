@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPoint>
+
 #include <string_view>
 
 namespace Gui {
@@ -20,6 +22,18 @@ void Select(Dialog& dialog, int id, int index);
 // Enter and Escape on the dialog, where the focus is.
 void PressEnter(Dialog& dialog);
 void PressEscape(Dialog& dialog);
+// A key press on the focus control, or the dialog (a Qt key code).
+void PressKey(Dialog& dialog, int qtKey, unsigned mkFlags = 0);
+
+// The mouse at a point of the dialog's client area, delivered to whatever is under it (the
+// dialog itself where a static or group box lets clicks through). mkFlags: MK_CONTROL, MK_SHIFT.
+enum class Button { Left, Right };
+void MouseDown(Dialog& dialog, QPoint point, Button button = Button::Left, unsigned mkFlags = 0);
+void MouseUp(Dialog& dialog, QPoint point, Button button = Button::Left, unsigned mkFlags = 0);
+void DoubleClick(Dialog& dialog, QPoint point, unsigned mkFlags = 0);
+void MouseMove(Dialog& dialog, QPoint point, unsigned mkFlags = 0);
+// A click: down and up at the same point.
+void MouseClick(Dialog& dialog, QPoint point, Button button = Button::Left, unsigned mkFlags = 0);
 
 } // namespace UserInput
 

@@ -91,8 +91,25 @@ inline constexpr int SW_SHOWNORMAL = 1;
 inline constexpr int SW_MINIMIZE = 6;
 inline constexpr int SW_SHOW = 5;
 
-// Window messages the program numbers itself.
+// Window messages the program numbers itself; registered messages are numbered from 0xC000.
 inline constexpr unsigned WM_APP = 0x8000;
+
+// Mouse key flags of mouse messages.
+inline constexpr unsigned MK_LBUTTON = 0x1;
+inline constexpr unsigned MK_RBUTTON = 0x2;
+inline constexpr unsigned MK_SHIFT = 0x4;
+inline constexpr unsigned MK_CONTROL = 0x8;
+inline constexpr unsigned MK_MBUTTON = 0x10;
+// Wheel steps are multiples of this.
+inline constexpr int WHEEL_DELTA = 120;
+
+// List-view column widths that size a column to its contents (and header).
+inline constexpr int LVSCW_AUTOSIZE = -1;
+inline constexpr int LVSCW_AUTOSIZE_USEHEADER = -2;
+inline constexpr unsigned LVS_EX_GRIDLINES = 0x1;
+inline constexpr unsigned LVS_EX_FULLROWSELECT = 0x20;
+inline constexpr unsigned LVIS_FOCUSED = 0x1;
+inline constexpr unsigned LVIS_SELECTED = 0x2;
 
 // Text drawing.
 inline constexpr unsigned DT_TOP = 0x0;

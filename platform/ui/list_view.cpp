@@ -1,0 +1,237 @@
+#include "platform/ui/list_view.h"
+
+#include "platform/ui/dialog.h"
+#include "platform/ui/qt_text.h"
+#include "platform/ui/win_codes.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+
+namespace Gui {
+
+namespace {
+
+QTreeWidget* Tree(QWidget* w) { return static_cast<QTreeWidget*>(w); }
+constexpr const char* kExtended = "tvListExStyle";
+constexpr const char* kMark = "tvSelectionMark";
+
+} // namespace
+
+ListView::ListView(Dialog& dialog, int id, QWidget* widget) : Control(dialog, id, widget)
+{
+    if (!qobject_cast<QTreeWidget*>(widget_))
+        WrongKind("a list view");
+}
+
+void ListView::SetExtendedStyle(unsigned style)
+{
+    widget_->setProperty(kExtended, style);
+    QTreeWidget* t = Tree(widget_);
+    t->setStyleSheet((style & LVS_EX_GRIDLINES) ? QStringLiteral("QTreeView::item { border: 1px solid #d0d0d0; }")
+                                                : QString());
+}
+
+unsigned ListView::GetExtendedStyle() const { return widget_->property(kExtended).toUInt(); }
+
+int ListView::GetColumnCount() const { return Tree(widget_)->columnCount(); }
+
+int ListView::InsertColumn(int index, std::string_view heading, int width)
+{
+    QTreeWidget* t = Tree(widget_);
+    const int n = t->columnCount();
+    if (index < 0)
+        return -1;
+    if (index > n)
+        index = n;
+    const QSignalBlocker block(t);
+    // Shift texts of later columns one to the right, row by row and in the header.
+    t->setColumnCount(n + 1);
+    auto shift = [&](QTreeWidgetItem* item) {
+        for (int c = n; c > index; --c) {
+            item->setText(c, item->text(c - 1));
+            item->setData(c, Qt::UserRole, item->data(c - 1, Qt::UserRole));
+        }
+        item->setText(index, QString());
+    };
+    shift(t->headerItem());
+    for (int i = 0; i < t->topLevelItemCount(); ++i)
+        shift(t->topLevelItem(i));
+    for (int c = n; c > index; --c)
+        t->setColumnWidth(c, t->columnWidth(c - 1));
+    t->headerItem()->setText(index, ToQt(heading));
+    t->setColumnWidth(index, width);
+    return index;
+}
+
+bool ListView::DeleteColumn(int index)
+{
+    QTreeWidget* t = Tree(widget_);
+    const int n = t->columnCount();
+    if (index < 0 || index >= n)
+        return false;
+    const QSignalBlocker block(t);
+    auto shift = [&](QTreeWidgetItem* item) {
+        for (int c = index; c + 1 < n; ++c)
+            item->setText(c, item->text(c + 1));
+    };
+    shift(t->headerItem());
+    for (int i = 0; i < t->topLevelItemCount(); ++i)
+        shift(t->topLevelItem(i));
+    for (int c = index; c + 1 < n; ++c)
+        t->setColumnWidth(c, t->columnWidth(c + 1));
+    t->setColumnCount(n - 1);
+    return true;
+}
+
+bool ListView::SetColumnWidth(int column, int width)
+{
+    QTreeWidget* t = Tree(widget_);
+    if (column < 0 || column >= t->columnCount())
+        return false;
+    if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER) {
+        const QFontMetrics fm(t->font());
+        int w = 0;
+        for (int i = 0; i < t->topLevelItemCount(); ++i)
+            w = std::max(w, fm.horizontalAdvance(t->topLevelItem(i)->text(column)));
+        if (width == LVSCW_AUTOSIZE_USEHEADER)
+            w = std::max(w, QFontMetrics(t->header()->font()).horizontalAdvance(t->headerItem()->text(column)));
+        width = w + 12; // the cell's margins
+    }
+    t->setColumnWidth(column, width);
+    return true;
+}
+
+int ListView::GetColumnWidth(int column) const { return Tree(widget_)->columnWidth(column); }
+
+int ListView::InsertItem(int index, std::string_view text)
+{
+    QTreeWidget* t = Tree(widget_);
+    const int n = t->topLevelItemCount();
+    if (index < 0 || index > n)
+        index = n;
+    auto* item = new QTreeWidgetItem();
+    item->setText(0, ToQt(text));
+    item->setData(0, Qt::UserRole, QVariant(static_cast<qlonglong>(0)));
+    t->insertTopLevelItem(index, item);
+    return index;
+}
+
+bool ListView::SetItemText(int item, int subItem, std::string_view text)
+{
+    QTreeWidgetItem* i = Tree(widget_)->topLevelItem(item);
+    if (!i || subItem < 0 || subItem >= GetColumnCount())
+        return false;
+    i->setText(subItem, ToQt(text));
+    return true;
+}
+
+std::string ListView::GetItemText(int item, int subItem) const
+{
+    const QTreeWidgetItem* i = Tree(widget_)->topLevelItem(item);
+    return i ? FromQt(i->text(subItem)) : std::string();
+}
+
+bool ListView::SetItemData(int item, ItemData data)
+{
+    QTreeWidgetItem* i = Tree(widget_)->topLevelItem(item);
+    if (!i)
+        return false;
+    i->setData(0, Qt::UserRole, QVariant(static_cast<qlonglong>(data)));
+    return true;
+}
+
+ItemData ListView::GetItemData(int item) const
+{
+    const QTreeWidgetItem* i = Tree(widget_)->topLevelItem(item);
+    return i ? i->data(0, Qt::UserRole).toLongLong() : 0;
+}
+
+bool ListView::DeleteItem(int item)
+{
+    QTreeWidget* t = Tree(widget_);
+    if (item < 0 || item >= t->topLevelItemCount())
+        return false;
+    delete t->takeTopLevelItem(item);
+    return true;
+}
+
+void ListView::DeleteAllItems() { Tree(widget_)->clear(); }
+
+int ListView::GetItemCount() const { return Tree(widget_)->topLevelItemCount(); }
+
+void ListView::SetItemState(int item, unsigned state, unsigned mask)
+{
+    QTreeWidget* t = Tree(widget_);
+    QTreeWidgetItem* i = t->topLevelItem(item);
+    if (!i)
+        return;
+    if (mask & LVIS_SELECTED)
+        i->setSelected((state & LVIS_SELECTED) != 0);
+    if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED))
+        t->setCurrentItem(i, 0, QItemSelectionModel::NoUpdate);
+}
+
+unsigned ListView::GetItemState(int item, unsigned mask) const
+{
+    QTreeWidget* t = Tree(widget_);
+    const QTreeWidgetItem* i = t->topLevelItem(item);
+    if (!i)
+        return 0;
+    unsigned s = 0;
+    if (i->isSelected())
+        s |= LVIS_SELECTED;
+    if (t->currentItem() == i)
+        s |= LVIS_FOCUSED;
+    return s & mask;
+}
+
+int ListView::GetNextSelectedItem(int start) const
+{
+    QTreeWidget* t = Tree(widget_);
+    for (int i = start + 1; i < t->topLevelItemCount(); ++i)
+        if (t->topLevelItem(i)->isSelected())
+            return i;
+    return -1;
+}
+
+int ListView::GetSelectionMark() const
+{
+    const QVariant v = widget_->property(kMark);
+    return v.isValid() ? v.toInt() : -1;
+}
+
+int ListView::SetSelectionMark(int item)
+{
+    const int old = GetSelectionMark();
+    widget_->setProperty(kMark, item);
+    return old;
+}
+
+void ListView::EnsureVisible(int item)
+{
+    if (QTreeWidgetItem* i = Tree(widget_)->topLevelItem(item))
+        Tree(widget_)->scrollToItem(i);
+}
+
+QRect ListView::GetSubItemRect(int item, int subItem) const
+{
+    QTreeWidget* t = Tree(widget_);
+    QTreeWidgetItem* i = t->topLevelItem(item);
+    if (!i || subItem < 0 || subItem >= t->columnCount())
+        return {};
+    return t->visualItemRect(i).intersected(QRect(t->header()->sectionViewportPosition(subItem), 0,
+                                                   t->columnWidth(subItem), 1 << 20));
+}
+
+std::pair<int, int> ListView::SubItemHitTest(QPoint point) const
+{
+    QTreeWidget* t = Tree(widget_);
+    const QModelIndex index = t->indexAt(point);
+    if (!index.isValid())
+        return {-1, -1};
+    return {index.row(), index.column()};
+}
+
+} // namespace Gui

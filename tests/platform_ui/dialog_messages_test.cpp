@@ -1,0 +1,189 @@
+#include "platform/ui/canvas.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/prompts.h"
+#include "platform/ui/user_input.h"
+#include "platform/ui/window_messages.h"
+#include "ui_test_support.h"
+
+#include <QCoreApplication>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace Gui;
+
+namespace {
+
+const char* kScript = "// w\n"
+                      "1 DIALOGEX 0, 0, 100, 60\n"
+                      "STYLE DS_SETFONT | WS_POPUP | WS_CAPTION | WS_THICKFRAME\n"
+                      "FONT 8, \"MS Shell Dlg\"\n"
+                      "BEGIN\n"
+                      "    LTEXT \"Label\",10,4,4,40,8\n"
+                      "    EDITTEXT 11,4,16,60,14\n"
+                      "    DEFPUSHBUTTON \"OK\",IDOK,50,40,40,14\n"
+                      "END\n"
+                      "1 AFX_DIALOG_LAYOUT\n"
+                      "BEGIN\n"
+                      "    0, 0,0,0,0, 0,0,100,50, 100,100,0,0\n"
+                      "END\n";
+
+// Records what reaches the dialog's own surface.
+class Surface : public Dialog {
+public:
+    explicit Surface(const ResourceInstance& r) : Dialog(1, nullptr, &r) {}
+    std::vector<std::string> log;
+
+protected:
+    void OnLButtonDown(unsigned flags, QPoint p) override { Add("down", flags, p); }
+    void OnLButtonUp(unsigned flags, QPoint p) override { Add("up", flags, p); }
+    void OnLButtonDblClk(unsigned flags, QPoint p) override { Add("dbl", flags, p); }
+    void OnRButtonDown(unsigned flags, QPoint p) override { Add("rdown", flags, p); }
+    void OnMouseMove(unsigned flags, QPoint p) override { Add("move", flags, p); }
+    void OnHelpInfo(int id) override { log.push_back("help " + std::to_string(id)); }
+    void OnTimer(int id) override
+    {
+        log.push_back("timer " + std::to_string(id));
+        if (id == 9)
+            throw std::runtime_error("tick failed");
+    }
+    void OnPaint(Canvas& c) override { c.FillRect(QRect(0, 0, 3, 3), 0x0000FF); }
+
+private:
+    void Add(const char* what, unsigned flags, QPoint p)
+    {
+        log.push_back(std::string(what) + " " + std::to_string(flags) + " " + std::to_string(p.x()) + "," +
+                      std::to_string(p.y()));
+    }
+};
+
+class DialogMessagesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UiTest::App();
+        r_.Add("W.RC", "RES_RC", kScript);
+    }
+    UiTest::Resources r_;
+};
+
+} // namespace
+
+TEST_F(DialogMessagesTest, MouseOnTheSurfaceAndThroughStaticsReachesTheDialog)
+{
+    Surface d(r_.Get());
+    ASSERT_TRUE(d.Create());
+    const QPoint onStatic = d.Item(10)->geometry().center();
+    UserInput::MouseDown(d, onStatic, UserInput::Button::Left, MK_CONTROL);
+    UserInput::MouseMove(d, QPoint(2, 50), MK_LBUTTON);
+    UserInput::MouseUp(d, QPoint(2, 50));
+    UserInput::DoubleClick(d, QPoint(1, 1));
+    UserInput::MouseDown(d, QPoint(3, 3), UserInput::Button::Right);
+    UserInput::MouseDown(d, d.Item(11)->geometry().center()); // the edit takes its own clicks
+    const std::string at = std::to_string(onStatic.x()) + "," + std::to_string(onStatic.y());
+    EXPECT_EQ(d.log, (std::vector<std::string>{"down 9 " + at, "move 1 2,50", "up 0 2,50", "dbl 1 1,1", "rdown 2 3,3"}));
+}
+
+TEST_F(DialogMessagesTest, F1AsksForHelpWithTheFocusControl)
+{
+    Surface d(r_.Get());
+    ASSERT_TRUE(d.Create());
+    d.Item(11)->setFocus();
+    UserInput::PressKey(d, Qt::Key_F1);
+    EXPECT_EQ(d.log, std::vector<std::string>{"help 11"});
+}
+
+TEST_F(DialogMessagesTest, MessagesAreSentToTheirHandlersAndPostedOnesArriveLater)
+{
+    Surface d(r_.Get());
+    ASSERT_TRUE(d.Create());
+    const unsigned wait = RegisterWindowMessage("RWM_TOLVANE_SHOWWAITMESSAGE");
+    EXPECT_EQ(RegisterWindowMessage("RWM_TOLVANE_SHOWWAITMESSAGE"), wait);
+    EXPECT_GE(wait, 0xC000u);
+    EXPECT_NE(RegisterWindowMessage("another"), wait);
+
+    std::string shown;
+    d.OnMessage(wait, [&](std::uintptr_t, std::intptr_t l) -> std::intptr_t {
+        if (l)
+            shown = reinterpret_cast<const char*>(l);
+        return 0;
+    });
+    d.OnMessage(WM_APP + 2, [](std::uintptr_t w, std::intptr_t) -> std::intptr_t { return static_cast<std::intptr_t>(w) * 2; });
+    const char* text = "Please wait";
+    EXPECT_EQ(d.SendMessage(wait, 0, reinterpret_cast<std::intptr_t>(text)), 0);
+    EXPECT_EQ(shown, "Please wait");
+    EXPECT_EQ(d.SendMessage(wait, 0, 0), 0);
+    EXPECT_EQ(shown, "Please wait");
+    EXPECT_EQ(d.SendMessage(WM_APP + 2, 21), 42);
+    EXPECT_EQ(d.SendMessage(WM_APP + 3), 0);
+
+    int posted = 0;
+    d.OnMessage(WM_APP + 4, [&](std::uintptr_t, std::intptr_t) -> std::intptr_t { return ++posted; });
+    d.PostMessage(WM_APP + 4);
+    EXPECT_EQ(posted, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(posted, 1);
+    d.PostMessage(WM_APP + 4);
+    d.DestroyWindow();
+    QCoreApplication::processEvents(); // the window is gone: dropped
+    EXPECT_EQ(posted, 1);
+}
+
+TEST_F(DialogMessagesTest, TimersFireUntilKilledAndFollowTheHandlerRule)
+{
+    UiTest::Failures failures;
+    ScriptedUi ui(failures.Collector());
+    Surface d(r_.Get());
+    ASSERT_TRUE(d.Create());
+    d.SetTimer(1, 400);
+    EXPECT_TRUE(d.HasTimer(1));
+    d.FireTimer(1);
+    d.FireTimer(2); // not set
+    d.KillTimer(1);
+    d.FireTimer(1);
+    d.SetTimer(9, 400);
+    ui.Prompts().AnswerMessageBox(IDOK);
+    d.FireTimer(9);
+    EXPECT_EQ(d.log, (std::vector<std::string>{"timer 1", "timer 9"}));
+    EXPECT_EQ(ui.Prompts().MessageTexts(), std::vector<std::string>{"tick failed"});
+    d.DestroyWindow();
+    EXPECT_FALSE(d.HasTimer(9));
+}
+
+TEST_F(DialogMessagesTest, ResizingMovesControlsByTheDialogLayout)
+{
+    Surface d(r_.Get());
+    ASSERT_TRUE(d.Create());
+    d.ShowWindow(SW_SHOW);
+    const QRect label = d.Item(10)->geometry();
+    const QRect edit = d.Item(11)->geometry();
+    const QRect ok = d.Item(IDOK)->geometry();
+    d.Window()->resize(d.Window()->size() + QSize(40, 20));
+    EXPECT_EQ(d.Item(10)->geometry(), label);
+    EXPECT_EQ(d.Item(11)->geometry(), edit.adjusted(0, 0, 40, 10)); // size x 100 %, size y 50 %
+    EXPECT_EQ(d.Item(IDOK)->geometry(), ok.translated(40, 20));     // moves with the corner
+}
+
+TEST_F(DialogMessagesTest, TheDialogPaintsItsOwnSurface)
+{
+    Surface d(r_.Get());
+    ASSERT_TRUE(d.Create());
+    const QImage img = d.Window()->grab().toImage();
+    EXPECT_EQ(img.pixel(1, 1), qRgb(255, 0, 0));
+    EXPECT_NE(img.pixel(5, img.height() - 2), qRgb(255, 0, 0));
+}
+
+TEST_F(DialogMessagesTest, PopupMenusAnswerFromTheQueue)
+{
+    UiTest::Failures failures;
+    ScriptedUi ui(failures.Collector());
+    ui.Prompts().AnswerMenu(2);
+    MenuRequest m;
+    m.items = {{1, "Copy", false, true}, {0, "", false, true}, {2, "Paste", false, true}};
+    EXPECT_EQ(Prompts::PopupMenu(m), 2);
+    EXPECT_EQ(Prompts::PopupMenu(m), 0);
+    EXPECT_EQ(failures.messages, std::vector<std::string>{"unanswered pop-up menu: \"Copy||Paste\""});
+    EXPECT_EQ(ui.Prompts().Log().at(0).menu.size(), 3u);
+}
