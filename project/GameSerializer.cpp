@@ -1,14 +1,72 @@
 #include "project/GameSerializer.h"
 
+#include "core/Regex.h"
 #include "core/core_exceptions.h"
 #include "core/error_lines.h"
+#include "core/expression_evaluator.h"
+#include "core/ini_functions.h"
 #include "core/io_functions.h"
 #include "core/path_functions.h"
+#include "core/string_functions.h"
+#include "core/type_support.h"
+#include "project/IProgress.h"
+#include "project/LibraryHandle.h"
 #include "project/VarnholdProject.h"
+#include "project/asmdll_impl.h"
+#include "project/dialogue_project_elements.h"
 
 #include <algorithm>
+#include <fstream>
 #include <iostream>
 #include <stdexcept>
+
+namespace {
+
+// One call into the assembly library: load it, bind it, call, close it on every path out. A
+// failure is logged with the operation's name and passed on unchanged.
+template <class Call>
+void WithLibrary(CVarnholdProject& project, const std::string& function, const char* failure, Call call)
+{
+  try {
+    LibraryHandle library(project.AsmDllPath);
+    asmdll_impl::AsmDllModule module(library, project);
+    if (!call(module)) {
+      TV_ERROR_THROWN(function, failure);
+      throw std::runtime_error(failure);
+    }
+  } catch (const std::exception& e) {
+    const char* what = e.what();
+    TV_ERROR(function, function + " failed due to an exception: " + (what && *what ? what : "Unknown exception"));
+    throw;
+  } catch (...) {
+    TV_ERROR(function, function + " failed due to an unknown exception");
+    throw;
+  }
+}
+
+// "0x1A2B", "1a2b": hexadecimal digits up to the first other character; none gives 0.
+std::uint32_t ReadBankAddress(std::string text)
+{
+  text = Strings::Trim(text);
+  if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+    text.erase(0, 2);
+  std::uint32_t value = 0;
+  for (char c : text) {
+    int digit;
+    if (c >= '0' && c <= '9')
+      digit = c - '0';
+    else if (c >= 'a' && c <= 'f')
+      digit = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+      digit = c - 'A' + 10;
+    else
+      break;
+    value = value * 16 + static_cast<std::uint32_t>(digit);
+  }
+  return value;
+}
+
+} // namespace
 
 GameSerializer::GameSerializer(CVarnholdProject& project, void* owner) : owner_(owner), project_(project) {}
 
@@ -61,6 +119,115 @@ void GameSerializer::SaveAsmBin(const std::string& file, int offset)
   Io::save_binary(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }
 
+void GameSerializer::LoadInline(const std::string& file, const std::vector<asm_sourcemapping>& mappings)
+{
+  const std::string path = GetAsmFilePath(project_, file);
+  WithLibrary(project_, "GameSerializer::LoadInline", "the call to get ROM data from assembly source failed",
+              [&](asmdll_impl::AsmDllModule& module) {
+                return module.GetRomDataFromAsm(path.c_str(), project_.VariablesAndConstants, mappings, project_.ROM);
+              });
+}
+
+void GameSerializer::SaveInline(const std::string& file, const std::vector<asm_sourcemapping>& mappings)
+{
+  const std::string path = GetAsmFilePath(project_, file);
+  WithLibrary(project_, "GameSerializer::SaveInline", "the call to save ROM data to assembly source failed",
+              [&](asmdll_impl::AsmDllModule& module) {
+                return module.SetAsmFromRomData(path.c_str(), project_.VariablesAndConstants, mappings, project_.ROM);
+              });
+}
+
+void GameSerializer::LoadDialogue(const std::string& path, const std::string& label, std::vector<std::string>& names,
+                                  TalkHandlers& handlers)
+{
+  if (label.empty()) {
+    TV_ERROR_THROWN("GameSerializer::LoadDialogue", "can't load dialogue with an empty mapping label");
+    throw std::invalid_argument("can't load dialogue with an empty mapping label");
+  }
+  WithLibrary(project_, "GameSerializer::LoadDialogue", "the call to get dialogue data from the assembly source failed",
+              [&](asmdll_impl::AsmDllModule& module) {
+                return module.ReadDialogue(path.c_str(), project_.VariablesAndConstants, label, names, handlers);
+              });
+}
+
+void GameSerializer::SaveDialogue(const std::string& path, const std::string& label,
+                                  const std::vector<std::string>& names, const TalkHandlers& handlers)
+{
+  if (label.empty()) {
+    TV_ERROR_THROWN("GameSerializer::SaveDialogue", "can't save dialogue with an empty mapping label");
+    throw std::invalid_argument("can't save dialogue with an empty mapping label");
+  }
+  WithLibrary(project_, "GameSerializer::SaveDialogue", "the call to set dialogue data to the assembly source failed",
+              [&](asmdll_impl::AsmDllModule& module) {
+                return module.WriteDialogue(path.c_str(), project_.VariablesAndConstants, label, names, handlers);
+              });
+}
+
+void GameSerializer::LoadTalkDataIntoRom(const std::string& file)
+{
+  const std::string label = Ini::ReadString(project_.DialoguePath, "Label_TalkJumpTable", "value", "");
+  const std::string path = Paths::Combine({project_.ProjectFolder, "asm", file});
+  std::vector<std::string> names;
+  TalkHandlers handlers;
+  LoadDialogue(path, label, names, handlers);
+
+  SymbolMap map;
+  LoadVariablesAndConstants(project_.ProjectFolder, map, nullptr); // a partial map still serves
+
+  const std::int64_t table = Ini::ReadHex(project_.ValuesPath, "TALKROUTINEPTRTABLE_OFFSET");
+  const std::int64_t adder = Ini::ReadHex(project_.ValuesPath, "TALKROUTINEPTRTABLE_PTRADD");
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string& name = names[i];
+    auto handler = handlers.find(name);
+    if (handler == handlers.end())
+      continue;
+    const std::uint32_t bankaddr = ReadBankAddress(Ini::ReadString(project_.DialoguePath, name, "bankaddr", "0x0"));
+    if (bankaddr == 0)
+      throw std::runtime_error("Element '" + name + "' has a zero bankaddr, the element is invalid.");
+    try {
+      project_.SetRomWord(table + 2 * static_cast<std::int64_t>(i), static_cast<std::uint16_t>(bankaddr & 0xFFFF));
+    } catch (const std::out_of_range& e) {
+      throw std::runtime_error("The talk routine pointer of '" + name + "' can't be written: " + e.what());
+    }
+    for (const talkelement& element : handler->second) {
+      if (element.type.compare(0, 2, "hc") != 0)
+        continue;
+      // The element's own tag names its dialogue entry, whatever its place in the handler.
+      if (element.tag.empty())
+        throw std::runtime_error("An element of '" + name + "' of type " + element.type + " has no tag.");
+      const dialogue_element entry = dialogue_helpers::ReadProjectElement(project_, name, element.tag);
+      try {
+        WriteHcValue(static_cast<std::int64_t>(entry.offset) + bankaddr + adder, map, element);
+      } catch (const std::out_of_range& e) {
+        throw std::runtime_error("The value of " + element.tag + " of '" + name + "' can't be written: " + e.what());
+      }
+    }
+  }
+}
+
+void GameSerializer::WriteHcValue(std::int64_t index, const SymbolMap& map, const talkelement& element)
+{
+  int value = 0;
+  auto symbol = map.find(element.value);
+  if (symbol != map.end())
+    value = symbol->second;
+  else if (Types::is_hex(element.value))
+    value = Types::hex_to_int(element.value);
+  else if (Types::is_addr(element.value))
+    value = Types::addr_to_int(element.value);
+  else
+    value = Types::dec_to_int(element.value);
+
+  if (element.valuetype != 8 && element.valuetype != 16 && element.valuetype != 24 && element.valuetype != 32)
+    throw std::runtime_error("Element " + element.tag + " has the value width " + std::to_string(element.valuetype) +
+                             "; only 8, 16, 24 and 32 bits can be written.");
+  const int count = element.valuetype / 8;
+  // The whole value lies inside the image, or nothing is written.
+  auto bytes = project_.GetRomBytes(index, count);
+  for (int b = 0; b < count; ++b)
+    bytes[static_cast<std::size_t>(b)] = static_cast<unsigned char>((value >> (8 * b)) & 0xFF);
+}
+
 void overwrite(std::vector<unsigned char>& destination, const std::vector<unsigned char>& source,
                std::int64_t offset, std::int64_t count, std::int64_t start)
 {
@@ -77,4 +244,93 @@ void overwrite(std::vector<unsigned char>& destination, const std::vector<unsign
   if (!fits || !readable)
     throw std::runtime_error("overwrite extends past the bounds of the vector");
   std::copy(source.begin() + start, source.begin() + start + count, destination.begin() + offset);
+}
+
+namespace {
+
+bool Accepted(const std::string& name, const std::set<std::string>& names, const std::vector<std::string>& prefixes)
+{
+  if (names.count(name))
+    return true;
+  for (const auto& prefix : prefixes)
+    if (name.compare(0, prefix.size(), prefix) == 0)
+      return true;
+  return false;
+}
+
+void Step(IProgress* progress, const char* status)
+{
+  if (progress) {
+    progress->SetStatus(status);
+    progress->StepProgress();
+  }
+}
+
+} // namespace
+
+bool GameSerializer::LoadVariablesAndConstants(const std::string& folder, SymbolMap& map, IProgress* progress)
+{
+  const std::string& values = project_.ValuesPath;
+  std::set<std::string> names;
+  for (auto& name : Ini::ReadStdStrVec(values, "RAM_NAMES", "value", {}))
+    names.insert(std::move(name));
+  for (const auto& section : Ini::ReadStdStrVec(values, "EDITOR_NAME_FILTER", "value", {}))
+    for (auto& piece : Strings::Split(Ini::ReadString(values, section, "value", ""), " "))
+      names.insert(std::move(piece));
+  const std::vector<std::string> prefixes = Ini::ReadStdStrVec(values, "PREFIX_FILTER", "value", {});
+
+  if (progress)
+    progress->AddRange(3);
+  Step(progress, "Loading constants...");
+  if (!read_variables(Paths::Combine({folder, "asm", "constants.inc"}), names, prefixes, include_number_pattern,
+                      map))
+    return false;
+  Step(progress, "Loading variables...");
+  if (!read_variables(Paths::Combine({folder, "asm", "variables.inc"}), names, prefixes, include_number_pattern,
+                      map))
+    return false;
+  Step(progress, "Cleaning up...");
+  return true;
+}
+
+bool GameSerializer::read_variables(const std::string& path, const std::set<std::string>& names,
+                                    const std::vector<std::string>& prefixes, const std::string& number_pattern,
+                                    SymbolMap& map)
+{
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    return false;
+  try {
+    static const Regex definition("^(\\w+)\\s*\\=\\s*(.*)\\z");
+    RegexMatch m;
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+      ++number;
+      if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+      const std::size_t comment = line.find(';');
+      if (comment != std::string::npos)
+        line.resize(comment);
+      // Refused before any pattern runs: a crafted file must not make the matcher work without end.
+      if (line.size() > max_expression_length)
+        throw std::length_error("line " + std::to_string(number) + " holds " + std::to_string(line.size()) +
+                                " characters before its comment, more than the " +
+                                std::to_string(max_expression_length) + " allowed");
+      if (!definition.Search(line, m))
+        continue;
+      const std::string name(m.Str(1));
+      if (!Accepted(name, names, prefixes))
+        continue;
+      if (map.count(name))
+        throw std::domain_error("duplicate variable " + name + " is not allowed");
+      map[name] = evaluate_expression(std::string(m.Str(2)), map, number_pattern);
+    }
+    return true;
+  } catch (const std::exception& e) {
+    TV_ERROR("GameSerializer::read_variables", std::string("failed with an exception: ") + e.what());
+  } catch (...) {
+    TV_ERROR("GameSerializer::read_variables", "failed with an unknown exception");
+  }
+  return false;
 }

@@ -35,6 +35,24 @@ public:
   // save never creates an include file nor changes its length.
   void SaveAsmBin(const std::string& file, int offset);
 
+  // Through one call into the assembly library each. A library that is missing, refused or
+  // lacks an export throws asmdll_exception; a failed call std::runtime_error.
+  void LoadInline(const std::string& file, const std::vector<asm_sourcemapping>& mappings);
+  void SaveInline(const std::string& file, const std::vector<asm_sourcemapping>& mappings);
+  // The full path of the ".asm" file; an empty label throws std::invalid_argument first.
+  void LoadDialogue(const std::string& path, const std::string& label, std::vector<std::string>& names,
+                    TalkHandlers& handlers);
+  void SaveDialogue(const std::string& path, const std::string& label, const std::vector<std::string>& names,
+                    const TalkHandlers& handlers);
+
+  // Rebuilds the talk-routine pointer table and the handlers' hard-coded values in the image from
+  // the talk handlers of the file under "asm". A pointer or value outside the image throws
+  // std::runtime_error naming the handler; nothing is written past the image.
+  void LoadTalkDataIntoRom(const std::string& file);
+  // The element's value (a symbol of the map or a number text), valuetype / 8 bytes from the
+  // index on, low byte first.
+  void WriteHcValue(std::int64_t index, const SymbolMap& map, const talkelement& element);
+
   // Fills the map from asm/constants.inc and asm/variables.inc with the names the values file
   // accepts. False (after an error line) when a file is missing or a definition fails; the names
   // read before stay.

@@ -1,0 +1,30 @@
+#pragma once
+// Whether a library may be loaded. A library runs its code the moment it is loaded, and a project
+// can name one from wherever the project came from, so only the program folder is trusted as it
+// is: any other library is loaded only after the user confirmed its path. The answer, yes or no,
+// is asked once and remembered by canonical path in the application settings.
+//
+// The project layer has no windows: the program installs the question (its prompt service) and
+// the settings to remember answers in; tests install their own. Without a question installed a
+// library outside the program folder is refused; without settings nothing is remembered.
+#include <functional>
+#include <string>
+
+class AppSettings;
+
+namespace LibraryTrust {
+
+// Asked with the library's canonical path; true allows it.
+using Confirmation = std::function<bool(const std::string& canonical_path)>;
+
+void SetConfirmation(Confirmation confirm);
+void SetSettings(AppSettings* settings);
+
+// The path a library name is loaded from: a name without a folder lies in the program folder
+// (never a search of the system's library paths).
+std::string ResolveLibraryPath(const std::string& path);
+
+// The empty text when the library at the (resolved) path may be loaded, else the refusal.
+std::string Check(const std::string& path);
+
+} // namespace LibraryTrust
