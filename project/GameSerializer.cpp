@@ -215,6 +215,8 @@ void GameSerializer::WriteHcValue(std::int64_t index, const SymbolMap& map, cons
     value = Types::hex_to_int(element.value);
   else if (Types::is_addr(element.value))
     value = Types::addr_to_int(element.value);
+  else if (Types::is_bin(element.value))
+    value = Types::bin_to_int(element.value); // the sources write some operands in binary
   else
     value = Types::dec_to_int(element.value);
 

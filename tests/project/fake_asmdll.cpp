@@ -6,6 +6,7 @@
 //   "badsep"     readdialogue answers a list followed by something other than a line end
 //   "fail"       code 6 with a message
 //   "longtype"   the asm type is 70 characters long
+// and FAKE_ASMDLL_RESPONSE, when set, is the response of readdialogue.
 #include "core/AsmDllRequest.h"
 
 #include <cstdlib>
@@ -45,7 +46,10 @@ int Answer(const char* op, AsmDllRequest* req)
   if (std::string(op) == "readdialogue") {
     if (mode == "noresponse")
       return 0;
-    const std::string response = mode == "badsep" ? "vec<1>[Talk_a]Xmap<0>{}" : "vec<0>[]\nmap<0>{}";
+    const char* canned = std::getenv("FAKE_ASMDLL_RESPONSE");
+    const std::string response = canned              ? canned
+                                 : mode == "badsep" ? "vec<1>[Talk_a]Xmap<0>{}"
+                                                    : "vec<0>[]\nmap<0>{}";
     req->response = Text(req, response);
     req->response_length = response.size();
   }
