@@ -5,6 +5,7 @@
 #include "asmio/asm_tabletype.h"
 #include "asmio/io_functions.h"
 #include "asmio/std_assembly.h"
+#include "asmio/work_file.h"
 #include "core/path_functions.h"
 #include "core/system_errors.h"
 #include "core/core_exceptions.h"
@@ -294,14 +295,9 @@ int write_assembly_data(const std::string& asm_path, const std::string& varmap_t
   const rom_image image(rom, rom + size);
   save_assembly_source(in, out, varmap, mappings, image);
 
-  // The new source keeps the permissions of the one it replaces.
-  struct stat st {};
-  if (::stat(asm_path.c_str(), &st) == 0)
-    ::chmod(work_path.c_str(), st.st_mode & 07777);
   in.Close();
   out.Close();
-  // The work file lies beside the source, so the move is one rename.
-  if (!Paths::FileMove(work_path, asm_path))
+  if (!Io::replace_with_work_file(work_path, asm_path))
     throw SystemErrors::StreamFailure("Can't save inline assembly changes: unable to overwrite the project "
                                       "assembly with the working temp file.");
   Paths::FileDeleteIfExists(work_path);
