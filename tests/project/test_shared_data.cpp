@@ -299,6 +299,27 @@ std::map<int, std::string> ParseTable(const std::string& text)
   return entries;
 }
 
+// The finger: the generator's tiles at 0x26F10, colours from lut_BattleSpritePalettes at 0x3EBB5,
+// decoded here from the generated ROM.
+void ExpectGeneratedFinger(const CVarnholdProject& project, const std::string& rom)
+{
+  ASSERT_EQ(project.FingerIcon.Count(), 2);
+  const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(rom.at(at)); };
+  const std::size_t f = 0x26F10, c = 0x3EBB5;
+  const Gfx::Colorref colours[4] = {project.Palettes[0][0x35], project.Palettes[0][byte(c + 13) & 0x3F],
+                                    project.Palettes[0][byte(c + 14) & 0x3F], project.Palettes[0][byte(c + 15) & 0x3F]};
+  for (int ty = 0; ty < 2; ++ty)
+    for (int tx = 0; tx < 2; ++tx)
+      for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+          const std::size_t tile = f + static_cast<std::size_t>(ty * 2 + tx) * 16;
+          const int value = ((byte(tile + y) >> (7 - x)) & 1) | (((byte(tile + y + 8) >> (7 - x)) & 1) << 1);
+          const int px = tx * 8 + x, py = ty * 8 + y;
+          ASSERT_EQ(project.FingerIcon.Image(0).GetPixel(px, py), colours[value]) << px << "," << py;
+          ASSERT_EQ(project.FingerIcon.Image(1).GetPixel(py, 15 - px), colours[value]) << px << "," << py;
+        }
+}
+
 TEST(SharedData, TheGeneratedRomProjectMatchesTheGeneratorsPaletteTablesAndFinger)
 {
   TestFolder::Scratch dir;
@@ -329,23 +350,22 @@ TEST(SharedData, TheGeneratedRomProjectMatchesTheGeneratorsPaletteTablesAndFinge
   EXPECT_EQ(project.MapTilesBuilt.size(), 61u);
   EXPECT_EQ(project.MapTileImageLists.size(), 122u);
 
-  // The finger: the generator's tiles at 0x26F10, colours from lut_BattleSpritePalettes at 0x3EBB5.
-  ASSERT_EQ(project.FingerIcon.Count(), 2);
-  const std::string rom = Generated::ReadFile(dir / "gen/game.nes");
-  const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(rom.at(at)); };
-  const std::size_t f = 0x26F10, c = 0x3EBB5;
-  const Gfx::Colorref colours[4] = {project.Palettes[0][0x35], project.Palettes[0][byte(c + 13) & 0x3F],
-                                    project.Palettes[0][byte(c + 14) & 0x3F], project.Palettes[0][byte(c + 15) & 0x3F]};
-  for (int ty = 0; ty < 2; ++ty)
-    for (int tx = 0; tx < 2; ++tx)
-      for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) {
-          const std::size_t tile = f + static_cast<std::size_t>(ty * 2 + tx) * 16;
-          const int value = ((byte(tile + y) >> (7 - x)) & 1) | (((byte(tile + y + 8) >> (7 - x)) & 1) << 1);
-          const int px = tx * 8 + x, py = ty * 8 + y;
-          ASSERT_EQ(project.FingerIcon.Image(0).GetPixel(px, py), colours[value]) << px << "," << py;
-          ASSERT_EQ(project.FingerIcon.Image(1).GetPixel(py, 15 - px), colours[value]) << px << "," << py;
-        }
+  ExpectGeneratedFinger(project, Generated::ReadFile(dir / "gen/game.nes"));
+}
+
+// An assembly project keeps the finger in a binary include and its colours in bank_0F.asm; the
+// bridge and the real library bring them into the image.
+TEST(SharedData, TheGeneratedAssemblyProjectDrawsTheSameFinger)
+{
+  TestFolder::Scratch dir;
+  Generated::Generate(dir / "gen");
+  const std::string projectFile = Generated::MakeProject(dir / "gen", dir / "Quest", "Quest", true);
+  CVarnholdProject project;
+  ASSERT_TRUE(project.LoadProject(projectFile).first);
+  ASSERT_TRUE(project.LoadRomSize().first);
+  ASSERT_TRUE(project.LoadVariablesAndConstants(nullptr));
+  ASSERT_EQ(project.LoadSharedData(), "");
+  ExpectGeneratedFinger(project, Generated::ReadFile(dir / "gen/game.nes"));
 }
 
 } // namespace
