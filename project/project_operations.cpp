@@ -20,6 +20,16 @@ constexpr int BuildTimeLimitMs = 10000;
 // Io::RunProgram's answer for a program stopped at its time limit.
 constexpr int StillActive = 259;
 
+bool HoldsFiles(const std::string& folder)
+{
+  try {
+    return Paths::IsDirectory(folder) && !Paths::DirIsEmpty(folder);
+  }
+  catch (const std::exception&) {
+    return false;
+  }
+}
+
 pair_result<std::string> Failed(const std::string& message)
 {
   return pair_result<std::string>(false, message);
@@ -110,8 +120,9 @@ pair_result<std::string> CVarnholdProject::Revert()
     return Failed("Unable to back up current data, the extraction process has been halted.");
 
   // Io::Unzip answers true only for an archive that passed its checks and extracted cleanly
-  // (7za exit code 0 within its time limit); anything else keeps the backup.
-  if (Io::Unzip(RevertPath, data) && Paths::IsDirectory(data)) {
+  // (7za exit code 0 within its time limit); anything else, and an archive that holds nothing,
+  // keeps the backup.
+  if (Io::Unzip(RevertPath, data) && HoldsFiles(data)) {
     if (!Paths::DirDelete(backup) || Paths::DirExists(backup))
       return Failed("Reversion data was extracted, but the temp folder couldn't be removed:\n" + backup);
     Io::RemoveReadOnly(data);

@@ -201,6 +201,7 @@ TEST_F(ProjectOps, ARevertArchiveThatFailsLeavesTheDataAsItWas)
       {"climbing out", {TOLVANE_PYTHON, "-c",
                         "import sys,zipfile\nz=zipfile.ZipFile(sys.argv[1],'w')\nz.writestr('bank_00.asm','x')\n"
                         "z.writestr('../evil.txt','x')\nz.close()"}},
+      {"empty", {TOLVANE_PYTHON, "-c", "import sys,zipfile\nzipfile.ZipFile(sys.argv[1],'w').close()"}},
       {"absolute", {TOLVANE_PYTHON, "-c",
                     "import sys,zipfile\nz=zipfile.ZipFile(sys.argv[1],'w')\nz.writestr('/tmp/tolvane-evil.txt','x')\n"
                     "z.close()"}},
@@ -317,6 +318,7 @@ TEST_F(ProjectOps, CloneCopiesTheFolderAndRenamesExactlyTheTitledFiles)
   WriteFile(folder + "/Quest_notes.txt", "notes");
   fs::create_directory(folder + "/sub");
   WriteFile(folder + "/sub/Quest.keep", "deep");
+  fs::create_symlink("/etc/hostname", folder + "/Quest.link"); // links are not copied
   const auto original = TestFolder::snapshot(folder);
 
   // The clone's folder path itself holds the old title with its dot.

@@ -74,6 +74,16 @@ TEST(SharedData, MagentaIsReplacedAndEveryPaletteEndsInTheTransparentColour)
     EXPECT_EQ(palette[64], 0xFF00FFu);
 }
 
+TEST(SharedData, AShortPaletteFileLeavesTheMissingColoursBlack)
+{
+  HandMade h;
+  h.rgb = std::string("\x10\x20\x30\x40\x50", 5);
+  ASSERT_EQ(h.Load(), "");
+  EXPECT_EQ(h.project.Palettes[0][0], Rgb(0x10, 0x20, 0x30));
+  EXPECT_EQ(h.project.Palettes[0][1], Rgb(0x40, 0x50, 0));
+  EXPECT_EQ(h.project.Palettes[0][63], Rgb(0, 0, 0));
+}
+
 TEST(SharedData, TransparentColoursComeFromTheValuesFile)
 {
   HandMade h;
