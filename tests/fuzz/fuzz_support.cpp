@@ -1,0 +1,76 @@
+#include "fuzz_support.h"
+
+#include "platform/os/TempFolder.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+
+namespace FuzzSupport {
+
+std::vector<std::string> SplitInput(const std::uint8_t* data, std::size_t size, std::size_t count)
+{
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  std::vector<std::string> parts;
+  std::size_t at = 0;
+  while (parts.size() + 1 < count) {
+    const std::size_t next = text.find(part_separator, at);
+    if (next == std::string_view::npos)
+      break;
+    parts.emplace_back(text.substr(at, next - at));
+    at = next + part_separator.size();
+  }
+  parts.emplace_back(at <= text.size() ? text.substr(at) : std::string_view());
+  parts.resize(std::max(parts.size(), count));
+  return parts;
+}
+
+const std::string& ScratchFile(const std::string& suffix)
+{
+  static std::map<std::string, std::string> files;
+  auto& path = files[suffix];
+  if (path.empty()) {
+    path = Os::TempFolder::CreateFile(suffix);
+    if (path.empty())
+      Fail("cannot make a scratch file in the private temporary folder");
+  }
+  return path;
+}
+
+const std::string& ScratchFolder(const std::string& suffix)
+{
+  static std::map<std::string, std::string> folders;
+  auto& path = folders[suffix];
+  if (path.empty()) {
+    path = Os::TempFolder::CreateFolder(suffix);
+    if (path.empty())
+      Fail("cannot make a scratch folder in the private temporary folder");
+  }
+  return path;
+}
+
+void WriteFile(const std::string& path, std::string_view bytes)
+{
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out)
+    Fail("cannot write a scratch file");
+}
+
+std::string ReadFile(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void Fail(std::string_view what)
+{
+  std::fprintf(stderr, "fuzz invariant broken: %.*s\n", static_cast<int>(what.size()), what.data());
+  std::fflush(stderr);
+  std::abort();
+}
+
+} // namespace FuzzSupport
