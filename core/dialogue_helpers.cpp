@@ -125,7 +125,10 @@ void WriteElement(std::string ini_path, std::string routine, std::string key, di
   }
   const std::vector<std::string> parts{element.name, offset_text(element.offset), Types::int_to_dec(element.value),
                                        element.comment};
-  Ini::WriteString(ini_path, routine, key, Strings::Join(parts, "|"));
+  // A refused write (a line break in the comment, a read-only file) must not pass for a saved one.
+  if (!Ini::WriteString(ini_path, routine, key, Strings::Join(parts, "|")))
+    fail("dialogue_helpers::WriteElement",
+         "Routine '" + routine + "' Element '" + key + "' could not be written to '" + ini_path + "'.");
 }
 
 valuetype_info ReadValuetype(std::string ini_path, std::string marker_type)

@@ -27,7 +27,8 @@ namespace dialogue_helpers {
 // its offset field holds no hexadecimal digit.
 dialogue_element ReadElement(std::string ini_path, std::string routine, std::string key);
 // Throws std::invalid_argument when the type or the comment holds a '|', which would make an
-// entry that no longer reads back; nothing is written then.
+// entry that no longer reads back; nothing is written then. Throws std::runtime_error (after an
+// error line) when the file refuses the entry (a line break in a field, a read-only file).
 void WriteElement(std::string ini_path, std::string routine, std::string key, dialogue_element element);
 // Throws std::runtime_error (after an error line) when the entry has not exactly two fields.
 valuetype_info ReadValuetype(std::string ini_path, std::string marker_type);

@@ -120,6 +120,17 @@ TEST_F(DialogueHelpers, WriterRefusesASeparatorInTypeOrComment)
   EXPECT_EQ(Text(), before);
 }
 
+TEST_F(DialogueHelpers, AnEntryTheFileRefusesIsAFailureNotASave)
+{
+  // A lone CR read from a hand-edited entry cannot be written back as one line.
+  const std::string before = Text();
+  CaptureStderr();
+  EXPECT_THROW(dialogue_helpers::WriteElement(ini_, "Talk_Guard", "elem0", {"hcitem", 1, 0, "a\rb"}),
+               std::runtime_error);
+  EXPECT_NE(GetCapturedStderr().find("dialogue_helpers::WriteElement - ERROR!"), std::string::npos);
+  EXPECT_EQ(Text(), before);
+}
+
 TEST_F(DialogueHelpers, ValueTypes)
 {
   const valuetype_info item = dialogue_helpers::ReadValuetype(ini_, "hcitem");

@@ -18,8 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzSupport::WriteFile(file, parts[0]);
   FuzzSupport::WriteFile(folder + "/Quest.values", parts[1]);
 
-  (void)CVarnholdProject::ReadProjectVersion(file);
-  (void)NeedsProjectUpgrade(file);
+  try {
+    (void)CVarnholdProject::ReadProjectVersion(file);
+    (void)NeedsProjectUpgrade(file);
+  }
+  catch (const std::exception&) {
+    // a version that is not a number
+  }
 
   CVarnholdProject project;
   try {

@@ -9,6 +9,10 @@
 #include <map>
 #include <sstream>
 
+// The sanitizers' own report line: it reaches the log even when libFuzzer has closed the target's
+// standard error (-close_fd_mask).
+extern "C" void __sanitizer_report_error_summary(const char* summary) __attribute__((weak));
+
 namespace FuzzSupport {
 
 std::vector<std::string> SplitInput(const std::uint8_t* data, std::size_t size, std::size_t count)
@@ -68,7 +72,10 @@ std::string ReadFile(const std::string& path)
 
 void Fail(std::string_view what)
 {
-  std::fprintf(stderr, "fuzz invariant broken: %.*s\n", static_cast<int>(what.size()), what.data());
+  const std::string line = "fuzz invariant broken: " + std::string(what);
+  if (__sanitizer_report_error_summary)
+    __sanitizer_report_error_summary(line.c_str());
+  std::fprintf(stderr, "%s\n", line.c_str());
   std::fflush(stderr);
   std::abort();
 }
