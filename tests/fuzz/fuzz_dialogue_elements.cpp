@@ -9,6 +9,7 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -41,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         continue; // refused: the entry would not read back
       }
       // The ini keeps no blanks at the end of a value; a value cut at a NUL byte may end in one.
-      while (!element.comment.empty() && (element.comment.back() == ' ' || element.comment.back() == '\t'))
+      while (!element.comment.empty() && std::string_view(" \t\r\v\f").find(element.comment.back()) != std::string_view::npos)
         element.comment.pop_back();
       FUZZ_CHECK(dialogue_helpers::ReadElement(copy, section, key) == element);
     }
