@@ -160,6 +160,7 @@ std::string read_dialogue_data(const std::string& asm_path, const std::string& d
 
   std::vector<std::string> names;
   talkelement_map handlers;
+  bool table_read = false;
   while (in.Good()) {
     const std::string line = Io::peek_line(in);
     const std::string line_label = get_line_label(line, false);
@@ -168,6 +169,14 @@ std::string read_dialogue_data(const std::string& asm_path, const std::string& d
       break;
     }
     if (line_label == table_label) {
+      // A second table would add its names to the first one's, and a write would then put the
+      // first table's names into both.
+      if (table_read) {
+        const std::string message = "Can't read a second talk jump table labelled " + label;
+        DLG_ERROR_THROWN("quarn_functions::dialogue::read_dialogue_data", message);
+        throw std::runtime_error(message);
+      }
+      table_read = true;
       read_talk_mapping_list(in, table_label, names);
     } else if (line_label.find("Talk_") != std::string::npos) {
       const std::string name = without_colon(line_label);

@@ -256,6 +256,7 @@ void write_dialogue_data(const std::string& asm_path, const std::string& dialogu
   const payload_parts parts = parse_payload(payload);
   const std::string table_label = with_colon(parts.label);
 
+  bool table_written = false;
   while (in.Good()) {
     const std::string line = Io::peek_line(in);
     const std::string line_label = get_line_label(line, false);
@@ -266,6 +267,10 @@ void write_dialogue_data(const std::string& asm_path, const std::string& dialogu
       break;
     }
     if (line_label == table_label) {
+      if (table_written)
+        fail<std::runtime_error>("quarn_functions::dialogue::write_dialogue_data",
+                                 "Can't write a second talk jump table labelled " + parts.label);
+      table_written = true;
       save_talk_mapping_list(in, out, table_label, parts.names);
     } else if (const std::string name = without_colon(line_label); name.find("Talk_") != std::string::npos) {
       const auto handler = parts.handlers.find(name);

@@ -202,6 +202,8 @@ TEST_F(TalkSource, ReadingFailures)
     std::string text, what;
   } cases[] = {
       {"Talk_X:\n    RTS\nTalk_X:\n    RTS\n", "Can't add duplicate talk routine handler label Talk_X"},
+      {"lut_MapObjTalkJumpTbl:\n    .WORD Talk_X\nlut_MapObjTalkJumpTbl:\n    .WORD Talk_X\nTalk_X:\n    RTS\n",
+       "Can't read a second talk jump table labelled lut_MapObjTalkJumpTbl"},
       {"Talk_X:\n    lda #$0A ;|:elem1\n", "no marker match found on line:     lda #$0A ;|:elem1"},
       {"Talk_X:\n    LDA #1 ;|:elem0 \"INC\":\"LDA\"\n",
        "no fanfare match found on line:     LDA #1 ;|:elem0 \"INC\":\"LDA\""},
@@ -305,6 +307,13 @@ TEST_F(TalkSource, WritingFailuresLeaveTheSourceUnchanged)
     EXPECT_EQ(read_file(source), original) << c.payload;
     EXPECT_FALSE(fs::exists(source + ".talk")) << c.payload;
   }
+  // A second table would get the first one's names.
+  use("lut_MapObjTalkJumpTbl:\n    .WORD Talk_None\nlut_MapObjTalkJumpTbl:\n    .WORD Talk_Sage\n");
+  EXPECT_EQ(write_failure("lut_MapObjTalkJumpTbl\nvec<1>[Talk_None]\nmap<0>{}"),
+            "Can't write a second talk jump table labelled lut_MapObjTalkJumpTbl");
+  EXPECT_EQ(read_file(source), original);
+  EXPECT_FALSE(fs::exists(source + ".talk"));
+  use(read_file(data_dir() + "/dialogue/bank_0E.asm"));
   EXPECT_EQ(run(Export::save, worked_payload, "map<1>{A=}").code, 6);
   EXPECT_EQ(read_file(source), original);
   write_file(ini, "[VALUETYPES]\n");

@@ -6,6 +6,7 @@
 #include "fuzz_support.h"
 
 #include "asmio/data_functions.h"
+#include "core/AsmDllRequest.h"
 
 #include <exception>
 #include <stdexcept>
@@ -33,30 +34,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   catch (const std::exception&) {
   }
 
+  // "asmtorom" and "romtoasm" as the program calls them, through the library's exports, on a
+  // scratch copy of the source: into an image of the game's size, then into one that every
+  // offset may lie past.
   const std::string& file = FuzzSupport::ScratchFile("bank.asm");
   FuzzSupport::WriteFile(file, source);
-  std::vector<unsigned char> image(AsmFixture::image_size, 0xA5);
-  try {
-    quarn_functions::data::read_assembly_data(file, varmap, payload, image.data(), image.size());
-  }
-  catch (const std::exception&) {
-  }
-  try {
-    quarn_functions::data::write_assembly_data(file, varmap, payload, image.data(), image.size());
-  }
-  catch (const std::exception&) {
-  }
-  // A small image: every offset of the list may lie past its end.
-  std::vector<unsigned char> small(64, 0);
-  try {
-    quarn_functions::data::read_assembly_data(file, varmap, payload, small.data(), small.size());
-  }
-  catch (const std::exception&) {
-  }
-  try {
-    quarn_functions::data::write_assembly_data(file, varmap, payload, small.data(), small.size());
-  }
-  catch (const std::exception&) {
+  FuzzSupport::LibraryRequest request(varmap, payload, file, "");
+  for (std::size_t image_size : {AsmFixture::image_size, std::size_t{64}}) {
+    std::vector<unsigned char> image(image_size, 0xA5);
+    (void)asmff1_load("asmtorom", request.Block(), image.data(), image.size());
+    (void)asmff1_save("romtoasm", request.Block(), image.data(), image.size());
   }
   return 0;
 }

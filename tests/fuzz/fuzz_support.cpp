@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <sstream>
 
 // The sanitizers' own report line: it reaches the log even when libFuzzer has closed the target's
@@ -68,6 +69,45 @@ std::string ReadFile(const std::string& path)
 {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+namespace {
+
+std::vector<std::unique_ptr<char[]>>& Allocations()
+{
+  static std::vector<std::unique_ptr<char[]>> blocks;
+  return blocks;
+}
+
+char* Allocate(std::size_t count)
+{
+  Allocations().push_back(std::make_unique<char[]>(count));
+  return Allocations().back().get();
+}
+
+} // namespace
+
+LibraryRequest::LibraryRequest(const std::string& varmap, const std::string& payload, const std::string& asm_path,
+                               const std::string& dialogue_ini)
+    : varmap_(varmap), payload_(payload), asm_path_(asm_path), dialogue_ini_(dialogue_ini)
+{
+}
+
+LibraryRequest::~LibraryRequest()
+{
+  Allocations().clear();
+}
+
+AsmDllRequest* LibraryRequest::Block()
+{
+  block_ = AsmDllRequest{&Allocate, varmap_.c_str(), payload_.c_str(), asm_path_.c_str(), dialogue_ini_.c_str(),
+                          nullptr, 0, nullptr};
+  return &block_;
+}
+
+std::string LibraryRequest::Response() const
+{
+  return block_.response ? std::string(block_.response, block_.response_length) : std::string();
 }
 
 void Fail(std::string_view what)
