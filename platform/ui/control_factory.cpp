@@ -296,6 +296,39 @@ QWidget* MakeListView(Dialog& dlg, const ControlTemplate& c, QWidget* parent)
     return t;
 }
 
+QWidget* MakeScrollBar(Dialog& dlg, const ControlTemplate& c, QWidget* parent)
+{
+    const bool vertical = Has(c.style, SBS_VERT);
+    auto* bar = new QScrollBar(vertical ? Qt::Vertical : Qt::Horizontal, parent);
+    bar->setRange(0, 0);
+    bar->setPageStep(0);
+    const int id = c.id;
+    // Qt moves the thumb for each action; the window system leaves that to the owner, so the
+    // thumb is put back and the owner told the action.
+    QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [&dlg, bar, id, vertical](int action) {
+        const int proposed = bar->sliderPosition();
+        bar->setSliderPosition(bar->value());
+        int code = -1;
+        switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
+        case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
+        case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
+        case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
+        case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
+        case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
+        case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
+        default: break;
+        }
+        if (code >= 0)
+            DeliverScroll(dlg, id, vertical, code, code == SB_THUMBTRACK ? proposed : bar->value());
+    });
+    QObject::connect(bar, &QAbstractSlider::sliderReleased, bar, [&dlg, bar, id, vertical] {
+        DeliverScroll(dlg, id, vertical, SB_THUMBPOSITION, bar->sliderPosition());
+        DeliverScroll(dlg, id, vertical, SB_ENDSCROLL, bar->value());
+    });
+    return bar;
+}
+
 } // namespace
 
 QString StaticText(const std::string& text, bool noPrefix)
@@ -341,7 +374,7 @@ QWidget* Create(Dialog& dialog, const ControlTemplate& c, const DialogUnits& uni
         p->setProperty(kStep, 10);
         w = p;
     } else if (ClassIs(cls, "ScrollBar")) {
-        w = new QScrollBar(Has(c.style, SBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
+        w = MakeScrollBar(dialog, c, parent);
     } else {
         TV_WARNING("ControlFactory::Create", "control class \"" + cls + "\" is shown as an empty area");
         w = new QWidget(parent);

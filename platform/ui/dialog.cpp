@@ -92,6 +92,30 @@ QWidget* Dialog::Item(int id) const
     return nullptr;
 }
 
+QWidget* Dialog::AddControl(const ControlTemplate& control, const QRect& pixels)
+{
+    if (!window_)
+        return nullptr;
+    QWidget* w = ControlFactory::Create(*this, control, units_, window_.get());
+    w->setGeometry(pixels);
+    template_.controls.push_back(control);
+    items_.emplace_back(control.id, w);
+    initialRects_.push_back(pixels);
+    if (window_->isVisible() && !w->isHidden())
+        w->show();
+    return w;
+}
+
+void DeliverScroll(Dialog& dialog, int controlId, bool vertical, int code, int pos)
+{
+    dialog.Guard([&] {
+        if (vertical)
+            dialog.OnVScroll(code, pos, controlId);
+        else
+            dialog.OnHScroll(code, pos, controlId);
+    });
+}
+
 const ControlTemplate* Dialog::ControlTemplateOf(int id) const
 {
     for (const ControlTemplate& c : template_.controls)

@@ -92,6 +92,9 @@ public:
     }
     // The template of the control with the id, or nullptr.
     const ControlTemplate* ControlTemplateOf(int id) const;
+    // Creates a control while the window exists (the template's rectangle is not used: the
+    // control goes to the pixel rectangle given). Returns it, or nullptr without a window.
+    QWidget* AddControl(const ControlTemplate& control, const QRect& pixels);
 
     void SetWindowText(std::string_view text);
     std::string GetWindowText() const;
@@ -149,9 +152,15 @@ protected:
     // After the client area changed size and the controls moved by the dialog's layout.
     virtual void OnSize(int cx, int cy) { (void)cx, (void)cy; }
     virtual void OnTimer(int id) { (void)id; }
+    // A scroll bar's action (SB_* code); pos is the thumb's place for SB_THUMBTRACK and
+    // SB_THUMBPOSITION, else the bar's position. The bar does not move by itself: the handler
+    // sets its position.
+    virtual void OnHScroll(int code, int pos, int controlId) { (void)code, (void)pos, (void)controlId; }
+    virtual void OnVScroll(int code, int pos, int controlId) { (void)code, (void)pos, (void)controlId; }
 
 private:
     friend class DialogWindow;
+    friend void DeliverScroll(Dialog& dialog, int controlId, bool vertical, int code, int pos);
 
     bool Build(QWidget* parent);
     void Teardown();
@@ -185,5 +194,8 @@ private:
     int result_ = IDCANCEL;
     std::optional<std::string> abortText_;
 };
+
+// Hands a scroll bar's action to its dialog (used by the scroll bars the dialog builds).
+void DeliverScroll(Dialog& dialog, int controlId, bool vertical, int code, int pos);
 
 } // namespace Gui

@@ -94,6 +94,23 @@ inline constexpr int SW_SHOW = 5;
 // Window messages the program numbers itself; registered messages are numbered from 0xC000.
 inline constexpr unsigned WM_APP = 0x8000;
 
+// Scroll codes of WM_HSCROLL and WM_VSCROLL.
+inline constexpr int SB_LINELEFT = 0;
+inline constexpr int SB_LINEUP = 0;
+inline constexpr int SB_LINERIGHT = 1;
+inline constexpr int SB_LINEDOWN = 1;
+inline constexpr int SB_PAGELEFT = 2;
+inline constexpr int SB_PAGEUP = 2;
+inline constexpr int SB_PAGERIGHT = 3;
+inline constexpr int SB_PAGEDOWN = 3;
+inline constexpr int SB_THUMBPOSITION = 4;
+inline constexpr int SB_THUMBTRACK = 5;
+inline constexpr int SB_TOP = 6;
+inline constexpr int SB_LEFT = 6;
+inline constexpr int SB_BOTTOM = 7;
+inline constexpr int SB_RIGHT = 7;
+inline constexpr int SB_ENDSCROLL = 8;
+
 // Mouse key flags of mouse messages.
 inline constexpr unsigned MK_LBUTTON = 0x1;
 inline constexpr unsigned MK_RBUTTON = 0x2;

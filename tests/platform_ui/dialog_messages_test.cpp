@@ -1,12 +1,15 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/prompts.h"
+#include "platform/ui/scroll_bar.h"
+#include "platform/ui/style_names.h"
 #include "platform/ui/user_input.h"
 #include "platform/ui/window_messages.h"
 #include "ui_test_support.h"
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -186,4 +189,76 @@ TEST_F(DialogMessagesTest, PopupMenusAnswerFromTheQueue)
     EXPECT_EQ(Prompts::PopupMenu(m), 0);
     EXPECT_EQ(failures.messages, std::vector<std::string>{"unanswered pop-up menu: \"Copy||Paste\""});
     EXPECT_EQ(ui.Prompts().Log().at(0).menu.size(), 3u);
+}
+
+namespace {
+
+const char* kScrollScript = "// s\n"
+                            "2 DIALOGEX 0, 0, 120, 80\n"
+                            "STYLE DS_SETFONT | WS_POPUP | WS_CAPTION\n"
+                            "FONT 8, \"MS Shell Dlg\"\n"
+                            "BEGIN\n"
+                            "    SCROLLBAR 30,0,60,100,10\n"
+                            "    SCROLLBAR 31,105,0,10,50,SBS_VERT\n"
+                            "END\n";
+
+class Scrolled : public Dialog {
+public:
+    explicit Scrolled(const ResourceInstance& r) : Dialog(2, nullptr, &r) {}
+    std::vector<std::string> log;
+
+protected:
+    void OnHScroll(int code, int pos, int id) override { Add("h", code, pos, id); }
+    void OnVScroll(int code, int pos, int id) override { Add("v", code, pos, id); }
+
+private:
+    void Add(const char* which, int code, int pos, int id)
+    {
+        log.push_back(std::string(which) + " " + std::to_string(code) + " " + std::to_string(pos) + " " +
+                      std::to_string(id));
+    }
+};
+
+} // namespace
+
+TEST_F(DialogMessagesTest, ScrollBarsReportActionsAndMoveOnlyFromCode)
+{
+    r_.Add("S.RC", "RES_RC", kScrollScript);
+    Scrolled d(r_.Get());
+    ASSERT_TRUE(d.Create());
+    ScrollBar h = d.Get<ScrollBar>(30);
+    h.SetScrollRange(0, 240);
+    EXPECT_EQ(h.SetScrollPos(10), 0);
+    EXPECT_EQ(h.SetScrollPos(999), 10);
+    EXPECT_EQ(h.GetScrollPos(), 240);
+    h.SetScrollPos(10);
+    EXPECT_TRUE(d.log.empty()); // code notifies nobody
+
+    auto* bar = static_cast<QScrollBar*>(d.Item(30));
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(h.GetScrollPos(), 10); // the owner moves the bar, not the user's action
+    d.Get<ScrollBar>(31).SetScrollRange(0, 48);
+    static_cast<QScrollBar*>(d.Item(31))->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(d.log, (std::vector<std::string>{"h 1 10 30", "h 2 10 30", "v 7 0 31"}));
+}
+
+TEST_F(DialogMessagesTest, ControlsAddedAtRunTimeNotifyLikeTemplateOnes)
+{
+    Surface d(r_.Get());
+    ASSERT_TRUE(d.Create());
+    ControlTemplate button;
+    button.keyword = "PUSHBUTTON";
+    button.className = "Button";
+    button.text = "Enemies";
+    button.id = 2003;
+    button.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+    QWidget* w = d.AddControl(button, QRect(5, 5, 60, 20));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(d.Item(2003), w);
+    EXPECT_EQ(w->geometry(), QRect(5, 5, 60, 20));
+    int clicked = 0;
+    d.OnRange(2000, 2100, BN_CLICKED, [&](int id) { clicked = id; });
+    UserInput::Click(d, 2003);
+    EXPECT_EQ(clicked, 2003);
 }
