@@ -8,6 +8,7 @@
 #include "platform/ui/qt_text.h"
 #include "platform/ui/style_names.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -22,6 +23,9 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QToolButton>
+
+#include <algorithm>
 #include <QTreeWidget>
 
 namespace Gui::ControlFactory {
@@ -329,6 +333,48 @@ QWidget* MakeScrollBar(Dialog& dlg, const ControlTemplate& c, QWidget* parent)
     return bar;
 }
 
+// An up-down control: two arrow buttons over a position in a range. An arrow asks the owner
+// (UDN_DELTAPOS with the position and the step; a non-zero answer refuses), then moves the
+// position within the range and tells the owner by a scroll notice (SB_THUMBPOSITION).
+QWidget* MakeSpin(Dialog& dlg, const ControlTemplate& c, QWidget* parent)
+{
+    const bool horizontal = Has(c.style, UDS_HORZ);
+    auto* box = new QWidget(parent);
+    box->setProperty(kSpinLower, 0);
+    box->setProperty(kSpinUpper, 100);
+    box->setProperty(kSpinPos, 0);
+    auto* layout = new QBoxLayout(horizontal ? QBoxLayout::RightToLeft : QBoxLayout::TopToBottom, box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const int id = c.id;
+    for (int delta : {+1, -1}) {
+        auto* b = new QToolButton(box);
+        b->setArrowType(horizontal ? (delta > 0 ? Qt::RightArrow : Qt::LeftArrow) : (delta > 0 ? Qt::UpArrow : Qt::DownArrow));
+        b->setAutoRepeat(true);
+        b->setObjectName(delta > 0 ? QStringLiteral("up") : QStringLiteral("down"));
+        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        b->setFocusPolicy(Qt::NoFocus);
+        layout->addWidget(b);
+        QObject::connect(b, &QToolButton::clicked, box, [&dlg, box, id, delta, horizontal] {
+            const int pos = box->property(kSpinPos).toInt();
+            NotifyInfo info;
+            info.id = id;
+            info.code = UDN_DELTAPOS;
+            info.item = pos;
+            info.subItem = delta;
+            if (dlg.NotifyForResult(info) != 0)
+                return;
+            const int lo = box->property(kSpinLower).toInt();
+            const int hi = box->property(kSpinUpper).toInt();
+            const int next = std::clamp(pos + delta, std::min(lo, hi), std::max(lo, hi));
+            box->setProperty(kSpinPos, next);
+            DeliverScroll(dlg, id, !horizontal, SB_THUMBPOSITION, next);
+            DeliverScroll(dlg, id, !horizontal, SB_ENDSCROLL, next);
+        });
+    }
+    return box;
+}
+
 } // namespace
 
 QString StaticText(const std::string& text, bool noPrefix)
@@ -373,6 +419,18 @@ QWidget* Create(Dialog& dialog, const ControlTemplate& c, const DialogUnits& uni
         p->setOrientation(Has(c.style, PBS_VERTICAL) ? Qt::Vertical : Qt::Horizontal);
         p->setProperty(kStep, 10);
         w = p;
+    } else if (ClassIs(cls, "MfcLink")) {
+        // A link shown as underlined text; a click is the button's BN_CLICKED.
+        auto* b = new QPushButton(ToQt(c.text), parent);
+        b->setFlat(true);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setStyleSheet(QStringLiteral("QPushButton { color: #0066cc; text-decoration: underline; border: none; "
+                                        "text-align: left; }"));
+        const int id = c.id;
+        QObject::connect(b, &QAbstractButton::clicked, b, [&dialog, id] { dialog.Notify(id, BN_CLICKED); });
+        w = b;
+    } else if (ClassIs(cls, "msctls_updown32")) {
+        w = MakeSpin(dialog, c, parent);
     } else if (ClassIs(cls, "ScrollBar")) {
         w = MakeScrollBar(dialog, c, parent);
     } else {

@@ -21,6 +21,9 @@ inline constexpr const char* kStyle = "tvStyle";
 inline constexpr const char* kExStyle = "tvExStyle";
 inline constexpr const char* kClass = "tvClass";
 inline constexpr const char* kStep = "tvStep"; // progress bars: the step of StepIt
+inline constexpr const char* kSpinLower = "tvSpinLower"; // up-down controls: range and position
+inline constexpr const char* kSpinUpper = "tvSpinUpper";
+inline constexpr const char* kSpinPos = "tvSpinPos";
 
 // A static's text without its mnemonic marks: "&&" shows one "&", a single "&" none.
 QString StaticText(const std::string& text, bool noPrefix);

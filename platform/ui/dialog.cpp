@@ -147,10 +147,12 @@ void Dialog::Notify(int id, int code)
     Notify(info);
 }
 
-void Dialog::Notify(const NotifyInfo& info)
+void Dialog::Notify(const NotifyInfo& info) { NotifyForResult(info); }
+
+std::intptr_t Dialog::NotifyForResult(const NotifyInfo& info)
 {
     if (!window_)
-        return;
+        return 0;
     const int id = info.id;
     const int code = info.code;
     const NotifyInfo outer = current_;
@@ -168,7 +170,9 @@ void Dialog::Notify(const NotifyInfo& info)
     } else if (code == BN_CLICKED && id == IDCANCEL) {
         Guard([this] { OnCancel(); });
     }
+    const std::intptr_t result = current_.result;
     current_ = outer;
+    return result;
 }
 
 void Dialog::OnMessage(unsigned message, MessageHandler handler) { messages_[message] = std::move(handler); }

@@ -36,6 +36,8 @@ struct NotifyInfo {
     int item = -1;
     int subItem = -1;
     QPoint point;
+    // What the handler answers (SetNotifyResult); 0 unless it sets one.
+    std::intptr_t result = 0;
 };
 
 // A dialog built from its template in our resource scripts. Controls are found by their ids;
@@ -106,8 +108,12 @@ public:
     // IDCANCEL (BN_CLICKED) run OnOK and OnCancel.
     void Notify(int id, int code);
     void Notify(const NotifyInfo& info);
+    // As Notify, returning the handler's answer (for notices that ask, like UDN_DELTAPOS).
+    std::intptr_t NotifyForResult(const NotifyInfo& info);
     // The notification being handled (valid inside a handler).
     const NotifyInfo& CurrentNotify() const { return current_; }
+    // Inside a handler: the answer to the notice (non-zero refuses an up-down change).
+    void SetNotifyResult(std::intptr_t result) { current_.result = result; }
 
     // Messages of the program's own numbers (WM_APP + n, registered messages), sent synchronously
     // to the handler bound to them; a message without a handler answers 0.

@@ -134,6 +134,7 @@ inline constexpr std::uint32_t UDS_SETBUDDYINT = 0x2u;
 inline constexpr std::uint32_t UDS_ALIGNRIGHT = 0x4u;
 inline constexpr std::uint32_t UDS_AUTOBUDDY = 0x10u;
 inline constexpr std::uint32_t UDS_ARROWKEYS = 0x20u;
+inline constexpr std::uint32_t UDS_HORZ = 0x40u;
 
 // The value of a style name, or nothing for a name the table does not hold.
 std::optional<std::uint32_t> StyleValue(std::string_view name);

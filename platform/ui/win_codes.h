@@ -75,6 +75,8 @@ inline constexpr int NM_DBLCLK = -3;
 inline constexpr int NM_RCLICK = -5;
 inline constexpr int NM_CUSTOMDRAW = -12;
 inline constexpr int LVN_ITEMCHANGED = -101;
+// Up-down (spin) control: an arrow was pressed; the handler may refuse the change.
+inline constexpr int UDN_DELTAPOS = -722;
 
 // Errors of list and combo boxes.
 inline constexpr int CB_ERR = -1;

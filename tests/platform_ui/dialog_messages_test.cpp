@@ -2,6 +2,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/scroll_bar.h"
+#include "platform/ui/spin_button.h"
 #include "platform/ui/style_names.h"
 #include "platform/ui/user_input.h"
 #include "platform/ui/window_messages.h"
@@ -261,4 +262,39 @@ TEST_F(DialogMessagesTest, ControlsAddedAtRunTimeNotifyLikeTemplateOnes)
     d.OnRange(2000, 2100, BN_CLICKED, [&](int id) { clicked = id; });
     UserInput::Click(d, 2003);
     EXPECT_EQ(clicked, 2003);
+}
+
+TEST_F(DialogMessagesTest, SpinArrowsAskTheOwnerThenMoveWithinTheRange)
+{
+    r_.Add("U.RC", "RES_RC",
+           "// u\n3 DIALOGEX 0, 0, 60, 40\nSTYLE DS_SETFONT | WS_POPUP\nFONT 8, \"MS Shell Dlg\"\nBEGIN\n"
+           "    CONTROL \"\",40,\"msctls_updown32\",UDS_ARROWKEYS,4,4,10,14\nEND\n");
+    struct Spun : Dialog {
+        explicit Spun(const ResourceInstance& r) : Dialog(3, nullptr, &r) {}
+        std::vector<int> reported;
+        void OnVScroll(int code, int pos, int) override
+        {
+            if (code == SB_THUMBPOSITION)
+                reported.push_back(pos);
+        }
+    } d(r_.Get());
+    ASSERT_TRUE(d.Create());
+    SpinButton s = d.Get<SpinButton>(40);
+    s.SetRange32(0, 2);
+    EXPECT_EQ(s.SetPos32(1), 0);
+    std::vector<std::pair<int, int>> asked;
+    bool refuse = false;
+    d.On(40, UDN_DELTAPOS, [&] {
+        asked.push_back({d.CurrentNotify().item, d.CurrentNotify().subItem});
+        if (refuse)
+            d.SetNotifyResult(1);
+    });
+    s.PressArrow(+1);
+    s.PressArrow(+1); // already at the top: stays
+    refuse = true;
+    s.PressArrow(-1);
+    EXPECT_EQ(s.GetPos32(), 2);
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}, {2, -1}}));
+    EXPECT_EQ(d.reported, (std::vector<int>{2, 2}));
+    EXPECT_THROW(d.Get<ScrollBar>(40), std::logic_error);
 }
