@@ -9,3 +9,4 @@
 #define IDD_APPSETTINGS                 118
 #define IDD_IMPORT                      122
 #define IDD_EDITORDIGEST2               230
+#define IDS_PROGRAMCAPTION              225
