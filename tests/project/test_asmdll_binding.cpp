@@ -92,7 +92,7 @@ protected:
   }
 
   TempFolder dir;
-  AppSettings settings;
+  AppSettings settings{"unused.appsettings"};
   CVarnholdProject project;
   std::vector<std::string> asked, shown;
 };
@@ -165,7 +165,7 @@ TEST_F(Binding, ALibraryOutsideTheProgramFolderIsAskedForOnce)
   }
 
   // Another settings store (another user) is asked anew; a yes is remembered as well.
-  AppSettings other;
+  AppSettings other("unused.appsettings");
   LibraryTrust::SetSettings(&other);
   answer = true;
   EXPECT_TRUE(IsAsmDll(copy));
@@ -175,7 +175,7 @@ TEST_F(Binding, ALibraryOutsideTheProgramFolderIsAskedForOnce)
 
   // Without a question installed, an unconfirmed library is refused.
   LibraryTrust::SetConfirmation(nullptr);
-  AppSettings fresh;
+  AppSettings fresh("unused.appsettings");
   LibraryTrust::SetSettings(&fresh);
   EXPECT_FALSE(IsAsmDll(copy));
 }

@@ -120,7 +120,7 @@ TEST(ProjectObject, ContentFolderFollowsTheKind)
 
 TEST(ProjectObject, AsmMismatchWarningTruthTable)
 {
-  AppSettings settings;
+  AppSettings settings("unused.appsettings");
   EXPECT_TRUE(settings.WarnAssemblyDllCompatibility) << "the setting is on by default";
 
   CVarnholdProject project;

@@ -1,0 +1,40 @@
+#include "ui/EditorWithBackground.h"
+
+#include "project/VarnholdProject.h"
+#include "ui/AppSettings.h"
+
+#include "platform/ui/prompts.h"
+
+CEditorWithBackground::CEditorWithBackground(int templateId, QWidget* parent, const Gui::ResourceInstance* resources)
+    : CSaveableDialog(templateId, parent, resources)
+{
+}
+
+bool CEditorWithBackground::OnInitDialog()
+{
+    Gui::Dialog::OnInitDialog();
+    ApplyAppFont();
+    if (!m_proj) {
+        EndDialog(IDABORT);
+        m_initAborted = true;
+        Gui::Prompts::MessageBox(std::string(RuntimeClassName()) + " cannot launch without access to the project.",
+                                 MB_OK, {}, Parent());
+        return true;
+    }
+    if (!m_proj->ApplicationSettings) {
+        m_initAborted = true;
+        Gui::Prompts::MessageBox(std::string(RuntimeClassName()) + " cannot launch without access to app settings.",
+                                 MB_OK, {}, Parent());
+        EndDialog(IDABORT);
+        return true;
+    }
+    SetBackgroundEnabled(m_proj->ApplicationSettings->ShowBackgroundArt);
+    return true;
+}
+
+void CEditorWithBackground::PaintTitle(Gui::Canvas& canvas) { m_title.Paint(canvas); }
+
+void CEditorWithBackground::OnPaint(Gui::Canvas& canvas)
+{
+    PaintBackgroundDialog(*this, *this, canvas, [this](Gui::Canvas& c) { PaintTitle(c); });
+}

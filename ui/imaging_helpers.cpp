@@ -1,0 +1,31 @@
+#include "ui/imaging_helpers.h"
+
+namespace Imaging {
+
+namespace {
+unsigned long g_token = 0;
+}
+
+bool InitGdiplus()
+{
+    g_token = 1;
+    return true;
+}
+
+void ShutdownGdiplus() { g_token = 0; }
+
+unsigned long GdiplusToken() { return g_token; }
+
+std::unique_ptr<QImage> LoadResourceImage(const Gui::ResourceInstance& resources, std::string_view name,
+                                          std::string_view type)
+{
+    const Gui::ResourceEntry* entry = resources.Find(name, type);
+    if (!entry || entry->bytes.empty())
+        return nullptr;
+    auto image = std::make_unique<QImage>();
+    if (!image->loadFromData(entry->bytes.data(), static_cast<int>(entry->bytes.size())))
+        return nullptr;
+    return image;
+}
+
+} // namespace Imaging
