@@ -219,6 +219,7 @@ TEST(Application, StartsReadsItsSettingsRunsTheLoopOnACopyAndWritesIt)
         EXPECT_EQ(app.Settings().MruMaxCount, 4u);
         EXPECT_EQ(app.Settings().MRU, std::vector<std::string>{"/p/A.do1rom"});
         EXPECT_EQ(app.Settings().RunExe, "") << "the loop works on a copy";
+        EXPECT_FALSE(app.DialogIndex().empty()) << "the dialog index was built";
         EXPECT_EQ(app.ExitInstance(), 0);
     }
     const std::string out = testing::internal::GetCapturedStdout();

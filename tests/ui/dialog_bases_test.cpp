@@ -3,12 +3,16 @@
 #include "ui/FFBaseApp.h"
 #include "ui/FFBaseDlg.h"
 #include "ui/GradientTitle.h"
+#include "ui/ui_helpers.h"
 
 #include "frame_test_support.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/user_input.h"
 #include "project/VarnholdProject.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -356,4 +360,39 @@ TEST(DialogBases, ControlsOverTheBackgroundGetTheWhiteBrushAsNoBrushIsEverMade)
             EXPECT_EQ(answer.transparentMode, c.transparentMode) << c.className << " " << c.exTransparent;
         }
     }
+}
+
+TEST(DialogBases, TheBackgroundIsFilledWithTheWindowColourOnlyWhenSwitchedOn)
+{
+    CBackgroundMixin mixin;
+    for (bool on : {false, true}) {
+        QImage image(20, 10, QImage::Format_RGB32);
+        image.fill(QColor(10, 20, 30));
+        {
+            QPainter painter(&image);
+            Gui::Canvas canvas(painter);
+            mixin.SetBackgroundEnabled(on);
+            mixin.PaintBackground(canvas, image.rect());
+        }
+        EXPECT_EQ(image.pixelColor(19, 9), on ? QColor(255, 255, 255) : QColor(10, 20, 30)) << on;
+        EXPECT_EQ(mixin.TransparentBrush(), std::nullopt) << "no brush is ever made";
+    }
+}
+
+TEST(DialogBases, AUiExceptionLogsWhereItWasMadeAndKeepsItsText)
+{
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    const Ui::ui_exception e("Loading.cpp", 42, "CLoading::Init", "The loading window could not start.");
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_STREQ(e.what(), "The loading window could not start.");
+    EXPECT_EQ(err.rfind("ui_helpers(", 0), 0u) << err;
+    EXPECT_NE(err.find("): Ui::ui_exception::ui_exception - ERROR! Caught Ui::ui_exception at\n"
+                       "Loading(42): CLoading::Init - "),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(out, "The loading window could not start.\n");
+    const Ui::ui_exception copy = e;
+    EXPECT_STREQ(copy.what(), e.what());
 }
