@@ -2,6 +2,7 @@
 #include "ui/EditorWithBackground.h"
 #include "ui/FFBaseApp.h"
 #include "ui/FFBaseDlg.h"
+#include "ui/DualTitle.h"
 #include "ui/GradientTitle.h"
 #include "ui/ui_helpers.h"
 
@@ -395,4 +396,45 @@ TEST(DialogBases, AUiExceptionLogsWhereItWasMadeAndKeepsItsText)
     EXPECT_EQ(out, "The loading window could not start.\n");
     const Ui::ui_exception copy = e;
     EXPECT_STREQ(copy.what(), e.what());
+}
+
+TEST(DialogBases, TitleBannersTakeTheApplicationsTitleFont)
+{
+    {
+        HelpRecordingApp app;
+        ASSERT_TRUE(app.Fonts().Title());
+        const int height = app.Fonts().Title()->height;
+        EXPECT_EQ(height, -MulDiv(36, FontSet::ScreenDpiY(), 72));
+        GradientTitle banner;
+        ASSERT_TRUE(banner.font);
+        EXPECT_EQ(banner.font->height, height * 60 / 100) << "60 % of the title font, truncated";
+        EXPECT_EQ(banner.font->weight, 700);
+        DualTitle dual;
+        ASSERT_TRUE(dual.titleFont && dual.subtitleFont);
+        EXPECT_EQ(dual.titleFont->height, height) << "full size";
+        EXPECT_EQ(dual.subtitleFont->height, app.Fonts().Second()->height);
+    }
+    EXPECT_FALSE(GradientTitle().font) << "no application, no font";
+}
+
+TEST(DialogBases, TheTwoLineBannerMeasuresWithoutDrawingAndAnEmptyTitleLeavesTheRectangle)
+{
+    QImage image(400, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const QImage before = image;
+    QPainter painter(&image);
+    Gui::Canvas canvas(painter);
+    DualTitle banner;
+    QRect out(1, 2, 3, 4);
+    banner.Paint(canvas, 30, false, out);
+    EXPECT_EQ(out, QRect(1, 2, 3, 4)) << "an empty title draws nothing";
+
+    banner.title = "Tolvane";
+    banner.subtitle = "Demo";
+    banner.Paint(canvas, 30, true, out);
+    painter.end();
+    EXPECT_EQ(image, before) << "measuring draws nothing";
+    EXPECT_EQ(out.left(), 18);
+    EXPECT_LT(out.top(), 30) << "moved up by a fifth of its height";
+    EXPECT_GT(out.height(), 0);
 }
