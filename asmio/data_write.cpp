@@ -259,6 +259,11 @@ std::size_t save_datarow(SourceWriter& out, std::string_view line, const asm_var
   std::size_t done = values_start;
   std::size_t count = 0;
   for (; match; match = all_values ? find_data_value(code, match->end()) : std::nullopt) {
+    // Two values with nothing between them ("%0001907" reads as %0001 and 907) would run into one
+    // another once either is written in another length or notation.
+    if (const auto next = find_data_value(code, match->end()); next && next->pos == match->end())
+      throw std::runtime_error("can't rewrite the values of a datarow line whose values run together: " +
+                               std::string(line));
     out.WriteRaw(code.substr(done, match->pos - done));
     out.WriteRaw(format_rom_value(code.substr(match->pos, match->len), image, position.offset, width,
                                   mapping.symbols, position.index, varmap));

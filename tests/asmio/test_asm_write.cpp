@@ -282,6 +282,13 @@ TEST(AsmWrite, FailuresLeaveTheSourceUnchanged)
   }
   Writer w;
   EXPECT_EQ(w.failure(source, "map<0>{}", "vec<1>[1 HP vec<1>[0] vec<0>[]"), "bad closing body symbol");
+  // Values without a separator: written in another length they would read back as other values.
+  for (const std::string row : {"  .BYTE 14, %00001907", "  .BYTE 12AB"}) {
+    Writer v;
+    EXPECT_EQ(v.failure("lut_L:\n" + row + "\n", "map<0>{}", "vec<1>[4 lut_L vec<1>[0] vec<0>[]]"),
+              "can't rewrite the values of a datarow line whose values run together: " + row)
+        << row;
+  }
 }
 
 TEST(AsmWrite, MissingSourceIsRefused)

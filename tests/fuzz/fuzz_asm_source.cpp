@@ -8,6 +8,7 @@
 #include "asmio/SourceWriter.h"
 #include "asmio/data_functions.h"
 
+#include <cstdio>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -62,8 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::uint8_t> again(AsmFixture::image_size, 0x5A);
     const bool reread = Read(rewritten, varmap, mappings, again);
     // A source that read, rewritten with its own values, reads to the same image.
-    if (read && reread)
-      FUZZ_CHECK(again == image);
+    if (read && reread && again != image) {
+      for (std::size_t i = 0; i < image.size(); ++i)
+        if (again[i] != image[i])
+          std::fprintf(stderr, "offset %zu: read %02x, read after the write %02x\n", i, image[i], again[i]);
+      std::fprintf(stderr, "the source as written:\n%s\n", rewritten.c_str());
+      FuzzSupport::Fail("a source rewritten with its own values reads to the same image");
+    }
   }
   return 0;
 }
