@@ -1,6 +1,6 @@
 #include "asmio/dialogue_functions.h"
 
-#include "asmio/dialogue_log.h"
+#include "asmio/dialogue_internal.h"
 #include "core/Regex.h"
 #include "core/dialogue_helpers.h"
 #include "core/ini_functions.h"
@@ -14,11 +14,9 @@ using std_assembly::shared::text_span;
 bool HasTalkEndParseMarker(const std::string& dialogue_ini, std::string_view line)
 {
   const std::string marker = Ini::ReadString(dialogue_ini, "Label_EndParsingMarker", "value", "");
-  if (marker.empty()) {
-    const std::string message = "Label_EndParsingMarker not defined in the dialogueini file";
-    DLG_ERROR_THROWN("quarn_functions::HasTalkEndParseMarker", message);
-    throw std::runtime_error(message);
-  }
+  if (marker.empty())
+    dialogue_internal::fail<std::runtime_error>("quarn_functions::HasTalkEndParseMarker",
+                                                "Label_EndParsingMarker not defined in the dialogueini file");
   return line.find(marker) != std::string_view::npos;
 }
 
@@ -85,11 +83,9 @@ namespace dialogue_file {
 
 std::string break_raw_tag(std::string_view tag, std::string& rest)
 {
-  if (!tag.starts_with("|:")) {
-    const std::string message = "unsupported tag format '" + std::string(tag) + "'";
-    DLG_ERROR_THROWN("dialogue_file::break_raw_tag", message);
-    throw std::invalid_argument(message);
-  }
+  if (!tag.starts_with("|:"))
+    quarn_functions::dialogue_internal::fail<std::invalid_argument>(
+        "dialogue_file::break_raw_tag", "unsupported tag format '" + std::string(tag) + "'");
   tag.remove_prefix(2);
   const std::size_t space = tag.find(' ');
   if (space == std::string_view::npos) {

@@ -1,6 +1,7 @@
 #include "asmio/dialogue_functions.h"
 
 #include "asmio/data_functions.h"
+#include "asmio/dialogue_internal.h"
 #include "asmio/dialogue_log.h"
 #include "asmio/io_functions.h"
 #include "core/string_functions.h"
@@ -12,22 +13,9 @@
 namespace quarn_functions {
 
 using namespace std_assembly::shared;
+using namespace dialogue_internal;
 
 namespace {
-
-std::string with_colon(std::string label)
-{
-  if (!label.ends_with(':'))
-    label += ':';
-  return label;
-}
-
-std::string without_colon(std::string label)
-{
-  if (label.ends_with(':'))
-    label.pop_back();
-  return label;
-}
 
 // One leading ';', then one trailing ';', removed; white space kept.
 std::string element_comment(std::string comment)
@@ -37,19 +25,6 @@ std::string element_comment(std::string comment)
   if (comment.ends_with(';'))
     comment.pop_back();
   return comment;
-}
-
-// The text of the line from just after the "|:" of its "|:elem".
-std::string element_text(std::string_view line)
-{
-  const std::size_t at = line.find("|:elem");
-  return at == std::string_view::npos ? std::string() : std::string(line.substr(at + 2));
-}
-
-template <class E> [[noreturn]] void fail(const char* function, const std::string& message)
-{
-  DLG_ERROR_THROWN(function, message);
-  throw E(message);
 }
 
 } // namespace
@@ -171,11 +146,9 @@ std::string read_dialogue_data(const std::string& asm_path, const std::string& d
     if (line_label == table_label) {
       // A second table would add its names to the first one's, and a write would then put the
       // first table's names into both.
-      if (table_read) {
-        const std::string message = "Can't read a second talk jump table labelled " + label;
-        DLG_ERROR_THROWN("quarn_functions::dialogue::read_dialogue_data", message);
-        throw std::runtime_error(message);
-      }
+      if (table_read)
+        fail<std::runtime_error>("quarn_functions::dialogue::read_dialogue_data",
+                                 "Can't read a second talk jump table labelled " + label);
       table_read = true;
       read_talk_mapping_list(in, table_label, names);
     } else if (line_label.find("Talk_") != std::string::npos) {

@@ -1,6 +1,7 @@
 #include "asmio/dialogue_functions.h"
 
 #include "asmio/data_functions.h"
+#include "asmio/dialogue_internal.h"
 #include "asmio/dialogue_log.h"
 #include "asmio/io_functions.h"
 #include "asmio/work_file.h"
@@ -13,34 +14,9 @@
 namespace quarn_functions {
 
 using namespace std_assembly::shared;
+using namespace dialogue_internal;
 
 namespace {
-
-std::string with_colon(std::string label)
-{
-  if (!label.ends_with(':'))
-    label += ':';
-  return label;
-}
-
-std::string without_colon(std::string label)
-{
-  if (label.ends_with(':'))
-    label.pop_back();
-  return label;
-}
-
-std::string element_text(std::string_view line)
-{
-  const std::size_t at = line.find("|:elem");
-  return at == std::string_view::npos ? std::string() : std::string(line.substr(at + 2));
-}
-
-template <class E> [[noreturn]] void fail(const char* function, const std::string& message)
-{
-  DLG_ERROR_THROWN(function, message);
-  throw E(message);
-}
 
 // Leading white space skipped, reading stops at the first non-digit, no digit gives 0.
 unsigned long read_unsigned(std::string_view text)
