@@ -1,10 +1,9 @@
 #include "asmio/data_functions.h"
 
-#include "asmio/MappingIndex.h"
 #include "asmio/asm_lines.h"
 #include "asmio/asm_tabletype.h"
+#include "asmio/data_walk.h"
 #include "asmio/io_functions.h"
-#include "asmio/std_assembly.h"
 #include "core/container_text.h"
 #include "core/core_exceptions.h"
 #include "core/error_lines.h"
@@ -213,30 +212,14 @@ int read_assembly_data(const std::string& asm_path, const std::string& varmap_te
 void read_assembly_source(SourceReader& in, const asm_varmap& varmap, const std::vector<asm_sourcemapping>& mappings,
                           rom_image& image)
 {
-  const MappingIndex index(mappings);
-  std_assembly::process_assembly_source(
+  walk_places(
       in, mappings,
-      [&](SourceReader& stream, std::vector<std::uint32_t>& counters, const std::vector<asm_sourcemapping>&) {
-        const asm_sourcemapping* mapping = peek_line_mapping(stream, index);
-        if (!mapping) {
-          Io::skip_line(stream);
-          return;
-        }
-        switch (mapping->type) {
-        case asm_sourcetype::opval: read_opval(stream, *mapping, varmap, image); break;
-        case asm_sourcetype::cond: read_cond(stream, *mapping, image); break;
-        case asm_sourcetype::table: read_table(stream, *mapping, varmap, image); break;
-        case asm_sourcetype::label:
-        case asm_sourcetype::labelval: read_label(stream, *mapping, varmap, image); break;
-        default: {
-          const std::string message = "mapping " + mapping->name + " has unsupported type " +
-                                      std::to_string(static_cast<std::int32_t>(mapping->type));
-          TV_ERROR_THROWN("quarn_functions::data::read_mapped_line", message);
-          throw std::runtime_error(message);
-        }
-        }
-        ++counters[index.IndexOf(mapping)];
-      });
+      {.unmarked = [](SourceReader& stream) { Io::skip_line(stream); },
+       .opval = [&](SourceReader& stream, const asm_sourcemapping& m) { read_opval(stream, m, varmap, image); },
+       .cond = [&](SourceReader& stream, const asm_sourcemapping& m) { read_cond(stream, m, image); },
+       .table = [&](SourceReader& stream, const asm_sourcemapping& m) { read_table(stream, m, varmap, image); },
+       .label = [&](SourceReader& stream, const asm_sourcemapping& m) { read_label(stream, m, varmap, image); }},
+      "quarn_functions::data::read_mapped_line");
 }
 
 } // namespace data

@@ -1,10 +1,9 @@
 #include "asmio/data_functions.h"
 
-#include "asmio/MappingIndex.h"
 #include "asmio/asm_lines.h"
 #include "asmio/asm_tabletype.h"
+#include "asmio/data_walk.h"
 #include "asmio/io_functions.h"
-#include "asmio/std_assembly.h"
 #include "asmio/work_file.h"
 #include "core/path_functions.h"
 #include "core/system_errors.h"
@@ -312,30 +311,14 @@ int write_assembly_data(const std::string& asm_path, const std::string& varmap_t
 void save_assembly_source(SourceReader& in, SourceWriter& out, const asm_varmap& varmap,
                           const std::vector<asm_sourcemapping>& mappings, const rom_image& image)
 {
-  const MappingIndex index(mappings);
-  std_assembly::process_assembly_source(
+  walk_places(
       in, mappings,
-      [&](SourceReader& stream, std::vector<std::uint32_t>& counters, const std::vector<asm_sourcemapping>&) {
-        const asm_sourcemapping* mapping = peek_line_mapping(stream, index);
-        if (!mapping) {
-          Io::copy_line(stream, out);
-          return;
-        }
-        switch (mapping->type) {
-        case asm_sourcetype::opval: save_opval(out, stream, *mapping, varmap, image); break;
-        case asm_sourcetype::cond: save_cond(out, stream, *mapping, image); break;
-        case asm_sourcetype::table: save_table(out, stream, *mapping, varmap, image); break;
-        case asm_sourcetype::label:
-        case asm_sourcetype::labelval: save_label(out, stream, *mapping, varmap, image); break;
-        default: {
-          const std::string message = "mapping " + mapping->name + " has unsupported type " +
-                                      std::to_string(static_cast<std::int32_t>(mapping->type));
-          TV_ERROR_THROWN("quarn_functions::data::save_mapped_line", message);
-          throw std::runtime_error(message);
-        }
-        }
-        ++counters[index.IndexOf(mapping)];
-      });
+      {.unmarked = [&](SourceReader& stream) { Io::copy_line(stream, out); },
+       .opval = [&](SourceReader& stream, const asm_sourcemapping& m) { save_opval(out, stream, m, varmap, image); },
+       .cond = [&](SourceReader& stream, const asm_sourcemapping& m) { save_cond(out, stream, m, image); },
+       .table = [&](SourceReader& stream, const asm_sourcemapping& m) { save_table(out, stream, m, varmap, image); },
+       .label = [&](SourceReader& stream, const asm_sourcemapping& m) { save_label(out, stream, m, varmap, image); }},
+      "quarn_functions::data::save_mapped_line");
 }
 
 } // namespace data
