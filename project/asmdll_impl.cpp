@@ -171,22 +171,29 @@ void AsmDllModule::ReportFailure(int code, const std::string& operation, const s
     Handler()(text);
 }
 
+bool AsmDllModule::CallWithRom(asmff1_data_fn entry, const char* operation, std::string_view function,
+                               const char* asm_path, const SymbolMap& symbols,
+                               const std::vector<asm_sourcemapping>& mappings, std::vector<unsigned char>& rom) const
+{
+  const Reply reply = Call(entry, operation, to_delimited_string(mappings), asm_path, symbols, rom.data(), rom.size());
+  ReportFailure(reply.code, operation, reply.message, function);
+  return reply.code == 0;
+}
+
 bool AsmDllModule::GetRomDataFromAsm(const char* asm_path, const SymbolMap& symbols,
                                      const std::vector<asm_sourcemapping>& mappings,
                                      std::vector<unsigned char>& rom)
 {
-  const Reply reply = Call(load_, "asmtorom", to_delimited_string(mappings), asm_path, symbols, rom.data(), rom.size());
-  ReportFailure(reply.code, "asmtorom", reply.message, "asmdll_impl::AsmDllModule::GetRomDataFromAsm");
-  return reply.code == 0;
+  return CallWithRom(load_, "asmtorom", "asmdll_impl::AsmDllModule::GetRomDataFromAsm", asm_path, symbols, mappings,
+                     rom);
 }
 
 bool AsmDllModule::SetAsmFromRomData(const char* asm_path, const SymbolMap& symbols,
                                      const std::vector<asm_sourcemapping>& mappings,
                                      std::vector<unsigned char>& rom)
 {
-  const Reply reply = Call(save_, "romtoasm", to_delimited_string(mappings), asm_path, symbols, rom.data(), rom.size());
-  ReportFailure(reply.code, "romtoasm", reply.message, "asmdll_impl::AsmDllModule::SetAsmFromRomData");
-  return reply.code == 0;
+  return CallWithRom(save_, "romtoasm", "asmdll_impl::AsmDllModule::SetAsmFromRomData", asm_path, symbols, mappings,
+                     rom);
 }
 
 bool AsmDllModule::ReadDialogue(const char* asm_path, const SymbolMap& symbols, const std::string& label,

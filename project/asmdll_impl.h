@@ -81,6 +81,10 @@ private:
   };
   Reply Call(asmff1_data_fn entry, const char* operation, const std::string& payload, const char* asm_path,
              const SymbolMap& symbols, unsigned char* rom, std::size_t size) const;
+  // An operation over the ROM image and the mappings, its failure reported under `function`.
+  bool CallWithRom(asmff1_data_fn entry, const char* operation, std::string_view function, const char* asm_path,
+                   const SymbolMap& symbols, const std::vector<asm_sourcemapping>& mappings,
+                   std::vector<unsigned char>& rom) const;
 
   CVarnholdProject& project_;
   std::string library_path_;
