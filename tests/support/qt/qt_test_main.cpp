@@ -1,4 +1,5 @@
-// Test main of the shell's tests: one Qt application for the whole run (offscreen).
+// Test main of the programs that need Qt: one application object for the whole run, made before
+// any test and gone before static destruction begins.
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // Listing the tests at build time runs without CTest's environment: never look for a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
