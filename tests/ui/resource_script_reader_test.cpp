@@ -1,29 +1,15 @@
 #include "ui/resource_script_reader.h"
 
-#include <gtest/gtest.h>
+#include "tests/support/qt/TestResources.h"
 
-#include <memory>
+#include <gtest/gtest.h>
 
 using namespace Rc;
 
 namespace {
 
 // Resources made of texts held here.
-class Fixture {
-public:
-    Fixture& Add(const std::string& name, const std::string& type, std::string bytes)
-    {
-        texts_.push_back(std::make_unique<std::string>(std::move(bytes)));
-        const std::string& t = *texts_.back();
-        res_.Add(name, type, {reinterpret_cast<const unsigned char*>(t.data()), t.size()});
-        return *this;
-    }
-    const Gui::ResourceInstance& Get() const { return res_; }
-
-private:
-    std::vector<std::unique_ptr<std::string>> texts_;
-    Gui::ResourceInstance res_;
-};
+using Fixture = TestSupport::TestResources;
 
 const char* kHeader = "// fixture.h\n"
                       "#define IDD_ONE                 400\n"
