@@ -1,5 +1,7 @@
 #include "project_fixture.h"
 
+#include "project/VarnholdProject.h"
+
 #include <filesystem>
 
 namespace Fixture {
@@ -55,6 +57,13 @@ std::string WriteProject(const std::string& folder, const std::string& title, bo
                                   &n.nespal, &n.stdtable, &n.dtetable, &n.dialogue})
     WriteText(folder + "/" + *name, "");
   return projectFile;
+}
+
+void SetProjectKind(CVarnholdProject& project, bool assembly, const std::string& folder)
+{
+  project.ProjectTypeId = assembly ? ProjectType::Asm : ProjectType::Rom;
+  project.ProjectTypeName = assembly ? "asm" : "rom";
+  project.ProjectFolder = folder;
 }
 
 } // namespace Fixture

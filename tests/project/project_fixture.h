@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class CVarnholdProject;
+
 namespace Fixture {
 
 // A private folder under the system's temporary folder, removed with everything in it.
@@ -44,5 +46,9 @@ std::string ProjectText(const std::string& title, bool assembly, const std::stri
 // project file's path.
 std::string WriteProject(const std::string& folder, const std::string& title, bool assembly,
                          const std::string& refLines = {}, const std::string& extra = {});
+
+// Gives a project built in memory the kind ("asm" or "rom") and the folder that a loaded project
+// file of that kind would.
+void SetProjectKind(CVarnholdProject& project, bool assembly, const std::string& folder);
 
 } // namespace Fixture

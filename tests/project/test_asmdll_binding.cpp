@@ -62,9 +62,7 @@ protected:
       return true;
     });
     asmdll_impl::SetMessageHandler([this](const std::string& text) { shown.push_back(text); });
-    project.ProjectTypeId = ProjectType::Asm;
-    project.ProjectTypeName = "asm";
-    project.ProjectFolder = dir.path();
+    Fixture::SetProjectKind(project, true, dir.path());
     project.DialoguePath = dir.file("p.dialogue");
   }
   void TearDown() override

@@ -35,9 +35,7 @@ class Binaries : public ::testing::Test
 protected:
   void SetUp() override
   {
-    project.ProjectTypeId = ProjectType::Asm;
-    project.ProjectTypeName = "asm";
-    project.ProjectFolder = dir.path();
+    Fixture::SetProjectKind(project, true, dir.path());
     ::mkdir(dir.file("asm").c_str(), 0700);
     ::mkdir(dir.file("asm/bin").c_str(), 0700);
     project.ROM.assign(0x1000, 0xEE);

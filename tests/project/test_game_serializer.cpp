@@ -391,9 +391,7 @@ protected:
   void SetUp() override
   {
     LibraryTrust::SetConfirmation([](const std::string&) { return true; });
-    project.ProjectTypeId = ProjectType::Asm;
-    project.ProjectTypeName = "asm";
-    project.ProjectFolder = dir.path();
+    Fixture::SetProjectKind(project, true, dir.path());
     project.AsmDllPath = FAKE_ASMDLL;
     project.ValuesPath = dir.file("p.values");
     project.DialoguePath = dir.file("p.dialogue");

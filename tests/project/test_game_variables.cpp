@@ -31,9 +31,7 @@ class AsmProject : public ::testing::Test
 protected:
   void SetUp() override
   {
-    project.ProjectTypeId = ProjectType::Asm;
-    project.ProjectTypeName = "asm";
-    project.ProjectFolder = dir.path();
+    Fixture::SetProjectKind(project, true, dir.path());
     project.ValuesPath = dir.file("p.values");
     WriteText(project.ValuesPath, kValues);
     ::mkdir(dir.file("asm").c_str(), 0700);
@@ -181,9 +179,7 @@ class RomProject : public ::testing::Test
 protected:
   void SetUp() override
   {
-    project.ProjectTypeId = ProjectType::Rom;
-    project.ProjectTypeName = "rom";
-    project.ProjectFolder = dir.path();
+    Fixture::SetProjectKind(project, false, dir.path());
     project.ValuesPath = dir.file("p.values");
   }
   TempFolder dir;
