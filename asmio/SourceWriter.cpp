@@ -22,6 +22,7 @@ bool SourceWriter::Create(const std::string& path)
   }
   text_.clear();
   first_ = true;
+  continue_line_ = false;
   pending_crlf_ = false;
   path_ = path;
   struct stat st {};
@@ -40,9 +41,10 @@ void SourceWriter::Bind(const SourceReader* reader)
 
 void SourceWriter::WriteLine(std::string_view line)
 {
-  if (!first_)
+  if (!first_ && !continue_line_)
     text_.append(pending_crlf_ ? "\r\n" : "\n");
   first_ = false;
+  continue_line_ = false;
   WriteRaw(line);
 }
 

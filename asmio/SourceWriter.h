@@ -31,6 +31,9 @@ public:
   void WriteLine(std::string_view line);
   // Text continuing the current line.
   void WriteRaw(std::string_view text);
+  // The next WriteLine continues the current line: for the rest of an input line that is left to
+  // be processed as a line of its own.
+  void ContinueLine() { continue_line_ = true; }
 
   const std::string& Text() const { return text_; }
 
@@ -40,5 +43,6 @@ private:
   const SourceReader* reader_ = nullptr;
   bool pending_crlf_ = false; // the next break is CR LF, else LF
   bool first_ = true;
+  bool continue_line_ = false;
   int fd_ = -1;
 };

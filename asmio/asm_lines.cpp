@@ -263,16 +263,37 @@ const asm_sourcemapping* peek_line_mapping(SourceReader& in, const MappingIndex&
   return index.find_first(Io::peek_line_view(in));
 }
 
+std::optional<int> conditional_value(std::string_view code, std::string_view true_text, std::string_view false_text)
+{
+  // The false text is tested first: a code holding both reads as 0.
+  if (has_token(code, false_text))
+    return 0;
+  if (has_token(code, true_text))
+    return 1;
+  return std::nullopt;
+}
+
 std::string GetConditionalReplacement(std::string_view code, int value, std::string_view true_text,
                                       std::string_view false_text)
 {
   if (value != 0 && value != 1)
     return {};
-  std::size_t at = code.find(true_text);
-  std::size_t length = true_text.size();
-  if (at == std::string_view::npos) {
-    at = code.find(false_text);
-    length = false_text.size();
+  // The text is replaced where the reader finds its value; only a code that holds neither text as a
+  // token falls back to the first plain occurrence, the true text's before the false text's.
+  std::size_t at = std::string_view::npos;
+  std::size_t length = 0;
+  const auto found = conditional_value(code, true_text, false_text);
+  if (found) {
+    const std::string_view text = *found == 1 ? true_text : false_text;
+    at = code.find(text);
+    length = text.size();
+  } else {
+    at = code.find(true_text);
+    length = true_text.size();
+    if (at == std::string_view::npos) {
+      at = code.find(false_text);
+      length = false_text.size();
+    }
   }
   if (at == std::string_view::npos || length == 0) {
     TV_ERROR_THROWN("std_assembly::shared::GetConditionalReplacement", " can't find original text to replace");
@@ -283,6 +304,14 @@ std::string GetConditionalReplacement(std::string_view code, int value, std::str
   std::string result(code.substr(0, at));
   result += replacement;
   result += code.substr(at + length);
+  // A code that would read back as another value (a second occurrence of a text, or one made by the
+  // swap) is refused rather than written: the saved source would not hold what was asked.
+  if (found && conditional_value(result, true_text, false_text) != value) {
+    const std::string message = "can't rewrite the condition in \"" + std::string(code) + "\" so that it reads back as " +
+                                std::to_string(value);
+    TV_ERROR_THROWN("std_assembly::shared::GetConditionalReplacement", message);
+    throw std::runtime_error(message);
+  }
   return result;
 }
 

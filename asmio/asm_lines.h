@@ -41,6 +41,10 @@ const asm_sourcemapping* find_first_mapping(const std::vector<asm_sourcemapping>
 const asm_sourcemapping* peek_line_mapping(SourceReader& in, const std::vector<asm_sourcemapping>& mappings);
 const asm_sourcemapping* peek_line_mapping(SourceReader& in, const MappingIndex& index);
 
+// The value a cond code reads as: 0 when the false text is a token in it, else 1 when the true
+// text is, else none.
+std::optional<int> conditional_value(std::string_view code, std::string_view true_text, std::string_view false_text);
+
 // The code with the true or false text swapped in (value 1 or 0); empty for any other value.
 std::string GetConditionalReplacement(std::string_view code, int value, std::string_view true_text,
                                       std::string_view false_text);

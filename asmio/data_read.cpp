@@ -114,12 +114,9 @@ int read_cond(SourceReader& in, const asm_sourcemapping& mapping, rom_image& ima
     return log_problem("quarn_functions::read_cond", "no cond matches were found");
   if (cond->name != mapping.name)
     return log_problem("quarn_functions::read_cond", "cond mapping " + mapping.name + " not found");
-  const bool t = has_token(code, cond->true_text);
-  const bool f = has_token(code, cond->false_text);
-  // The false text is tested first: a code holding both reads as 0.
-  const std::uint8_t value = f ? 0 : t ? 1 : 255;
-  fill_offsets(value, image, mapping.offsets);
-  return t || f ? static_cast<int>(mapping.offsets.size()) : 0;
+  const auto value = conditional_value(code, cond->true_text, cond->false_text);
+  fill_offsets(value ? static_cast<std::uint8_t>(*value) : 255, image, mapping.offsets);
+  return value ? static_cast<int>(mapping.offsets.size()) : 0;
 }
 
 int read_table(SourceReader& in, const asm_sourcemapping& mapping, const asm_varmap& varmap, rom_image& image)

@@ -16,6 +16,8 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace quarn_functions {
 
@@ -46,6 +48,51 @@ void require_offsets(const asm_sourcemapping& mapping, const char* function)
   throw std::invalid_argument(message);
 }
 
+// What the reader sees in a line: whether and how it ends a table, whether it is a row and of
+// which width, and every "NAME:" that could mark a label mapping.
+struct line_kind
+{
+  bool ignore = false;
+  bool endtable = false;
+  bool label = false;
+  bool datarow = false;
+  asm_tabletype type = asm_tabletype::none;
+  std::vector<std::string> labels;
+  bool operator==(const line_kind&) const = default;
+};
+
+line_kind kind_of(std::string_view line)
+{
+  line_kind kind;
+  kind.ignore = line.find("|:ignore") != std::string_view::npos;
+  kind.endtable = line.find("|:endtable") != std::string_view::npos;
+  kind.label = is_label_line(line);
+  kind.datarow = is_datarow(line);
+  if (kind.datarow)
+    kind.type = get_line_tabletype(line);
+  for (std::size_t at = 0; at < line.size();) {
+    const auto m = find_label_match(line.substr(at));
+    if (!m)
+      break;
+    kind.labels.emplace_back(line.substr(at + m->pos, m->len));
+    at += m->end();
+  }
+  return kind;
+}
+
+// A value written in another form can change what a line is (an operand before a ':' reads as a
+// label; a swapped condition text can hold a directive). Such a line would read back as something
+// else, so the save is refused instead, and the source stays as it was.
+void require_same_kind(std::string_view before, std::string_view after, const char* function)
+{
+  if (kind_of(before) == kind_of(after))
+    return;
+  const std::string message = "can't rewrite the line \"" + std::string(before) +
+                              "\" without changing how it reads: \"" + std::string(after) + "\"";
+  ErrorLines::ErrorThrown(__FILE__, __LINE__, function, message);
+  throw std::runtime_error(message);
+}
+
 std::size_t save_rows(SourceWriter& out, SourceReader& in, const asm_sourcemapping& mapping,
                       const asm_varmap& varmap, const rom_image& image, running_position& position);
 
@@ -58,14 +105,14 @@ enum class label_rest
 };
 
 // In label mode the rest of the label line stays on it unless it is a data row. A rest that ends
-// a region for the reader ("|:endtable" or a further label) ends it for the writer too, so both
-// see the same rows.
+// a region for the reader ("|:endtable" or a further label) ends it for the writer too, and is
+// left, as the reader leaves it, to the processing loop, which writes it on the label line.
 label_rest keep_label_rest(SourceWriter& out, SourceReader& in)
 {
   std::string_view rest = Io::peek_line_view(in);
   if (rest.find("|:ignore") == std::string_view::npos &&
       (is_label_line(rest) || rest.find("|:endtable") != std::string_view::npos)) {
-    out.WriteRaw(in.ReadLine());
+    out.ContinueLine();
     return label_rest::ends;
   }
   if (is_datarow(rest))
@@ -107,7 +154,17 @@ int save_opval(SourceWriter& out, SourceReader& in, const asm_sourcemapping& map
     return log_problem("quarn_functions::save_opval", "no opval matches found");
   }
   const std::uint8_t value = first_byte(mapping, image);
-  out.WriteLine(replace_opval(operand->pos, operand->len, code, value, mapping, varmap) + comment + tag);
+  const std::string new_code = replace_opval(operand->pos, operand->len, code, value, mapping, varmap);
+  // The new operand must be the one the reader finds, whole, where the old one stood.
+  const std::size_t new_length = new_code.size() + operand->len - code.size();
+  if (const auto again = find_operand(new_code); !again || again->pos != operand->pos || again->len != new_length) {
+    const std::string message = "can't rewrite the operand of the line " + code + comment + tag + " so that it reads back";
+    ErrorLines::ErrorThrown(__FILE__, __LINE__, "quarn_functions::save_opval", message);
+    throw std::runtime_error(message);
+  }
+  const std::string line = new_code + comment + tag;
+  require_same_kind(code + comment + tag, line, "quarn_functions::save_opval");
+  out.WriteLine(line);
   return 1;
 }
 
@@ -126,7 +183,9 @@ int save_cond(SourceWriter& out, SourceReader& in, const asm_sourcemapping& mapp
     return cond ? log_problem("quarn_functions::save_cond", "cond mapping " + mapping.name + " not found")
                 : log_problem("quarn_functions::save_cond", "no cond matches were found");
   }
-  out.WriteLine(GetConditionalReplacement(code, value, cond->true_text, cond->false_text) + comment + tag);
+  const std::string line = GetConditionalReplacement(code, value, cond->true_text, cond->false_text) + comment + tag;
+  require_same_kind(code + comment + tag, line, "quarn_functions::save_cond");
+  out.WriteLine(line);
   return 1;
 }
 
@@ -250,11 +309,8 @@ std::size_t save_datarow(SourceWriter& out, std::string_view line, const asm_var
   if (!match)
     throw std::runtime_error("unable to find any data on datarow line: " + std::string(line));
 
-  const std::string_view head = code.substr(0, values_start);
-  if (new_line)
-    out.WriteLine(head);
-  else
-    out.WriteRaw(head);
+  std::string rewritten(code.substr(0, values_start));
+  std::vector<text_span> written; // where each value stands in the rewritten line
   std::size_t done = values_start;
   std::size_t count = 0;
   for (; match; match = all_values ? find_data_value(code, match->end()) : std::nullopt) {
@@ -263,16 +319,33 @@ std::size_t save_datarow(SourceWriter& out, std::string_view line, const asm_var
     if (const auto next = find_data_value(code, match->end()); next && next->pos == match->end())
       throw std::runtime_error("can't rewrite the values of a datarow line whose values run together: " +
                                std::string(line));
-    out.WriteRaw(code.substr(done, match->pos - done));
-    out.WriteRaw(format_rom_value(code.substr(match->pos, match->len), image, position.offset, width,
-                                  mapping.symbols, position.index, varmap));
+    rewritten += code.substr(done, match->pos - done);
+    const std::string value = format_rom_value(code.substr(match->pos, match->len), image, position.offset, width,
+                                               mapping.symbols, position.index, varmap);
+    written.push_back({rewritten.size(), value.size()});
+    rewritten += value;
     done = match->end();
     ++position.index;
     position.offset += static_cast<std::size_t>(width);
     ++count;
   }
-  out.WriteRaw(code.substr(done));
-  out.WriteRaw(comment);
+  rewritten += code.substr(done);
+  // A value written in another notation must read back as itself: after a stray '$' or '%' ("%2165"
+  // reads as 2165), a decimal or hexadecimal text would join the sign into another value.
+  std::size_t at = values_start;
+  for (const text_span& value : written) {
+    const auto again = find_data_value(rewritten, at);
+    if (!again || again->pos != value.pos || again->len != value.len)
+      throw std::runtime_error("can't rewrite the values of a datarow line so that they read back: " +
+                               std::string(line));
+    at = again->end();
+  }
+  rewritten += comment;
+  require_same_kind(line, rewritten, "quarn_functions::save_datarow");
+  if (new_line)
+    out.WriteLine(rewritten);
+  else
+    out.WriteRaw(rewritten);
   return count * static_cast<std::size_t>(width);
 }
 

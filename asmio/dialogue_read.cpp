@@ -105,7 +105,8 @@ int read_dlgline(const std::string& dialogue_ini, const std::string& routine, So
     const auto texts = match_fanfare(rest);
     if (!texts)
       fail<std::runtime_error>("quarn_functions::read_dlgline", "no fanfare match found on line: " + line);
-    element.value = has_token(code, texts->second) ? "0" : has_token(code, texts->first) ? "1" : "2";
+    const auto value = conditional_value(code, texts->first, texts->second);
+    element.value = value ? std::to_string(*value) : "2";
   } else if (type.starts_with("hc")) {
     const auto operand = find_operand(code);
     if (!operand)

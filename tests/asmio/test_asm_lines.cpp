@@ -127,8 +127,17 @@ TEST(AsmLines, ConditionalReplacementKeepsTheCodesWidth)
   EXPECT_EQ(GetConditionalReplacement("    INC dlg_sfx", 0, "INC", "LDA"), "    LDA dlg_sfx");
   EXPECT_EQ(GetConditionalReplacement("    JMPFAR x", 0, "JMPFAR", "JSR"), "    JSR    x");
   EXPECT_EQ(GetConditionalReplacement("    BNE x", 2, "BEQ", "BNE"), "");
+  // The text the reader took is the one replaced, not an earlier plain occurrence.
+  EXPECT_EQ(GetConditionalReplacement("    BNE @BEQ_skip", 1, "BEQ", "BNE"), "    BEQ @BEQ_skip");
+  EXPECT_EQ(GetConditionalReplacement(" $1BEQ234, BNE x", 0, "BEQ", "BNE"), " $1BEQ234, BNE x");
+  EXPECT_EQ(GetConditionalReplacement("    JSRFAR x", 0, "JSRFAR", "JSR"), "    JSR    x");
+  EXPECT_EQ(GetConditionalReplacement("    JSR x", 1, "JSRFAR", "JSR"), "    JSRFAR x");
   testing::internal::CaptureStderr();
   EXPECT_THROW(GetConditionalReplacement("    JMP x", 1, "BEQ", "BNE"), std::runtime_error);
+  // A second false text would still read as 0 once the first is swapped: refused, not written.
+  EXPECT_THROW(GetConditionalReplacement("    BNE x BNE", 1, "BEQ", "BNE"), std::runtime_error);
+  // The swapped-in true text would be found first where it is no token: it would read as neither.
+  EXPECT_THROW(GetConditionalReplacement(" $1BEQ234, BNE x", 1, "BEQ", "BNE"), std::runtime_error);
   testing::internal::GetCapturedStderr();
 }
 

@@ -208,6 +208,11 @@ TEST(AsmWrite, LabelValuesStayWhereTheyStood)
   std::vector<std::uint8_t> image(4, 0x5A);
   read_assembly_data(w.path, "map<0>{}", "vec<1>[4 lut_X vec<1>[0] vec<0>[]]", image.data(), image.size());
   EXPECT_EQ(image[0], 0x5A);
+  // A further label on the label line is a place of its own, as the reader finds it.
+  w.set(0, {0x07, 0x09});
+  EXPECT_EQ(w.write("lut_X:lut_Y:\n  .BYTE 5\n", "map<0>{}",
+                    "vec<2>[6 lut_X vec<1>[0] vec<0>[], 4 lut_Y vec<1>[1] vec<0>[]]"),
+            "lut_X:lut_Y:\n  .BYTE 9\n");
   // A label line inside a table ends it.
   w.set(0, {0x07, 0x08, 0x09});
   EXPECT_EQ(w.write("lut_X:\n  .BYTE 1\nNext: .BYTE 1\n  .BYTE 1\n", "map<0>{}",
@@ -288,6 +293,35 @@ TEST(AsmWrite, FailuresLeaveTheSourceUnchanged)
     EXPECT_EQ(v.failure("lut_L:\n" + row + "\n", "map<0>{}", "vec<1>[4 lut_L vec<1>[0] vec<0>[]]"),
               "can't rewrite the values of a datarow line whose values run together: " + row)
         << row;
+  }
+}
+
+// A line whose rewrite would read back as other values, or as another kind of line, fails the save.
+TEST(AsmWrite, RewritesThatWouldReadOtherwiseAreRefused)
+{
+  struct Case
+  {
+    std::string source, varmap, payload;
+    std::uint8_t value;
+    std::string expected_what;
+  } cases[] = {
+      // "%2165" reads as 2165 after a stray '%'; 1 written there would read as binary.
+      {"lut_L:\n  .BYTE %2165\n", "map<0>{}", "vec<1>[4 lut_L vec<1>[0] vec<0>[]]", 1,
+       "can't rewrite the values of a datarow line so that they read back:   .BYTE %2165"},
+      {"  CMP #35x ; |:opval HP\n", "map<1>{HP_START=35}", "vec<1>[1 HP vec<1>[0] vec<1>[HP_START]]", 35,
+       "can't rewrite the operand of the line   CMP #35x ; |:opval HP so that it reads back"},
+      {"  D ITEM: ; |:opval HP\n", "map<1>{ITEM=4}", "vec<1>[1 HP vec<1>[0] vec<0>[]]", 4,
+       "can't rewrite the line \"  D ITEM: ; |:opval HP\" without changing how it reads: \"  D 4: ; |:opval HP\""},
+      {"    BNE x BNE ; |:cond FLAG ?\"BEQ\":\"BNE\"\n", "map<0>{}", "vec<1>[2 FLAG vec<1>[0] vec<0>[]]", 1,
+       "can't rewrite the condition in \"    BNE x BNE \" so that it reads back as 1"},
+      {"    BNE x ; |:cond FLAG ?\".BYTE\":\"BNE\"\n", "map<0>{}", "vec<1>[2 FLAG vec<1>[0] vec<0>[]]", 1,
+       "can't rewrite the line \"    BNE x ; |:cond FLAG ?\".BYTE\":\"BNE\"\" without changing how it reads: "
+       "\"    .BYTE x ; |:cond FLAG ?\".BYTE\":\"BNE\"\""},
+  };
+  for (const auto& c : cases) {
+    Writer w;
+    w.set(0, {c.value});
+    EXPECT_EQ(w.failure(c.source, c.varmap, c.payload), c.expected_what) << c.source;
   }
 }
 

@@ -67,7 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       for (std::size_t i = 0; i < image.size(); ++i)
         if (again[i] != image[i])
           std::fprintf(stderr, "offset %zu: read %02x, read after the write %02x\n", i, image[i], again[i]);
-      std::fprintf(stderr, "the source as written:\n%s\n", rewritten.c_str());
+      std::fprintf(stderr, "the source as written:\n");
+      std::fwrite(rewritten.data(), 1, rewritten.size(), stderr);
+      std::fprintf(stderr, "\n");
       FuzzSupport::Fail("a source rewritten with its own values reads to the same image");
     }
   }
