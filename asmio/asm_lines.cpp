@@ -307,8 +307,8 @@ std::string GetConditionalReplacement(std::string_view code, int value, std::str
   // A code that would read back as another value (a second occurrence of a text, or one made by the
   // swap) is refused rather than written: the saved source would not hold what was asked.
   if (found && conditional_value(result, true_text, false_text) != value) {
-    const std::string message = "can't rewrite the condition in \"" + std::string(code) + "\" so that it reads back as " +
-                                std::to_string(value);
+    const std::string message = "can't rewrite the condition in \"" + std::string(code) +
+                                "\" so that it reads back as " + std::to_string(value);
     TV_ERROR_THROWN("std_assembly::shared::GetConditionalReplacement", message);
     throw std::runtime_error(message);
   }

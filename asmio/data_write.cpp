@@ -158,7 +158,8 @@ int save_opval(SourceWriter& out, SourceReader& in, const asm_sourcemapping& map
   // The new operand must be the one the reader finds, whole, where the old one stood.
   const std::size_t new_length = new_code.size() + operand->len - code.size();
   if (const auto again = find_operand(new_code); !again || again->pos != operand->pos || again->len != new_length) {
-    const std::string message = "can't rewrite the operand of the line " + code + comment + tag + " so that it reads back";
+    const std::string message =
+        "can't rewrite the operand of the line " + code + comment + tag + " so that it reads back";
     ErrorLines::ErrorThrown(__FILE__, __LINE__, "quarn_functions::save_opval", message);
     throw std::runtime_error(message);
   }

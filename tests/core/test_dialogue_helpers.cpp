@@ -107,6 +107,12 @@ TEST_F(DialogueHelpers, WrittenElementReadsBack)
   dialogue_helpers::WriteElement(ini_, "Talk_New", "elem2", far);
   EXPECT_NE(Text().find("elem2=hcbyte|0x80000001|0|far"), std::string::npos) << Text();
   EXPECT_EQ(dialogue_helpers::ReadElement(ini_, "Talk_New", "elem2"), far);
+  // Quotes that would enclose the whole entry are not lost to the reader.
+  for (const dialogue_element& quoted :
+       {dialogue_element{"\"hcitem", 1, 0, "a\""}, dialogue_element{"'x", 2, 1, "'"}, dialogue_element{"\"", 3, 2, "'"}}) {
+    dialogue_helpers::WriteElement(ini_, "Talk_New", "elem3", quoted);
+    EXPECT_EQ(dialogue_helpers::ReadElement(ini_, "Talk_New", "elem3"), quoted) << Text();
+  }
 }
 
 TEST_F(DialogueHelpers, WriterRefusesASeparatorInTypeOrComment)
