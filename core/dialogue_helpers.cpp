@@ -126,11 +126,12 @@ void WriteElement(std::string ini_path, std::string routine, std::string key, di
   const std::vector<std::string> parts{element.name, offset_text(element.offset), Types::int_to_dec(element.value),
                                        element.comment};
   std::string entry = Strings::Join(parts, "|");
-  // The ini reader takes a pair of enclosing quotes off a value: an entry that begins and ends with
-  // the same quote (a type that starts with one, a comment that ends with it) keeps them inside a
-  // further pair, which every reader of the file takes off again.
-  if (entry.size() >= 2 && (entry.front() == '"' || entry.front() == '\'') && entry.back() == entry.front())
-    entry = '"' + entry + '"';
+  // The ini reader trims a value and then takes a pair of enclosing quotes off it: an entry that
+  // begins and ends with the same quote once trimmed (a type that starts with one, a comment that
+  // ends with it) keeps them inside a further pair, which every reader of the file takes off again.
+  if (const std::string trimmed = Strings::Trim(entry);
+      trimmed.size() >= 2 && (trimmed.front() == '"' || trimmed.front() == '\'') && trimmed.back() == trimmed.front())
+    entry = '"' + trimmed + '"';
   // A refused write (a line break in the comment, a read-only file) must not pass for a saved one.
   if (!Ini::WriteString(ini_path, routine, key, entry))
     fail("dialogue_helpers::WriteElement",

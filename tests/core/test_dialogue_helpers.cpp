@@ -113,6 +113,9 @@ TEST_F(DialogueHelpers, WrittenElementReadsBack)
     dialogue_helpers::WriteElement(ini_, "Talk_New", "elem3", quoted);
     EXPECT_EQ(dialogue_helpers::ReadElement(ini_, "Talk_New", "elem3"), quoted) << Text();
   }
+  // Blanks after the closing quote are trimmed by the reader before it looks for the quotes.
+  dialogue_helpers::WriteElement(ini_, "Talk_New", "elem4", {"\"hcitem", 1, 0, "a\"\t"});
+  EXPECT_EQ(dialogue_helpers::ReadElement(ini_, "Talk_New", "elem4"), (dialogue_element{"\"hcitem", 1, 0, "a\""}));
 }
 
 TEST_F(DialogueHelpers, WriterRefusesASeparatorInTypeOrComment)
