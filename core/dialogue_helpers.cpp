@@ -85,6 +85,16 @@ std::string offset_text(std::uint32_t offset)
   throw std::runtime_error(message);
 }
 
+// What the ini reader gives back for a stored value: the value trimmed, then one pair of enclosing
+// quotes taken off.
+std::string as_read(const std::string& stored)
+{
+  std::string text = Strings::Trim(stored);
+  if (text.size() >= 2 && (text.front() == '"' || text.front() == '\'') && text.back() == text.front())
+    text = text.substr(1, text.size() - 2);
+  return text;
+}
+
 } // namespace
 
 std::string ElementKey(int index)
@@ -126,12 +136,11 @@ void WriteElement(std::string ini_path, std::string routine, std::string key, di
   const std::vector<std::string> parts{element.name, offset_text(element.offset), Types::int_to_dec(element.value),
                                        element.comment};
   std::string entry = Strings::Join(parts, "|");
-  // The ini reader trims a value and then takes a pair of enclosing quotes off it: an entry that
-  // begins and ends with the same quote once trimmed (a type that starts with one, a comment that
-  // ends with it) keeps them inside a further pair, which every reader of the file takes off again.
-  if (const std::string trimmed = Strings::Trim(entry);
-      trimmed.size() >= 2 && (trimmed.front() == '"' || trimmed.front() == '\'') && trimmed.back() == trimmed.front())
-    entry = '"' + trimmed + '"';
+  // An entry that would not come back whole from the reader (blanks at either end, or the same quote
+  // at both ends once trimmed: a type that starts with one, a comment that ends with it) is written
+  // inside a further pair of quotes, which every reader of the file takes off again.
+  if (as_read(entry) != entry)
+    entry = '"' + entry + '"';
   // A refused write (a line break in the comment, a read-only file) must not pass for a saved one.
   if (!Ini::WriteString(ini_path, routine, key, entry))
     fail("dialogue_helpers::WriteElement",

@@ -107,15 +107,13 @@ TEST_F(DialogueHelpers, WrittenElementReadsBack)
   dialogue_helpers::WriteElement(ini_, "Talk_New", "elem2", far);
   EXPECT_NE(Text().find("elem2=hcbyte|0x80000001|0|far"), std::string::npos) << Text();
   EXPECT_EQ(dialogue_helpers::ReadElement(ini_, "Talk_New", "elem2"), far);
-  // Quotes that would enclose the whole entry are not lost to the reader.
-  for (const dialogue_element& quoted :
-       {dialogue_element{"\"hcitem", 1, 0, "a\""}, dialogue_element{"'x", 2, 1, "'"}, dialogue_element{"\"", 3, 2, "'"}}) {
-    dialogue_helpers::WriteElement(ini_, "Talk_New", "elem3", quoted);
-    EXPECT_EQ(dialogue_helpers::ReadElement(ini_, "Talk_New", "elem3"), quoted) << Text();
+  // Enclosing quotes and blanks at the ends, which the reader would take off, come back whole.
+  const dialogue_element whole[] = {{"\"hcitem", 1, 0, "a\""}, {"'x", 2, 1, "'"},         {"\"", 3, 2, "'"},
+                                    {"\"hcitem", 1, 0, "a\"\t"}, {" hcitem", 4, 0, "note "}, {"hcitem", 5, 0, " "}};
+  for (const dialogue_element& element : whole) {
+    dialogue_helpers::WriteElement(ini_, "Talk_New", "elem3", element);
+    EXPECT_EQ(dialogue_helpers::ReadElement(ini_, "Talk_New", "elem3"), element) << Text();
   }
-  // Blanks after the closing quote are trimmed by the reader before it looks for the quotes.
-  dialogue_helpers::WriteElement(ini_, "Talk_New", "elem4", {"\"hcitem", 1, 0, "a\"\t"});
-  EXPECT_EQ(dialogue_helpers::ReadElement(ini_, "Talk_New", "elem4"), (dialogue_element{"\"hcitem", 1, 0, "a\""}));
 }
 
 TEST_F(DialogueHelpers, WriterRefusesASeparatorInTypeOrComment)

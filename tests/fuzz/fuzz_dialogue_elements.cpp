@@ -41,9 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       catch (const std::exception&) {
         continue; // refused: the entry would not read back
       }
-      // The ini keeps no blanks at the end of a value; a value cut at a NUL byte may end in one.
-      while (!element.comment.empty() && std::string_view(" \t\r\v\f").find(element.comment.back()) != std::string_view::npos)
-        element.comment.pop_back();
       FUZZ_CHECK(dialogue_helpers::ReadElement(copy, section, key) == element);
     }
   }
