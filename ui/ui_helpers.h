@@ -3,6 +3,8 @@
 #include <exception>
 #include <string>
 
+class QWidget;
+
 namespace Ui {
 
 // A dialog that cannot start. Logs where it was made when it is made, as the common exceptions do.
@@ -14,5 +16,9 @@ public:
 private:
     std::string message_;
 };
+
+// Moves the window, keeping its size, to the middle of its parent's window rectangle, or of the
+// desktop when it has no parent (frames included, offsets halved towards zero). Nothing for null.
+void CenterOnParent(QWidget* window);
 
 } // namespace Ui
