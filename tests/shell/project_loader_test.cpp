@@ -14,6 +14,11 @@
 #include "project/AppSettings.h"
 #include "project/IProgress.h"
 #include "project/VarnholdProject.h"
+#include "project/LibraryHandle.h"
+#include "project/asmdll_compatibility.h"
+#include "project/asmdll_impl.h"
+#include "project/upgrade_prompt.h"
+#include "tests/project/dat_fixture.h"
 #include "tests/project/generated_project.h"
 #include "tests/project/test_folder.h"
 #include "tests/project/upgrade_fixture.h"
@@ -512,5 +517,250 @@ TEST_P(Loader, LoadsWholeOrNotAtAll)
 
 INSTANTIATE_TEST_SUITE_P(Rows, Loader, ::testing::ValuesIn(Rows()),
                          [](const ::testing::TestParamInfo<Row>& p) { return p.param.name; });
+
+
+// A project of one test with the program's prompt handlers answering from the queue.
+class Project : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Data();
+        Os::SetProgramPath(Data().program + "/Tolvane");
+        project.ApplicationSettings = &settings;
+    }
+    void TearDown() override { Os::SetProgramPath(""); }
+
+    std::string Make(bool assembly) { return Generated::MakeProject(Data().gen, dir / "Quest", "Quest", assembly); }
+    pair_result<std::string> Load(CVarnholdProject& p, const std::string& file)
+    {
+        return ProjectLoader::Load(p, file, nullptr);
+    }
+
+    TestFolder::Scratch dir{"project"};
+    AppSettings settings{dir / "unused.appsettings"};
+    Gui::ScriptedUi ui{[](const std::string& m) { ADD_FAILURE() << m; }};
+    PromptHandlers handlers{&settings};
+    CVarnholdProject project;
+};
+
+// Enforcement, the warning and the project's suppress flag, on a library whose version the
+// assembly folder's marker does not name.
+TEST_F(Project, LibraryChecksFollowTheSettings)
+{
+    const std::string file = Make(true);
+    ASSERT_TRUE(project.LoadProject(file).first);
+    const std::string library = TidewellInProgram();
+    const std::string marker = project.GetContentFolder() + "/quarn-annotated.asmtype";
+    const pair_result<std::string> compatible = CheckAsmFolderCompatibility(project.GetContentFolder(), library);
+    ASSERT_TRUE(compatible.first) << compatible.second;
+    Ini::WriteString(marker, "ASMTYPE", "ver", "0.0.1.0");
+    const pair_result<std::string> mismatch = CheckAsmFolderCompatibility(project.GetContentFolder(), library);
+    ASSERT_FALSE(mismatch.first);
+    const std::string m = mismatch.second;
+    const std::string refused = "Can't use the selected assembly:\n" + m + ".";
+    const std::string loadWarning = "Warning:\n" + m +
+                                    "\n\nYou can suppress this warning either app-wide (App Settings)\nor "
+                                    "per-project (Project Settings).";
+    const std::string settingsWarning = "Warning:\n" + m +
+                                        ".\n\nYou can suppress this warning either app - wide(App Settings)\nor per "
+                                        "- project(Project Settings).";
+    struct Case {
+        const char* name;
+        bool enforce, warn, suppress;
+        bool valid;
+        std::string box; // empty: none
+        bool checked;
+        std::string checkText;
+    };
+    const Case cases[] = {
+        {"both off", false, false, false, true, "", false, m},
+        {"warn", false, true, false, true, loadWarning, true, settingsWarning},
+        {"warn, suppressed by the project", false, true, true, true, "", true, settingsWarning},
+        {"enforce", true, false, false, false, refused, false, refused},
+        {"enforce over a suppressed warning", true, true, true, false, refused, false, refused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.EnforceAssemblyDllCompatibility = c.enforce;
+        settings.WarnAssemblyDllCompatibility = c.warn;
+        project.SuppressWarnOnAssemblyMismatch = c.suppress;
+        const std::size_t shown = ui.Prompts().MessageTexts().size();
+        if (!c.box.empty())
+            ui.Prompts().AnswerMessageBox(IDOK);
+        EXPECT_EQ(ProjectLoader::ValidateAsmDll(project, library), c.valid);
+        const auto texts = ui.Prompts().MessageTexts();
+        ASSERT_EQ(texts.size(), shown + (c.box.empty() ? 0 : 1));
+        if (!c.box.empty()) {
+            EXPECT_EQ(texts.back(), c.box);
+        }
+        const pair_result<std::string> checked = ProjectLoader::CheckAsmDll(project, library);
+        EXPECT_EQ(checked.first, c.checked);
+        EXPECT_EQ(checked.second, c.checkText);
+        EXPECT_EQ(ui.Prompts().MessageTexts().size(), texts.size()) << "the settings check shows nothing";
+    }
+
+    // A library of the folder's own version passes every check without a word.
+    Generated::WriteFile(marker, ReadFile(Data().gen + "/asm/quarn-annotated.asmtype"));
+    settings.EnforceAssemblyDllCompatibility = true;
+    EXPECT_TRUE(ProjectLoader::ValidateAsmDll(project, library));
+    const pair_result<std::string> passed = ProjectLoader::CheckAsmDll(project, library);
+    EXPECT_TRUE(passed.first);
+    EXPECT_EQ(passed.second, compatible.second);
+}
+
+// With both settings off a load takes any library with the three exports, which the settings
+// dialog's check still refuses when it does not fit the folder.
+TEST_F(Project, WithBothSettingsOffAnyLibraryWithTheExportsLoads)
+{
+    const std::string file = Make(true);
+    Ini::WriteString(file, "REF", "asmdll", FAKE_ASMDLL);
+    settings.EnforceAssemblyDllCompatibility = false;
+    settings.WarnAssemblyDllCompatibility = false;
+    ui.Prompts().AnswerMessageBox(IDYES); // trust the stand-in once
+    ASSERT_TRUE(project.LoadProject(file).first);
+    EXPECT_TRUE(ProjectLoader::ValidateAsmDll(project, FAKE_ASMDLL));
+    const pair_result<std::string> checked = ProjectLoader::CheckAsmDll(project, FAKE_ASMDLL);
+    EXPECT_FALSE(checked.first);
+    EXPECT_FALSE(checked.second.empty());
+    EXPECT_EQ(ui.Prompts().MessageTexts().size(), 1u) << "only the trust question";
+}
+
+TEST_F(Project, ViewSettingsSurviveAReopen)
+{
+    const std::string file = Make(false);
+    ASSERT_TRUE(Load(project, file).first);
+    // A project file without SETTINGS opens with the defaults.
+    EXPECT_FALSE(Ini::SectionExists(file, "SETTINGS"));
+    EXPECT_EQ(project.TintVariant, 32);
+    EXPECT_FALSE(project.ShowLastClick);
+    for (std::size_t i = 0; i < CVarnholdProject::TEXTVIEW_COUNT; ++i)
+        EXPECT_EQ(project.TextViewInDTE.at(i), CVarnholdProject::DefaultTextViewInDTE(i)) << i;
+    EXPECT_EQ(project.SmartTools, CVarnholdProject::DefaultSmartTools());
+
+    project.ShowLastClick = true;
+    project.TintVariant = 20;
+    project.TextViewInDTE[0] = !project.TextViewInDTE[0];
+    project.TextViewInDTE[5] = !project.TextViewInDTE[5];
+    project.TintTiles[3] = 7;
+    ASSERT_TRUE(ProjectLoader::Save(project));
+    EXPECT_TRUE(ui.Prompts().MessageTexts().empty());
+
+    CVarnholdProject reopened;
+    reopened.ApplicationSettings = &settings;
+    ASSERT_TRUE(ProjectLoader::Load(&reopened, file, nullptr).first);
+    EXPECT_FALSE(ProjectLoader::Load(nullptr, file, nullptr).first);
+    EXPECT_TRUE(reopened.ShowLastClick);
+    EXPECT_EQ(reopened.TintVariant, 20);
+    EXPECT_EQ(reopened.TextViewInDTE, project.TextViewInDTE);
+    EXPECT_EQ(reopened.TintTiles[3], 7);
+    // The tints are built from the saved variant.
+    CVarnholdProject tinted;
+    tinted.ValuesPath = reopened.ValuesPath;
+    tinted.Palettes[0] = project.Palettes[0];
+    tinted.TintVariant = 20;
+    tinted.BuildTintPalettes();
+    EXPECT_EQ(reopened.Palettes[0], project.Palettes[0]);
+    EXPECT_NE(reopened.Palettes[1], project.Palettes[1]);
+    for (std::size_t k = 1; k < CVarnholdProject::PALETTE_COUNT; ++k)
+        for (std::size_t i = 0; i < 64; ++i)
+            EXPECT_EQ(reopened.Palettes[k][i], tinted.Palettes[k][i]) << k << " " << i;
+}
+
+TEST_F(Project, SavingARead_onlyProjectFileReportsAndFails)
+{
+    const std::string file = Make(false);
+    ASSERT_TRUE(Load(project, file).first);
+    ASSERT_TRUE(Os::SetReadOnly(file));
+    const std::string before = ReadFile(file);
+
+    // The view settings cannot be written: the references were (they had not changed).
+    project.ShowLastClick = true;
+    ui.Prompts().AnswerMessageBox(IDOK);
+    EXPECT_FALSE(ProjectLoader::Save(project));
+    ASSERT_EQ(ui.Prompts().MessageTexts().size(), 1u);
+    EXPECT_EQ(ui.Prompts().MessageTexts()[0].rfind("Failed to save project:\nUnable to write SETTINGS entry ", 0), 0u)
+        << ui.Prompts().MessageTexts()[0];
+
+    // A reference that cannot be written stops the save before the settings.
+    project.PublishPath = dir / "Quest/Other.nes";
+    ui.Prompts().AnswerMessageBox(IDOK);
+    EXPECT_FALSE(ProjectLoader::Save(project));
+    EXPECT_EQ(ui.Prompts().MessageTexts().back(), "Failed to save project:\nFailed to save ref paths.\n");
+    EXPECT_EQ(ReadFile(file), before);
+    Os::ClearReadOnly(file);
+}
+
+TEST_F(Project, ImportDatSavesOnlyAWholeImport)
+{
+    const std::string file = Make(false);
+    const std::string dat = dir / "old.dat";
+    const std::string before = ReadFile(file);
+
+    // A short file is refused before anything is read; the view settings as loaded (defaults:
+    // the file has no SETTINGS) are not written either.
+    DatFixture::write_file(dat, DatFixture::make_dat({"VRH1", -1}));
+    const pair_result<std::string> shortDat = ProjectLoader::ImportDat(file, dat);
+    EXPECT_FALSE(shortDat.first);
+    EXPECT_EQ(shortDat.second.rfind("Expected the DAT file to have as least ", 0), 0u) << shortDat.second;
+    EXPECT_EQ(ReadFile(file), before);
+
+    // Without a strings file the project cannot be read for the import: nothing is saved.
+    DatFixture::write_file(dat, DatFixture::make_dat());
+    const std::string strings = dir / "Quest/Quest.strings";
+    fs::remove(strings);
+    EXPECT_FALSE(ProjectLoader::ImportDat(file, dat).first);
+    EXPECT_EQ(ReadFile(file), before);
+
+    Generated::WriteFile(strings, "");
+    const pair_result<std::string> imported = ProjectLoader::ImportDat(file, dat);
+    ASSERT_TRUE(imported.first) << imported.second;
+    EXPECT_EQ(imported.second, "");
+    EXPECT_EQ(Ini::ReadString(file, "SETTINGS", "TintVariant", ""), std::to_string(DatFixture::kTintVariant));
+    EXPECT_FALSE(Ini::ReadString(strings, "SHOPLABELS", "0", "").empty());
+}
+
+TEST(PromptHandlersTest, TheProjectLayersQuestionsShowThroughThePromptsForTheirLifeOnly)
+{
+    Gui::ScriptedUi ui([](const std::string& m) { ADD_FAILURE() << m; });
+    {
+        PromptHandlers handlers(nullptr);
+        struct Case {
+            UpgradePrompt::Kind kind;
+            unsigned flags;
+            int answer;
+            bool ok;
+        };
+        const Case cases[] = {
+            {UpgradePrompt::Kind::Information, MB_OK, IDOK, true},
+            {UpgradePrompt::Kind::ErrorOkCancel, MB_OKCANCEL | MB_ICONERROR | MB_DEFBUTTON2, IDCANCEL, false},
+            {UpgradePrompt::Kind::ErrorOkCancel, MB_OKCANCEL | MB_ICONERROR | MB_DEFBUTTON2, IDOK, true},
+            {UpgradePrompt::Kind::QuestionOkCancel, MB_OKCANCEL | MB_ICONQUESTION, IDOK, true},
+        };
+        for (const Case& c : cases) {
+            ui.Prompts().AnswerMessageBox(c.answer);
+            EXPECT_EQ(UpgradePrompt::Ask(c.kind, "question"), c.ok);
+            EXPECT_EQ(ui.Prompts().Log().back().flags, c.flags);
+        }
+
+        // A failed library call is reported in an OK box.
+        Os::SetProgramPath(Data().program + "/Tolvane");
+        CVarnholdProject owner;
+        const LibraryHandle library(TidewellInProgram());
+        const asmdll_impl::AsmDllModule module(library, owner);
+        ui.Prompts().AnswerMessageBox(IDOK);
+        testing::internal::CaptureStderr();
+        module.ReportFailure(6, "asmtorom", "in the library");
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(ui.Prompts().Log().back().flags, MB_OK);
+        EXPECT_NE(ui.Prompts().Log().back().text.find("Operation 'asmtorom' failed with return code 6"),
+                  std::string::npos);
+        Os::SetProgramPath("");
+    }
+    // Gone with the object: the defaults answer again, and nothing is shown.
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(UpgradePrompt::Ask(UpgradePrompt::Kind::ErrorOkCancel, "unseen"));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ui.Prompts().MessageTexts().size(), 5u);
+}
 
 } // namespace
