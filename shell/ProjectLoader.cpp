@@ -28,20 +28,16 @@ namespace {
 bool LiesInside(const std::string& path, const std::string& folder)
 {
     std::error_code error;
-    const auto target = std::filesystem::weakly_canonical(path, error);
+    std::string target = std::filesystem::weakly_canonical(path, error).string();
     if (error)
         return false;
-    const auto root = std::filesystem::weakly_canonical(folder, error);
+    std::string root = std::filesystem::weakly_canonical(folder, error).string();
     if (error)
         return false;
-    auto t = target.begin();
-    for (auto r = root.begin(); r != root.end(); ++r, ++t) {
-        if (r->empty())
-            continue; // the trailing separator of a folder
-        if (t == target.end() || *t != *r)
-            return false;
-    }
-    return true;
+    for (std::string* p : {&target, &root})
+        if (p->empty() || p->back() != '/')
+            *p += '/';
+    return target.compare(0, root.size(), root) == 0;
 }
 
 std::optional<std::string> ReadIfThere(const std::string& path)

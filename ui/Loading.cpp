@@ -38,6 +38,7 @@ void CLoading::Init(QWidget* parent)
     // Centred once shown: only a shown window has its frame, which the centring counts.
     ShowWindow(SW_SHOWNORMAL);
     Ui::CenterOnParent(Window());
+    ProgressRepaint::AwaitExposure(Window());
 }
 
 void CLoading::AddRange(int count)
@@ -54,8 +55,11 @@ void CLoading::StepProgress()
     if (!IsWindow())
         return;
     Gui::ProgressBar bar = Get<Gui::ProgressBar>(IDC_PROGRESS);
+    // Qt's bar repaints itself on a new value; here the window's own pace of repaints holds.
+    bar.Widget()->setUpdatesEnabled(false);
     bar.StepIt();
-    barPaint_.Now(bar.Widget());
+    bar.Widget()->setUpdatesEnabled(true);
+    paint_.Now(bar.Widget());
 }
 
 void CLoading::SetStatus(const char* text)
@@ -63,5 +67,5 @@ void CLoading::SetStatus(const char* text)
     if (!IsWindow())
         return;
     Get<Gui::Static>(IDC_STATIC1).SetText(text ? text : "");
-    windowPaint_.Now(Window());
+    paint_.Now(Window());
 }

@@ -21,6 +21,5 @@ public:
     void StepProgress() override;
 
 private:
-    ProgressRepaint barPaint_;
-    ProgressRepaint windowPaint_;
+    ProgressRepaint paint_;
 };

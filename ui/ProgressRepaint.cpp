@@ -1,6 +1,10 @@
 #include "ui/ProgressRepaint.h"
 
+#include <QCoreApplication>
 #include <QWidget>
+#include <QWindow>
+
+#include <thread>
 
 void ProgressRepaint::Now(QWidget* widget)
 {
@@ -13,4 +17,17 @@ void ProgressRepaint::Now(QWidget* widget)
     }
     last_ = now;
     widget->repaint();
+}
+
+void ProgressRepaint::AwaitExposure(QWidget* window)
+{
+    if (!window || !window->isVisible())
+        return;
+    const QWindow* handle = window->windowHandle();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+    while (handle && !handle->isExposed() && std::chrono::steady_clock::now() < deadline) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        if (!handle->isExposed())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }

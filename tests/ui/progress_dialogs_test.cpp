@@ -21,6 +21,7 @@
 
 #include <chrono>
 #include <functional>
+#include <thread>
 #include <string>
 
 namespace {
@@ -98,23 +99,26 @@ TEST(LoadingWindow, TheStatusLineShowsAtOnceWithoutTheEventLoop)
 {
     UiTest::App();
     CLoading loading;
+    // Shown and exposed by Init: no event loop runs in this test from here on.
     loading.Init(nullptr);
-    QApplication::processEvents(); // the first show's own paint
     PaintCounter window(loading.Window());
     PaintCounter bar(loading.Item(IDC_PROGRESS));
 
     loading.SetStatus("Loading constants...");
     EXPECT_EQ(loading.Get<Gui::Static>(IDC_STATIC1).GetText(), "Loading constants...");
     EXPECT_EQ(window.count, 1) << "painted before the call returned";
+    std::this_thread::sleep_for(ProgressRepaint::kFrame);
     const int barPaints = bar.count;
     loading.StepProgress();
-    EXPECT_GT(bar.count, barPaints) << "the bar painted its step at once";
+    EXPECT_EQ(bar.count, barPaints + 1) << "the bar painted its step at once";
 
-    // A burst of texts repaints at most once a frame.
+    // A burst of texts and steps repaints at most once a frame.
     window.count = 0;
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < 200; ++i) {
         loading.SetStatus(i % 2 ? "odd" : "even");
+        loading.StepProgress();
+    }
     const auto frames = (std::chrono::steady_clock::now() - start) / ProgressRepaint::kFrame;
     EXPECT_LE(window.count, frames + 1);
     EXPECT_EQ(loading.Get<Gui::Static>(IDC_STATIC1).GetText(), "odd");
