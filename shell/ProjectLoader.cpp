@@ -6,7 +6,7 @@
 #include "platform/os/FileSystem.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/wait_cursor.h"
-#include "project/AppSettings.h"
+#include "project/AppSettingsCore.h"
 #include "project/IProgress.h"
 #include "project/LibraryHandle.h"
 #include "project/VarnholdProject.h"
@@ -53,8 +53,7 @@ class LoadRun {
 public:
     LoadRun(CVarnholdProject& project, std::string projectFile, IProgress* progress)
         : project_(project), file_(std::move(projectFile)), progress_(progress)
-    {
-    }
+    {}
 
     std::string Run()
     {
@@ -153,10 +152,12 @@ private:
         // something of the user's. Inside the project folder the backup would hold itself.
         for (const std::string& taken : {backup, backup + ".tmp"})
             if (Os::KindNoFollow(taken) != Os::FileKind::Missing)
-                return "A file already exists at\n" + taken + "\nand is not replaced. Choose another folder for the "
+                return "A file already exists at\n" + taken +
+                       "\nand is not replaced. Choose another folder for the "
                        "backup.";
         if (LiesInside(folder.second, projectFolder))
-            return "The backup can't be created at\n" + backup + "\nbecause that folder lies inside the project "
+            return "The backup can't be created at\n" + backup +
+                   "\nbecause that folder lies inside the project "
                    "folder, so the backup would hold itself. Choose a folder outside the project.";
         if (!Io::Zip(backup, projectFolder))
             return "Failed to create a backup at\n" + backup + ".";
@@ -210,9 +211,9 @@ private:
         try {
             Io::load_binary(path, project_.ROM);
             return {};
-        }
-        catch (...) {
-            TV_ERROR("ProjectLoader::Load", "Unknown exception caught while trying to load ROM buffer (file " + path + ".");
+        } catch (...) {
+            TV_ERROR("ProjectLoader::Load",
+                     "Unknown exception caught while trying to load ROM buffer (file " + path + ".");
             return "An unknown exception was caught while loading the ROM buffer from'\n'" + path + ".";
         }
     }
@@ -228,13 +229,13 @@ private:
 // Nothing of a failed load may be left for a caller to show; only the owner's settings stay.
 void Empty(CVarnholdProject& project)
 {
-    AppSettings* settings = project.ApplicationSettings;
+    AppSettingsCore* settings = project.ApplicationSettings;
     std::destroy_at(&project);
     std::construct_at(&project);
     project.ApplicationSettings = settings;
 }
 
-const AppSettings* SettingsOf(const CVarnholdProject& project)
+const AppSettingsCore* SettingsOf(const CVarnholdProject& project)
 {
     return project.ApplicationSettings;
 }
@@ -250,11 +251,9 @@ pair_result<std::string> Load(CVarnholdProject& project, const std::string& proj
     std::string error;
     try {
         error = run.Run();
-    }
-    catch (const std::exception& e) {
+    } catch (const std::exception& e) {
         error = e.what();
-    }
-    catch (...) {
+    } catch (...) {
         error = "An unknown exception was caught.";
     }
     if (error.empty())
@@ -312,13 +311,14 @@ pair_result<std::string> CheckAsmDll(CVarnholdProject& project, const std::strin
     const pair_result<std::string> check = CheckAsmFolderCompatibility(project.GetContentFolder(), libraryPath);
     if (check.first)
         return check;
-    const AppSettings* settings = SettingsOf(project);
+    const AppSettingsCore* settings = SettingsOf(project);
     if (settings && settings->EnforceAssemblyDllCompatibility)
         return {false, "Can't use the selected assembly:\n" + check.second + "."};
     if (settings && settings->WarnAssemblyDllCompatibility)
-        return {true, "Warning:\n" + check.second +
-                          ".\n\nYou can suppress this warning either app - wide(App Settings)\nor per - project(Project "
-                          "Settings)."};
+        return {true,
+                "Warning:\n" + check.second +
+                    ".\n\nYou can suppress this warning either app - wide(App Settings)\nor per - project(Project "
+                    "Settings)."};
     return check;
 }
 
@@ -331,8 +331,7 @@ bool Save(CVarnholdProject& project)
     } else {
         try {
             project.SaveSettings();
-        }
-        catch (const std::exception& e) {
+        } catch (const std::exception& e) {
             error = e.what();
         }
     }

@@ -4,6 +4,7 @@
 #include "project/LibraryTrust.h"
 #include "project/asmdll_impl.h"
 #include "project/upgrade_prompt.h"
+#include "ui/AppSettings.h"
 
 #include <string>
 
@@ -33,7 +34,10 @@ bool AskUser(UpgradePrompt::Kind kind, const std::string& text)
     return Gui::Prompts::MessageBox(text, FlagsOf(kind)) == IDOK;
 }
 
-void ShowLibraryReport(const std::string& text) { Gui::Prompts::MessageBox(text, MB_OK); }
+void ShowLibraryReport(const std::string& text)
+{
+    Gui::Prompts::MessageBox(text, MB_OK);
+}
 
 } // namespace
 

@@ -21,7 +21,8 @@ CLoading::CLoading(const Gui::ResourceInstance* resources) : Gui::Dialog(IDD_LOA
 void CLoading::Init(QWidget* parent)
 {
     if (!IsWindow() && !Create(parent))
-        throw Ui::ui_exception(__FILE__, __LINE__, "CLoading::Init", "Unable to initialize the loading progress dialog.");
+        throw Ui::ui_exception(__FILE__, __LINE__, "CLoading::Init",
+                               "Unable to initialize the loading progress dialog.");
 
     if (const CFFBaseApp* app = CFFBaseApp::Current()) {
         QIcon icon;

@@ -88,10 +88,22 @@ void Load(benchmark::State& state, const std::string& file, bool window)
     }
 }
 
-void BM_LoadRomDemo(benchmark::State& state) { Load(state, TheDemos().rom, false); }
-void BM_LoadRomDemoWithLoadingWindow(benchmark::State& state) { Load(state, TheDemos().rom, true); }
-void BM_LoadAsmDemo(benchmark::State& state) { Load(state, TheDemos().assembly, false); }
-void BM_LoadAsmDemoWithLoadingWindow(benchmark::State& state) { Load(state, TheDemos().assembly, true); }
+void BM_LoadRomDemo(benchmark::State& state)
+{
+    Load(state, TheDemos().rom, false);
+}
+void BM_LoadRomDemoWithLoadingWindow(benchmark::State& state)
+{
+    Load(state, TheDemos().rom, true);
+}
+void BM_LoadAsmDemo(benchmark::State& state)
+{
+    Load(state, TheDemos().assembly, false);
+}
+void BM_LoadAsmDemoWithLoadingWindow(benchmark::State& state)
+{
+    Load(state, TheDemos().assembly, true);
+}
 
 BENCHMARK(BM_LoadRomDemo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadRomDemoWithLoadingWindow)->Unit(benchmark::kMillisecond);

@@ -11,10 +11,9 @@
 #include "core/path_functions.h"
 #include "platform/os/FileSystem.h"
 #include "platform/ui/scripted_ui.h"
-#include "project/AppSettings.h"
 #include "project/IProgress.h"
-#include "project/VarnholdProject.h"
 #include "project/LibraryHandle.h"
+#include "project/VarnholdProject.h"
 #include "project/asmdll_compatibility.h"
 #include "project/asmdll_impl.h"
 #include "project/upgrade_prompt.h"
@@ -22,6 +21,7 @@
 #include "tests/project/generated_project.h"
 #include "tests/project/test_folder.h"
 #include "tests/project/upgrade_fixture.h"
+#include "ui/AppSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +79,10 @@ Shared& Data()
     return shared;
 }
 
-std::string TidewellInProgram() { return Data().program + "/tidewell.so"; }
+std::string TidewellInProgram()
+{
+    return Data().program + "/tidewell.so";
+}
 
 // One project of one run: its folder, file and the scripted answers.
 struct Env {
@@ -108,16 +111,21 @@ struct Row {
     using Check = std::function<void(const Env&, const CVarnholdProject&)>;
     Row(std::string name_, Kind kind_, Arrange arrange_, std::string stage_, std::string text_,
         std::vector<std::string> boxes_ = {}, Changes changes_ = Changes::None, Check check_ = {})
-        : name(std::move(name_)), kind(kind_), arrange(std::move(arrange_)), stage(std::move(stage_)),
-          text(std::move(text_)), boxes(std::move(boxes_)), changes(changes_), check(std::move(check_))
-    {
-    }
+        : name(std::move(name_)),
+          kind(kind_),
+          arrange(std::move(arrange_)),
+          stage(std::move(stage_)),
+          text(std::move(text_)),
+          boxes(std::move(boxes_)),
+          changes(changes_),
+          check(std::move(check_))
+    {}
 
     std::string name;
     Kind kind;
-    Arrange arrange;             // changes the project, queues the answers
-    std::string stage;           // empty: the load succeeds
-    std::string text;            // the whole reason after the stage ("$FOLDER" and the like filled in)
+    Arrange arrange;                // changes the project, queues the answers
+    std::string stage;              // empty: the load succeeds
+    std::string text;               // the whole reason after the stage ("$FOLDER" and the like filled in)
     std::vector<std::string> boxes; // the message boxes, in order
     Changes changes;
     Check check;
@@ -168,13 +176,14 @@ std::vector<Row> Rows()
         return [value](Env& e) { Ini::WriteString(e.Values(), "ROM_SIZE", "value", value); };
     };
     std::vector<Row> rows;
-    rows.push_back({"RomProject", Kind::Rom, {}, "", "", {}, Changes::None, [](const Env& e, const CVarnholdProject& p) {
-                        EXPECT_EQ(p.ROM, TestSupport::ReadBytes(e.WorkRom()));
-                        EXPECT_EQ(p.ROMSize, 262160);
-                        EXPECT_EQ(p.ProjectTypeId, ProjectType::Rom);
-                        EXPECT_FALSE(p.StdTable[0x80].empty() && p.StdTable[0x8A].empty());
-                        EXPECT_EQ(p.Palettes[0][64], Gfx::Colorref(0xFF00FF));
-                    }});
+    rows.push_back(
+        {"RomProject", Kind::Rom, {}, "", "", {}, Changes::None, [](const Env& e, const CVarnholdProject& p) {
+             EXPECT_EQ(p.ROM, TestSupport::ReadBytes(e.WorkRom()));
+             EXPECT_EQ(p.ROMSize, 262160);
+             EXPECT_EQ(p.ProjectTypeId, ProjectType::Rom);
+             EXPECT_FALSE(p.StdTable[0x80].empty() && p.StdTable[0x8A].empty());
+             EXPECT_EQ(p.Palettes[0][64], Gfx::Colorref(0xFF00FF));
+         }});
     rows.push_back({"AsmProject", Kind::Asm, {}, "", "", {}, Changes::None, [](const Env&, const CVarnholdProject& p) {
                         EXPECT_EQ(p.ProjectTypeId, ProjectType::Asm);
                         EXPECT_EQ(p.ROM.size(), 262160u);
@@ -183,16 +192,23 @@ std::vector<Row> Rows()
                     }});
 
     // The upgrade.
-    rows.push_back({"UpgradeDeclined", Kind::Old970, [](Env& e) { e.prompts->AnswerMessageBox(IDCANCEL); },
-                    "upgrading the project", kDeclined, {kAskUpgrade}});
-    rows.push_back({"NoVersionAsksAndTheFolderIsCancelled", Kind::OldNone,
+    rows.push_back({"UpgradeDeclined",
+                    Kind::Old970,
+                    [](Env& e) { e.prompts->AnswerMessageBox(IDCANCEL); },
+                    "upgrading the project",
+                    kDeclined,
+                    {kAskUpgrade}});
+    rows.push_back({"NoVersionAsksAndTheFolderIsCancelled",
+                    Kind::OldNone,
                     [](Env& e) {
                         e.prompts->AnswerMessageBox(IDOK);
                         e.prompts->CancelFolder();
                     },
-                    "backing up the project", std::string(kDeclined) + "\nA backup must be created before upgrading.",
+                    "backing up the project",
+                    std::string(kDeclined) + "\nA backup must be created before upgrading.",
                     {kAskUpgrade}});
-    rows.push_back({"AnExistingBackupIsNotReplaced", Kind::Old10,
+    rows.push_back({"AnExistingBackupIsNotReplaced",
+                    Kind::Old10,
                     [agree](Env& e) {
                         TestFolder::write_text(e.backups + "/Quest.v10..backup.zip", "an older backup");
                         agree(e);
@@ -201,7 +217,8 @@ std::vector<Row> Rows()
                     "A file already exists at\n$BACKUPS/Quest.v10..backup.zip\nand is not replaced. Choose another "
                     "folder for the backup.",
                     {kAskUpgrade}});
-    rows.push_back({"ABackupsTemporaryNameIsNotTaken", Kind::Old10,
+    rows.push_back({"ABackupsTemporaryNameIsNotTaken",
+                    Kind::Old10,
                     [agree](Env& e) {
                         TestFolder::write_text(e.backups + "/Quest.v10..backup.zip.tmp", "the user's own file");
                         agree(e);
@@ -211,7 +228,8 @@ std::vector<Row> Rows()
                     "folder for the backup.",
                     {kAskUpgrade}});
     for (const char* inside : {"", "/asm"})
-        rows.push_back({std::string("ABackupInsideTheProjectIsRefused") + (*inside ? "Below" : "Itself"), Kind::Old10,
+        rows.push_back({std::string("ABackupInsideTheProjectIsRefused") + (*inside ? "Below" : "Itself"),
+                        Kind::Old10,
                         [inside](Env& e) {
                             fs::create_directories(e.folder + inside);
                             e.prompts->AnswerMessageBox(IDOK);
@@ -222,18 +240,24 @@ std::vector<Row> Rows()
                             "/Quest.v10..backup.zip\nbecause that folder lies inside the project folder, so the "
                             "backup would hold itself. Choose a folder outside the project.",
                         {kAskUpgrade}});
-    rows.push_back({"ABackupFolderThatIsAFile", Kind::Old10,
+    rows.push_back({"ABackupFolderThatIsAFile",
+                    Kind::Old10,
                     [](Env& e) {
                         TestFolder::write_text(e.backups + "/plain", "a file");
                         e.prompts->AnswerMessageBox(IDOK);
                         e.prompts->AnswerFolder(e.backups + "/plain/");
                     },
-                    "backing up the project", "Failed to create a backup at\n$BACKUPS/plain/Quest.v10..backup.zip.",
+                    "backing up the project",
+                    "Failed to create a backup at\n$BACKUPS/plain/Quest.v10..backup.zip.",
                     {kAskUpgrade}});
-    rows.push_back({"AFailingUpgradeRemovesItsBackup", Kind::Old970, agree, "upgrading the project",
+    rows.push_back({"AFailingUpgradeRemovesItsBackup",
+                    Kind::Old970,
+                    agree,
+                    "upgrading the project",
                     "Unable to perform conversion from version 10 to 971\nThe project was left as it was.",
                     {kAskUpgrade}});
-    rows.push_back({"AnAbortedUpgradeStepKeepsItsErrorFile", Kind::OldNone,
+    rows.push_back({"AnAbortedUpgradeStepKeepsItsErrorFile",
+                    Kind::OldNone,
                     [agree](Env& e) {
                         UpgradeFixture::write_template(Data().program, {{"bridgescene"}});
                         agree(e);
@@ -243,22 +267,33 @@ std::vector<Row> Rows()
                     "You chose to abort the upgrade.\nErrors were written to the project folder file "
                     "'Quest.upgrade-err.txt'.\nThe project was left as it was.\nThe upgrade's errors are in "
                     "$FOLDER/Quest.upgrade-err.txt.",
-                    {kAskUpgrade, "$UPGRADE-QUESTION"}, Changes::ErrorFile});
-    rows.push_back({"AGoodUpgradeKeepsItsBackup", Kind::Old10, agree, "", "", {kAskUpgrade}, Changes::Upgraded,
+                    {kAskUpgrade, "$UPGRADE-QUESTION"},
+                    Changes::ErrorFile});
+    rows.push_back({"AGoodUpgradeKeepsItsBackup",
+                    Kind::Old10,
+                    agree,
+                    "",
+                    "",
+                    {kAskUpgrade},
+                    Changes::Upgraded,
                     [](const Env& e, const CVarnholdProject& p) {
                         EXPECT_EQ(CVarnholdProject::ReadProjectVersion(e.file), 971);
                         EXPECT_EQ(p.ROM.size(), 262160u);
                     }});
-    rows.push_back({"AStageFailingAfterAGoodUpgrade", Kind::Old10,
+    rows.push_back({"AStageFailingAfterAGoodUpgrade",
+                    Kind::Old10,
                     [agree](Env& e) {
                         fs::remove(e.At("Quest.pal"));
                         agree(e);
                     },
-                    "reading the project file", "Can't find 'nespal' file '$FOLDER/Quest.pal'\n", {kAskUpgrade},
+                    "reading the project file",
+                    "Can't find 'nespal' file '$FOLDER/Quest.pal'\n",
+                    {kAskUpgrade},
                     Changes::Upgraded});
 
     // The assembly library.
-    rows.push_back({"AMissingLibraryIsReplacedByAValidPick", Kind::Asm,
+    rows.push_back({"AMissingLibraryIsReplacedByAValidPick",
+                    Kind::Asm,
                     [](Env& e) {
                         Ini::WriteString(e.file, "REF", "asmdll", "*PRJ*/gone.so");
                         e.prompts->AnswerMessageBox(IDOK); // no file
@@ -268,14 +303,17 @@ std::vector<Row> Rows()
                         e.prompts->AnswerMessageBox(IDOK);
                         e.prompts->AnswerFile(TidewellInProgram());
                     },
-                    "", "",
+                    "",
+                    "",
                     {"No file found at the selected DLL path.", kAskLibrary, "No file found at the selected DLL path.",
                      kAskLibrary},
-                    Changes::Upgraded /* the pick is written */, [](const Env& e, const CVarnholdProject& p) {
+                    Changes::Upgraded /* the pick is written */,
+                    [](const Env& e, const CVarnholdProject& p) {
                         EXPECT_EQ(p.AsmDllPath, TidewellInProgram());
                         EXPECT_EQ(Ini::ReadString(e.file, "REF", "asmdll", ""), "*APP*/tidewell.so");
                     }});
-    rows.push_back({"AValidPickIsNotWrittenWhenALaterStageFails", Kind::Asm,
+    rows.push_back({"AValidPickIsNotWrittenWhenALaterStageFails",
+                    Kind::Asm,
                     [](Env& e) {
                         Ini::WriteString(e.file, "REF", "asmdll", "*PRJ*/gone.so");
                         fs::remove(e.At("asm/variables.inc"));
@@ -283,18 +321,22 @@ std::vector<Row> Rows()
                         e.prompts->AnswerMessageBox(IDOK);
                         e.prompts->AnswerFile(TidewellInProgram());
                     },
-                    "loading variables and constants", "Failed to load variables and constants.",
+                    "loading variables and constants",
+                    "Failed to load variables and constants.",
                     {"No file found at the selected DLL path.", kAskLibrary}});
-    rows.push_back({"ALibraryWithoutTheExportsThenCancel", Kind::Asm,
+    rows.push_back({"ALibraryWithoutTheExportsThenCancel",
+                    Kind::Asm,
                     [](Env& e) {
                         Ini::WriteString(e.file, "REF", "asmdll", FAKE_ASMDLL_NOGET);
                         e.prompts->AnswerMessageBox(IDYES); // trust it
                         e.prompts->AnswerMessageBox(IDOK);  // not recognized
                         e.prompts->AnswerMessageBox(IDCANCEL);
                     },
-                    "binding the assembly library", "Can't load an assembly project without an assembly DLL",
+                    "binding the assembly library",
+                    "Can't load an assembly project without an assembly DLL",
                     {kTrustQuestion, "The selected file is not recognized as an DO1 assembly DLL.", kAskLibrary}});
-    rows.push_back({"AnUntrustedLibraryDeclinedIsRefusedWithItsReason", Kind::Asm,
+    rows.push_back({"AnUntrustedLibraryDeclinedIsRefusedWithItsReason",
+                    Kind::Asm,
                     [](Env& e) {
                         fs::create_directories(e.outside);
                         fs::copy_file(TIDEWELL_SO, e.outside + "/tidewell.so");
@@ -306,7 +348,8 @@ std::vector<Row> Rows()
                         e.prompts->AnswerMessageBox(IDOK);
                         e.prompts->AnswerMessageBox(IDCANCEL);
                     },
-                    "binding the assembly library", "Can't load an assembly project without an assembly DLL",
+                    "binding the assembly library",
+                    "Can't load an assembly project without an assembly DLL",
                     {kTrustQuestion, "$REFUSAL", kAskLibrary, "$REFUSAL", kAskLibrary}});
     rows.push_back({"WithoutApplicationSettings", Kind::Asm, [](Env& e) { e.settings = nullptr; },
                     "binding the assembly library", "Project can't check Asm Warning without access to App settings."});
@@ -321,8 +364,8 @@ std::vector<Row> Rows()
     rows.push_back({"ARomSizeOver16MiB", Kind::Asm, setRomSize("0x1100000"), "reading the ROM size",
                     "ROM_SIZE 0x1100000 is not a usable ROM size: it must lie between 1 and 16777216 bytes, can't "
                     "initialize ROM buffer."});
-    rows.push_back({"NoWorkingRom", Kind::Rom, [](Env& e) { fs::remove(e.WorkRom()); }, "reading the ROM image",
-                    kUnreadable});
+    rows.push_back(
+        {"NoWorkingRom", Kind::Rom, [](Env& e) { fs::remove(e.WorkRom()); }, "reading the ROM image", kUnreadable});
     rows.push_back({"AWorkingRomThatIsAFolder", Kind::Rom,
                     [](Env& e) {
                         fs::remove(e.WorkRom());
@@ -330,8 +373,8 @@ std::vector<Row> Rows()
                         TestFolder::write_text(e.WorkRom() + "/inside/x", "x");
                     },
                     "reading the ROM image", kUnreadable});
-    rows.push_back({"AWorkingRomOver16MiB", Kind::Rom,
-                    [](Env& e) { fs::resize_file(e.WorkRom(), 17u * 1024 * 1024); }, "reading the ROM image",
+    rows.push_back({"AWorkingRomOver16MiB", Kind::Rom, [](Env& e) { fs::resize_file(e.WorkRom(), 17u * 1024 * 1024); },
+                    "reading the ROM image",
                     "The working ROM $FOLDER/Quest.work.nes holds 17825792 bytes, more than the 16777216 bytes a ROM "
                     "image may have; it was not read."});
 
@@ -353,7 +396,10 @@ std::vector<Row> Rows()
     return rows;
 }
 
-void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const Row& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class Loader : public ::testing::TestWithParam<Row> {
 protected:
@@ -478,8 +524,8 @@ TEST_P(Loader, LoadsWholeOrNotAtAll)
         }
 
         ASSERT_FALSE(result.first);
-        std::string expected = "Unable to load the project " + env.file + " while " + row.stage + ":\n" +
-                               Fill(row.text, env);
+        std::string expected =
+            "Unable to load the project " + env.file + " while " + row.stage + ":\n" + Fill(row.text, env);
         if (row.changes == Changes::Upgraded)
             expected += "\n\nThe project had been upgraded before this failure. The upgraded files stay; the backup " +
                         env.backups + "/Quest.v10..backup.zip holds the project as it was.";
@@ -487,7 +533,8 @@ TEST_P(Loader, LoadsWholeOrNotAtAll)
         EXPECT_NE(log.find(expected), std::string::npos) << "the failure is logged";
         if (row.text == kUnreadable) {
             EXPECT_NE(log.find("ProjectLoader::Load - ERROR! Unknown exception caught while trying to load ROM "
-                               "buffer (file " + env.WorkRom() + "."),
+                               "buffer (file " +
+                               env.WorkRom() + "."),
                       std::string::npos)
                 << log;
         }
@@ -517,7 +564,6 @@ TEST_P(Loader, LoadsWholeOrNotAtAll)
 
 INSTANTIATE_TEST_SUITE_P(Rows, Loader, ::testing::ValuesIn(Rows()),
                          [](const ::testing::TestParamInfo<Row>& p) { return p.param.name; });
-
 
 // A project of one test with the program's prompt handlers answering from the queue.
 class Project : public ::testing::Test {

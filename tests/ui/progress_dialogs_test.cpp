@@ -21,8 +21,8 @@
 
 #include <chrono>
 #include <functional>
-#include <thread>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -53,8 +53,14 @@ void Shoot(Gui::Dialog& d, const char* name)
     EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
 }
 
-std::pair<int, int> Range(CLoading& w) { return w.Get<Gui::ProgressBar>(IDC_PROGRESS).GetRange(); }
-int Pos(CLoading& w) { return w.Get<Gui::ProgressBar>(IDC_PROGRESS).GetPos(); }
+std::pair<int, int> Range(CLoading& w)
+{
+    return w.Get<Gui::ProgressBar>(IDC_PROGRESS).GetRange();
+}
+int Pos(CLoading& w)
+{
+    return w.Get<Gui::ProgressBar>(IDC_PROGRESS).GetPos();
+}
 
 int TopLevelDialogs()
 {
@@ -238,8 +244,7 @@ TEST(ProgressWindows, WithoutTheirTemplatesInitThrowsAndLogs)
         std::string what;
         try {
             c.init();
-        }
-        catch (const Ui::ui_exception& e) {
+        } catch (const Ui::ui_exception& e) {
             what = e.what();
         }
         const std::string err = testing::internal::GetCapturedStderr();
