@@ -247,6 +247,9 @@ namespace ProjectLoader {
 pair_result<std::string> Load(CVarnholdProject& project, const std::string& projectFile, IProgress* progress)
 {
     Gui::WaitCursor wait;
+    // A project object that held another project starts afresh, so that nothing of that one
+    // mixes with this one.
+    Empty(project);
     LoadRun run(project, projectFile, progress);
     std::string error;
     try {

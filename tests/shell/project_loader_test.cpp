@@ -712,6 +712,20 @@ TEST_F(Project, ViewSettingsSurviveAReopen)
             EXPECT_EQ(reopened.Palettes[k][i], tinted.Palettes[k][i]) << k << " " << i;
 }
 
+// A project object that held another project keeps nothing of it but the settings pointer.
+TEST_F(Project, ALoadStartsFromAnEmptyProject)
+{
+    const std::string assembly = Make(true);
+    ASSERT_TRUE(Load(project, assembly).first);
+    ASSERT_FALSE(project.VariablesAndConstants.empty());
+    const std::string rom = Generated::MakeProject(Data().gen, dir / "Other", "Other", false);
+    ASSERT_TRUE(Load(project, rom).first);
+    EXPECT_TRUE(project.VariablesAndConstants.empty());
+    EXPECT_EQ(project.AsmDllPath, "");
+    EXPECT_EQ(project.ProjectTypeId, ProjectType::Rom);
+    EXPECT_EQ(project.ApplicationSettings, &settings);
+}
+
 TEST_F(Project, SavingARead_onlyProjectFileReportsAndFails)
 {
     const std::string file = Make(false);
