@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace quarn_functions {
 
@@ -178,8 +179,8 @@ void check_opval_code(const SourceReader& in, std::int64_t position, std::string
     refuse(in, position, "an operand that is not immediate (#), whose new value could change the instruction's length");
   const std::size_t at = operand + 1;
   const auto value = find_data_value(code, at);
-  if (at == code.size())
-    refuse(in, position, "an immediate operand without a value");
+  if (at == code.size() || Strings::IsSpace(code[at]))
+    refuse(in, position, "no value right after the immediate operand's #");
   if (!value || value->pos != at)
     refuse(in, position, stray_reason(code[at], "in the operand"));
   const std::size_t after = skip_blanks(code, value->end());
@@ -214,12 +215,27 @@ std::size_t check_region_line(const SourceReader& in, std::int64_t position, std
   i = skip_blanks(code, i);
   if (i == code.size())
     return 0; // a row without values, which the reader reports
-  std::size_t count = 0;
+  // First the list as a whole, then each value: an operator tells more than the range of one side.
+  std::vector<text_span> values;
   for (;;) {
     const auto value = find_data_value(code, i);
     if (!value || value->pos != i)
       refuse(in, position, stray_reason(code[i], "among the values"));
-    const std::string_view text = code.substr(value->pos, value->len);
+    values.push_back(*value);
+    i = skip_blanks(code, value->end());
+    if (i == code.size())
+      break;
+    if (code[i] != ',')
+      refuse(in, position,
+             i == value->end() && starts_value(code[i]) ? "values that run together"
+             : starts_value(code[i])                    ? "values not separated by a comma"
+                                                        : stray_reason(code[i], "among the values"));
+    i = skip_blanks(code, i + 1);
+    if (i == code.size())
+      refuse(in, position, "a list of values that ends in a comma");
+  }
+  for (std::size_t count = 0; count < values.size(); ++count) {
+    const std::string_view text = code.substr(values[count].pos, values[count].len);
     const auto symbol_value = check_range(in, position, text, width, varmap);
     // The writer gives a symbol back only as the mapping's symbol of the same value at this index.
     if (symbol_value && (!first_value_only || count == 0)) {
@@ -230,19 +246,8 @@ std::size_t check_region_line(const SourceReader& in, std::int64_t position, std
                "the symbol " + std::string(text) + " as value " + std::to_string(n) +
                    " of the place, which the place's symbols do not list, so it could not be written back");
     }
-    ++count;
-    i = skip_blanks(code, value->end());
-    if (i == code.size())
-      return count;
-    if (code[i] != ',')
-      refuse(in, position,
-             i == value->end() && starts_value(code[i]) ? "values that run together"
-             : starts_value(code[i])                    ? "values not separated by a comma"
-                                                        : stray_reason(code[i], "among the values"));
-    i = skip_blanks(code, i + 1);
-    if (i == code.size())
-      refuse(in, position, "a list of values that ends in a comma");
   }
+  return values.size();
 }
 
 } // namespace quarn_functions
