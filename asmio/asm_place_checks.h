@@ -19,8 +19,7 @@ namespace quarn_functions {
 // The code of an opval line (without comment and tag) that begins at `position` of the reader's
 // text. A code without any operand is left to the caller, which logs that no operand was found.
 // Throws std::runtime_error naming the source file, the line number and the line.
-void check_opval_code(const SourceReader& in, std::int64_t position, std::string_view code,
-                      const asm_varmap& varmap);
+void check_opval_code(const SourceReader& in, std::int64_t position, std::string_view code, const asm_varmap& varmap);
 
 // A line of a table or label region that the rows are taken from ("|:ignore" lines and the lines
 // that end the region excepted), beginning at `position`. A data row must hold exactly its
