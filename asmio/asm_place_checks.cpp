@@ -85,7 +85,9 @@ std::string stray_reason(char c, const char* where)
         return "a string or character literal";
     if (std::string_view("+-*/<>&|^~!=()[]{}").find(c) != std::string_view::npos)
         return std::string("an operator or a parenthesis ") + where;
-    return std::string("a value the library does not read ") + where;
+    if (starts_value(c) || c == '.')
+        return std::string("a value the library does not read ") + where;
+    return std::string("text the library does not read ") + where;
 }
 
 std::string bytes_text(int width)

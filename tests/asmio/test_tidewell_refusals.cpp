@@ -122,6 +122,7 @@ std::vector<Refused> refused_forms()
         opval("immediate with an operator", "    LDA #$05+1 ; |:opval OP",
               "an operator or a parenthesis in the operand"),
         opval("immediate low byte", "    LDA #<lut_A ; |:opval OP", "an operator or a parenthesis in the operand"),
+        opval("indexed immediate", "    LDA #$05,X ; |:opval OP", "text the library does not read in the operand"),
         opval("immediate character", "    LDA #'A' ; |:opval OP", "a string or character literal"),
         opval("immediate out of range", "    LDA #$100 ; |:opval OP", "the value $100 does not fit in 1 byte"),
         opval("immediate symbol out of range", "    CMP #SYM_NEG ; |:opval OP",
