@@ -26,7 +26,8 @@ void check_opval_code(const SourceReader& in, std::int64_t position, std::string
 // directive and a comma-separated list of values, each in the directive's range; a symbol must be
 // the mapping's symbol for its value index (counted from `index`), or it could not be written
 // back. Any other line must not hold a data directive in another spelling. Returns the number of
-// values of a data row (0 for other lines). Throws std::runtime_error as above.
+// values of a data row (0 for other lines). With `first_value_only` (a label value) only the
+// first value is the place's, so only its symbol must be listed. Throws std::runtime_error as above.
 std::size_t check_region_line(const SourceReader& in, std::int64_t position, std::string_view line,
                               const asm_sourcemapping& mapping, const asm_varmap& varmap, std::size_t index,
                               bool first_value_only);
