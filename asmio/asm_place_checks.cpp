@@ -74,8 +74,7 @@ std::size_t skip_labels(std::string_view s, std::size_t i)
                                 std::to_string(number) + ": can't read or write \"" +
                                 std::string(text.substr(begin, end - begin)) +
                                 "\" as the assembler builds it: " + reason;
-    TV_ERROR_THROWN("quarn_functions::check_place_line", message);
-    throw std::runtime_error(message);
+    ErrorLines::Throw<std::runtime_error>("quarn_functions::check_place_line", message);
 }
 
 // Why the text at `c` is not read as the assembler reads it.
