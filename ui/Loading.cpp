@@ -39,7 +39,7 @@ void CLoading::Init(QWidget* parent)
     // Centred once shown: only a shown window has its frame, which the centring counts.
     ShowWindow(SW_SHOWNORMAL);
     Ui::CenterOnParent(Window());
-    ProgressRepaint::AwaitExposure(Window());
+    paint_.AwaitExposure(Window());
 }
 
 void CLoading::AddRange(int count)

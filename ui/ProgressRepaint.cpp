@@ -24,10 +24,14 @@ void ProgressRepaint::AwaitExposure(QWidget* window)
     if (!window || !window->isVisible())
         return;
     const QWindow* handle = window->windowHandle();
+    if (!handle || handle->isExposed())
+        return;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
-    while (handle && !handle->isExposed() && std::chrono::steady_clock::now() < deadline) {
+    while (!handle->isExposed() && std::chrono::steady_clock::now() < deadline) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
         if (!handle->isExposed())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    if (handle->isExposed())
+        last_ = std::chrono::steady_clock::now();
 }

@@ -17,7 +17,8 @@ public:
 
     // A window the window system has not exposed yet paints nothing: after showing it, its
     // events other than user input are let through until it is exposed, for a moment at most.
-    static void AwaitExposure(QWidget* window);
+    // Being exposed paints it, which counts as the frame's repaint.
+    void AwaitExposure(QWidget* window);
 
     static constexpr std::chrono::milliseconds kFrame{16};
 

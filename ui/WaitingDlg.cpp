@@ -29,7 +29,7 @@ void CWaitingDlg::Init()
     // Centred once shown: only a shown window has its frame, which the centring counts.
     ShowWindow(SW_SHOWNORMAL);
     Ui::CenterOnParent(Window());
-    ProgressRepaint::AwaitExposure(Window());
+    paint_.AwaitExposure(Window());
 }
 
 void CWaitingDlg::SetStatus(const char* text)

@@ -1,9 +1,11 @@
 // Loading the generated demo projects, as the main dialog does, without windows and with the
 // loading window as the progress sink. Goals: the ROM demo in under 30 ms, the assembly demo
 // (constants, variables, the real library) in under 60 ms, and the loading window adding at
-// most 10 % to either.
+// most 10 % to either. The counter ms_in_window is the time a load spends in the window's
+// operations; the whole time also holds what a window shown around the load costs the machine.
 #include "platform/os/ProcessRunner.h"
 #include "platform/ui/prompts.h"
+#include "project/IProgress.h"
 #include "project/VarnholdProject.h"
 #include "shell/ProjectLoader.h"
 #include "shell/PromptHandlers.h"
@@ -15,9 +17,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -60,49 +64,95 @@ Demos& TheDemos()
     return demos;
 }
 
-void Load(benchmark::State& state, const std::string& file, bool window)
+enum class Sink { None, FreshWindow };
+
+// Passes every report on to the window and keeps the time spent in it: the load's own cost of
+// having a window, apart from what the window's existence does to the machine around it.
+class TimedSink : public IProgress {
+public:
+    explicit TimedSink(IProgress& inner) : inner_(inner) {}
+    void AddRange(int count) override
+    {
+        Timed([&] { inner_.AddRange(count); });
+    }
+    void SetStatus(const char* text) override
+    {
+        Timed([&] { inner_.SetStatus(text); });
+    }
+    void StepProgress() override
+    {
+        Timed([&] { inner_.StepProgress(); });
+    }
+    std::chrono::nanoseconds spent{0};
+
+private:
+    template <class F>
+    void Timed(F f)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        f();
+        spent += std::chrono::steady_clock::now() - start;
+    }
+    IProgress& inner_;
+};
+
+void Load(benchmark::State& state, const std::string& file, Sink sink)
 {
     AppSettings settings((TheDemos().folder / "bench.appsettings").string());
     PromptHandlers handlers(&settings);
     std::unique_ptr<CLoading> loading;
-    // The window is made and shown once: what is measured is a load that reports to it.
-    if (window) {
-        loading = std::make_unique<CLoading>();
-        loading->Init(nullptr);
-    }
-
+    std::chrono::nanoseconds inSink{0};
+    long loads = 0;
     for (auto _ : state) {
-        // Between loads the program returns to its event loop, which paints what a load left
-        // for later; that is not part of a load.
+        // As the main dialog does, a fresh window shown just before the load. Making and showing
+        // it is not part of the load, nor is the event loop that runs between loads.
         state.PauseTiming();
-        QApplication::processEvents();
+        if (sink == Sink::FreshWindow) {
+            loading = std::make_unique<CLoading>();
+            loading->Init(nullptr);
+        }
         state.ResumeTiming();
+
         CVarnholdProject project;
         project.ApplicationSettings = &settings;
-        const pair_result<std::string> result = ProjectLoader::Load(project, file, loading.get());
+        std::optional<TimedSink> timed;
+        if (loading)
+            timed.emplace(*loading);
+        const pair_result<std::string> result = ProjectLoader::Load(project, file, timed ? &*timed : nullptr);
+        if (timed)
+            inSink += timed->spent;
+        ++loads;
         if (!result.first) {
             state.SkipWithError(result.second.c_str());
             break;
         }
         benchmark::DoNotOptimize(project.ROM.data());
+
+        state.PauseTiming();
+        if (sink == Sink::FreshWindow)
+            loading.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
     }
+    if (loads > 0)
+        state.counters["ms_in_window"] = std::chrono::duration<double, std::milli>(inSink).count() / loads;
 }
 
 void BM_LoadRomDemo(benchmark::State& state)
 {
-    Load(state, TheDemos().rom, false);
+    Load(state, TheDemos().rom, Sink::None);
 }
 void BM_LoadRomDemoWithLoadingWindow(benchmark::State& state)
 {
-    Load(state, TheDemos().rom, true);
+    Load(state, TheDemos().rom, Sink::FreshWindow);
 }
 void BM_LoadAsmDemo(benchmark::State& state)
 {
-    Load(state, TheDemos().assembly, false);
+    Load(state, TheDemos().assembly, Sink::None);
 }
 void BM_LoadAsmDemoWithLoadingWindow(benchmark::State& state)
 {
-    Load(state, TheDemos().assembly, true);
+    Load(state, TheDemos().assembly, Sink::FreshWindow);
 }
 
 BENCHMARK(BM_LoadRomDemo)->Unit(benchmark::kMillisecond);

@@ -110,6 +110,11 @@ TEST(LoadingWindow, TheStatusLineShowsAtOnceWithoutTheEventLoop)
     PaintCounter window(loading.Window());
     PaintCounter bar(loading.Item(IDC_PROGRESS));
 
+    // Within the frame of the first paint a new text waits for the next repaint...
+    loading.SetStatus("Upgrading Project...");
+    EXPECT_EQ(window.count, 0);
+    // ...after it, it is painted before the call returns.
+    std::this_thread::sleep_for(ProgressRepaint::kFrame);
     loading.SetStatus("Loading constants...");
     EXPECT_EQ(loading.Get<Gui::Static>(IDC_STATIC1).GetText(), "Loading constants...");
     EXPECT_EQ(window.count, 1) << "painted before the call returned";
