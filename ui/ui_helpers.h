@@ -3,6 +3,8 @@
 #include <exception>
 #include <string>
 
+class QWidget;
+
 namespace Ui {
 
 // A dialog that cannot start. Logs where it was made when it is made, as the common exceptions do.
@@ -14,5 +16,9 @@ public:
 private:
     std::string message_;
 };
+
+// Moves a window, keeping its size, to the middle of its parent's window (of the desktop when it
+// has none), truncating half the difference towards zero; nothing for a null window.
+void CenterOnParent(QWidget* window);
 
 } // namespace Ui
