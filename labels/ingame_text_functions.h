@@ -46,8 +46,8 @@ Entries LoadTextEntries(const CVarnholdProject& project, int offset, int ptrAdd,
                         const TextTable& table, bool showIndex, TextTransformFunc transform);
 Entries LoadOneBasedTextEntries(const CVarnholdProject& project, int offset, int ptrAdd, int first, int count,
                                 const TextTable& table, bool showIndex, TextTransformFunc transform);
-datanode<int> LoadTextEntry(const CVarnholdProject& project, int index, int offset, int ptrAdd,
-                            const TextTable& table, bool showIndex, TextTransformFunc transform);
+datanode<int> LoadTextEntry(const CVarnholdProject& project, int index, int offset, int ptrAdd, const TextTable& table,
+                            bool showIndex, TextTransformFunc transform);
 datanode<int> LoadOneBasedTextEntry(const CVarnholdProject& project, int index, int offset, int ptrAdd,
                                     const TextTable& table, bool showIndex, TextTransformFunc transform);
 

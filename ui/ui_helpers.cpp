@@ -8,6 +8,7 @@
 #include "platform/ui/list_box.h"
 #include "platform/ui/list_view.h"
 #include "platform/ui/prompts.h"
+#include "platform/ui/qt_text.h"
 #include "platform/ui/string_table.h"
 #include "platform/ui/win_codes.h"
 #include "ui/FFBaseDlg.h"
@@ -155,28 +156,6 @@ bool SelectComboItemByData(Gui::ComboBox& combo, Gui::ItemData data)
     return true;
 }
 
-int LoadCombo(Gui::ComboBox& combo, std::vector<datanode<int>> entries)
-{
-    combo.ResetContent();
-    for (const auto& entry : entries) {
-        const int at = combo.InsertString(-1, entry.name);
-        if (at >= 0)
-            combo.SetItemData(at, entry.value);
-    }
-    return combo.GetCount();
-}
-
-int LoadListBox(Gui::ListBox& list, std::vector<datanode<int>> entries)
-{
-    list.ResetContent();
-    for (const auto& entry : entries) {
-        const int at = list.InsertString(-1, entry.name);
-        if (at >= 0)
-            list.SetItemData(at, entry.value);
-    }
-    return list.GetCount();
-}
-
 void SetCheckBits(unsigned bits, std::vector<Gui::Button> boxes)
 {
     for (std::size_t i = 0; i < boxes.size(); ++i)
@@ -189,18 +168,11 @@ void RepaintBox(QWidget* box)
         box->update();
 }
 
-unsigned SetControlLabels(std::vector<Gui::Control> windows, std::vector<datanode<int>> names)
+std::string ClassLabel(std::size_t i)
 {
-    for (std::size_t i = 0; i < windows.size(); ++i) {
-        if (i < names.size()) {
-            windows[i].SetText(names[i].name);
-        } else {
-            char text[32];
-            std::snprintf(text, sizeof text, "Class %lu", static_cast<unsigned long>(i));
-            windows[i].SetText(text);
-        }
-    }
-    return static_cast<unsigned>(windows.size());
+    char text[32];
+    std::snprintf(text, sizeof text, "Class %lu", static_cast<unsigned long>(i));
+    return text;
 }
 
 void CenterOnParent(QWidget* window)
@@ -295,7 +267,7 @@ void AutoSizeColumn(Gui::ListView& list, int column, const QFont* font)
     int width = list.GetColumnWidth(column);
     const int count = list.GetItemCount();
     for (int i = 0; i < count; ++i)
-        width = std::max(width, metrics.horizontalAdvance(QString::fromStdString(list.GetItemText(i, column))) + 8);
+        width = std::max(width, metrics.horizontalAdvance(Gui::ToQt(list.GetItemText(i, column))) + 8);
     list.SetColumnWidth(column, width);
 }
 

@@ -4,8 +4,10 @@
 // control, list-view helpers, scaled fonts, notifications to the owner, and the two tint
 // images of the owner-drawn controls. Free functions over the window layer's wrappers; they
 // keep no state but the tint images.
-#include "labels/datanode.h"
+#include "platform/ui/combo_box.h"
+#include "platform/ui/control.h"
 #include "platform/ui/item_data.h"
+#include "platform/ui/list_box.h"
 
 #include <QRect>
 
@@ -24,10 +26,7 @@ struct FontSpec;
 namespace Gui {
 class Button;
 class Canvas;
-class ComboBox;
-class Control;
 class Dialog;
-class ListBox;
 class ListView;
 } // namespace Gui
 
@@ -66,16 +65,37 @@ int FindComboItemByData(const Gui::ComboBox& combo, Gui::ItemData data);
 Gui::ItemData GetSelectedComboData(const Gui::ComboBox& combo);
 // Selects the first item with the data; false (selection unchanged) when there is none.
 bool SelectComboItemByData(Gui::ComboBox& combo, Gui::ItemData data);
-// Empties the box and appends every entry in order, never sorted; returns the item count.
-int LoadCombo(Gui::ComboBox& combo, std::vector<datanode<int>> entries);
-int LoadListBox(Gui::ListBox& list, std::vector<datanode<int>> entries);
+
+// An entry of a name list (datanode<int>): the text shown and the value it stands for.
+template <class Entry>
+concept NameEntry = requires(const Entry e)
+{
+    {
+        e.name
+        } -> std::convertible_to<std::string>;
+    {
+        e.value
+        } -> std::convertible_to<Gui::ItemData>;
+};
+
+// Empties the box and appends every entry in order, never sorted, with its value as item data;
+// returns the item count.
+template <NameEntry Entry>
+int LoadCombo(Gui::ComboBox& combo, std::vector<Entry> entries);
+template <NameEntry Entry>
+int LoadListBox(Gui::ListBox& list, std::vector<Entry> entries);
 
 // Check-box bit sets: box i stands for bit (i mod 32).
 template <class Box>
-concept CheckBox = requires(Box b, const Box cb, int state) {
+concept CheckBox = requires(Box b, const Box cb, int state)
+{
     b.SetCheck(state);
-    { cb.GetCheck() } -> std::convertible_to<int>;
-    { cb.Widget() } -> std::convertible_to<QWidget*>;
+    {
+        cb.GetCheck()
+        } -> std::convertible_to<int>;
+    {
+        cb.Widget()
+        } -> std::convertible_to<QWidget*>;
 };
 
 void SetCheckBits(unsigned bits, std::vector<Gui::Button> boxes);
@@ -87,7 +107,10 @@ unsigned GetCheckBits(std::vector<Box> boxes);
 
 // Window i gets the name of entry i, or "Class i" past the end of the names; returns the
 // number of windows labelled.
-unsigned SetControlLabels(std::vector<Gui::Control> windows, std::vector<datanode<int>> names);
+template <NameEntry Entry>
+unsigned SetControlLabels(std::vector<Gui::Control> windows, std::vector<Entry> names);
+// Window i's fallback label.
+std::string ClassLabel(std::size_t i);
 
 // Moving and sizing. Rectangles are window rectangles in the parent's client coordinates (on
 // the screen for a window without a parent).
@@ -144,6 +167,38 @@ const QImage& GetHotlightImage();
 // -- templates ----------------------------------------------------------------------------------------------------
 
 void RepaintBox(QWidget* box);
+
+template <NameEntry Entry>
+int LoadCombo(Gui::ComboBox& combo, std::vector<Entry> entries)
+{
+    combo.ResetContent();
+    for (const auto& entry : entries) {
+        const int at = combo.InsertString(-1, entry.name);
+        if (at >= 0)
+            combo.SetItemData(at, entry.value);
+    }
+    return combo.GetCount();
+}
+
+template <NameEntry Entry>
+int LoadListBox(Gui::ListBox& list, std::vector<Entry> entries)
+{
+    list.ResetContent();
+    for (const auto& entry : entries) {
+        const int at = list.InsertString(-1, entry.name);
+        if (at >= 0)
+            list.SetItemData(at, entry.value);
+    }
+    return list.GetCount();
+}
+
+template <NameEntry Entry>
+unsigned SetControlLabels(std::vector<Gui::Control> windows, std::vector<Entry> names)
+{
+    for (std::size_t i = 0; i < windows.size(); ++i)
+        windows[i].SetText(i < names.size() ? std::string(names[i].name) : ClassLabel(i));
+    return static_cast<unsigned>(windows.size());
+}
 
 template <CheckBox Box>
 void SetCheckBitsAndRedraw(unsigned bits, std::vector<Box> boxes)

@@ -13,9 +13,8 @@ namespace GeneratedRom {
 // (list name, "plain" or "indexed") -> the expected entries, in order.
 using Expected = std::map<std::pair<std::string, std::string>, std::vector<std::pair<std::string, int>>>;
 
-// Generates the ROM into a fresh scratch folder and returns the folder; throws when the
-// generator fails.
-std::string Generate();
+// Generates the ROM and the flattened lists into the folder; throws when the generator fails.
+void Generate(const std::string& folder);
 // Fills the project as loading a ROM project of that folder would: ROM image, values file,
 // both text tables, default view settings, type rom.
 void Load(const std::string& folder, CVarnholdProject& project);

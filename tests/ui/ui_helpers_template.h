@@ -29,8 +29,7 @@ inline std::string Script()
                     "    LISTBOX 12,4,22,100,72,WS_VSCROLL\n"
                     "    CONTROL \"\",13,\"SysListView32\",LVS_REPORT | LVS_SINGLESEL | WS_BORDER,110,22,216,72\n";
     for (int i = 0; i < 8; ++i)
-        s += "    LTEXT \"label\"," + std::to_string(kFirstLabel + i) + "," + std::to_string(4 + 40 * i) +
-             ",98,38,8\n";
+        s += "    LTEXT \"label\"," + std::to_string(kFirstLabel + i) + "," + std::to_string(4 + 40 * i) + ",98,38,8\n";
     for (int i = 0; i < kChecks; ++i)
         s += "    AUTOCHECKBOX \"Bit " + std::to_string(i) + "\"," + std::to_string(kFirstCheck + i) + "," +
              std::to_string(4 + 54 * (i % 6)) + "," + std::to_string(110 + 12 * (i / 6)) + ",50,10\n";

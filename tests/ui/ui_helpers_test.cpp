@@ -1,6 +1,8 @@
 // The window helpers the dialogs share, on real widgets offscreen.
 #include "ui/ui_helpers.h"
 
+#include "labels/datanode.h"
+
 #include "ui/FFBaseDlg.h"
 #include "ui/FontSet.h"
 #include "ui_helpers_template.h"
@@ -13,6 +15,7 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/list_box.h"
 #include "platform/ui/list_view.h"
+#include "platform/ui/qt_text.h"
 #include "platform/ui/static.h"
 
 #include <QApplication>
@@ -44,7 +47,10 @@ struct CenterCase {
     QPoint expected;
 };
 
-void PrintTo(const CenterCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CenterCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class CenterOnParentTest : public ::testing::TestWithParam<CenterCase> {};
 
@@ -133,7 +139,7 @@ TEST_F(UiHelpers, ComboItemsAreFoundAndSelectedByTheirData)
     Gui::ComboBox c = Plain();
     EXPECT_EQ(Ui::FindComboItemByData(c, 5), -1) << "empty";
     EXPECT_EQ(Ui::GetSelectedComboData(c), -1);
-    Ui::LoadCombo(c, {{"zero", 7}, {"one", 5}, {"two", 5}, {"three", -1}});
+    Ui::LoadCombo(c, Entries{{"zero", 7}, {"one", 5}, {"two", 5}, {"three", -1}});
     EXPECT_EQ(Ui::FindComboItemByData(c, 5), 1) << "two items share the data: the lower index";
     EXPECT_EQ(Ui::FindComboItemByData(c, 42), -1);
     EXPECT_EQ(Ui::GetSelectedComboData(c), -1) << "no selection";
@@ -162,11 +168,11 @@ TEST_F(UiHelpers, ASortedComboKeepsDataWithTextButLoadComboNeverSorts)
     }
     EXPECT_EQ(s.GetLBText(0), "axe");
 
-    EXPECT_EQ(Ui::LoadCombo(s, {{"Mace", 3}, {"axe", 1}, {"Bow", 2}}), 3);
+    EXPECT_EQ(Ui::LoadCombo(s, Entries{{"Mace", 3}, {"axe", 1}, {"Bow", 2}}), 3);
     EXPECT_EQ(s.GetLBText(0), "Mace");
     EXPECT_EQ(s.GetLBText(2), "Bow");
     EXPECT_EQ(s.GetItemData(2), 2);
-    EXPECT_EQ(Ui::LoadCombo(s, {}), 0);
+    EXPECT_EQ(Ui::LoadCombo(s, Entries{}), 0);
     EXPECT_EQ(s.GetCount(), 0);
 }
 
@@ -174,10 +180,10 @@ TEST_F(UiHelpers, LoadListBoxReplacesTheItemsInOrder)
 {
     Gui::ListBox l = List();
     l.AddString("old");
-    EXPECT_EQ(Ui::LoadListBox(l, {{"b", 20}, {"a", 10}}), 2);
+    EXPECT_EQ(Ui::LoadListBox(l, Entries{{"b", 20}, {"a", 10}}), 2);
     EXPECT_EQ(l.GetText(0), "b");
     EXPECT_EQ(l.GetItemData(1), 10);
-    EXPECT_EQ(Ui::LoadListBox(l, {}), 0);
+    EXPECT_EQ(Ui::LoadListBox(l, Entries{}), 0);
 }
 
 TEST_F(UiHelpers, CheckBitsFollowBitIModulo32)
@@ -236,8 +242,8 @@ TEST_F(UiHelpers, ControlTextReadsAsAnUnsignedNumber)
         const char* text;
         unsigned expected;
     };
-    for (const Row& r : {Row{" 42abc", 42}, Row{"", 0}, Row{"abc", 0}, Row{"+7", 7}, Row{"-1", 4294967295u},
-                         Row{"007", 7}}) {
+    for (const Row& r :
+         {Row{" 42abc", 42}, Row{"", 0}, Row{"abc", 0}, Row{"+7", 7}, Row{"-1", 4294967295u}, Row{"007", 7}}) {
         e.SetText(r.text);
         EXPECT_EQ(Ui::GetControlUInt(e), r.expected) << '"' << r.text << '"';
         EXPECT_EQ(Ui::GetControlText(e), r.text);
@@ -269,15 +275,16 @@ TEST_F(UiHelpers, AutoSizeFitsTheWidestTextPlusEight)
     Gui::ListView v = View();
     v.InsertColumn(0, "N", 10);
     v.InsertItem(0, "Short");
-    v.InsertItem(1, "A much longer name of a thing");
+    const QString longest = QStringLiteral("A much longer name of a thing");
+    v.InsertItem(1, Gui::FromQt(longest));
     Ui::AutoSizeColumn(v, 0, nullptr);
     const QFontMetrics own(v.Widget()->font());
-    EXPECT_GE(v.GetColumnWidth(0), own.horizontalAdvance("A much longer name of a thing") + 8);
+    EXPECT_GE(v.GetColumnWidth(0), own.horizontalAdvance(longest) + 8);
 
     QFont big = v.Widget()->font();
     big.setPixelSize(40);
     Ui::AutoSizeColumn(v, 0, &big);
-    EXPECT_GE(v.GetColumnWidth(0), QFontMetrics(big).horizontalAdvance("A much longer name of a thing") + 8);
+    EXPECT_GE(v.GetColumnWidth(0), QFontMetrics(big).horizontalAdvance(longest) + 8);
 }
 
 TEST_F(UiHelpers, MovingAndShrinkingControls)
@@ -424,7 +431,8 @@ TEST_F(UiHelpers, ListItemHighlightBlendsTheSelectionMarkAndFramesTheSelectedRow
 // A dialog that gives up while it starts, through the helpers.
 class Aborting : public CFFBaseDlg {
 public:
-    Aborting(const Gui::ResourceInstance& r, bool asLoader) : CFFBaseDlg(kDialog, nullptr, 0, &r), asLoader_(asLoader) {}
+    Aborting(const Gui::ResourceInstance& r, bool asLoader) : CFFBaseDlg(kDialog, nullptr, 0, &r), asLoader_(asLoader)
+    {}
     bool OnInitDialog() override
     {
         CFFBaseDlg::OnInitDialog();
