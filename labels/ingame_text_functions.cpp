@@ -85,17 +85,18 @@ std::optional<datanode<int>> DecodeSlot(const CVarnholdProject& project, const S
 {
     const auto size = static_cast<std::int64_t>(project.ROM.size());
     const std::int64_t at = static_cast<std::int64_t>(s.offset) + 2 * static_cast<std::int64_t>(s.number);
-    const std::string where = "table " + Hex(s.offset) + ", entry " + std::to_string(s.number) + ": ";
+    // Only a failure spells out where it happened.
+    const auto where = [&] { return "table " + Hex(s.offset) + ", entry " + std::to_string(s.number) + ": "; };
     std::string text = showIndex ? Prefix(s.value) : std::string();
     const auto marked = [&](const std::string& why) {
-        ErrorLines::Error(__FILE__, __LINE__, function, where + why);
+        ErrorLines::Error(__FILE__, __LINE__, function, where() + why);
         return datanode<int>(text + ErrorText, s.value);
     };
 
     if (at < 0 || at + 2 > size) {
         const std::string why = "the pointer at " + Hex(at) + " lies outside the ROM image of " + Hex(size) + " bytes";
         if (inList && (at >= 0 || at < -size)) {
-            ErrorLines::Error(__FILE__, __LINE__, function, where + why + "; the list ends here");
+            ErrorLines::Error(__FILE__, __LINE__, function, where() + why + "; the list ends here");
             return std::nullopt;
         }
         return marked(why);
