@@ -6,9 +6,9 @@
 #include "core/system_errors.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/ProcessRunner.h"
+#include "platform/os/SaveFile.h"
 #include "platform/os/TempFolder.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <link.h>
+#include <span>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,22 +29,6 @@ namespace {
 constexpr int kArchiveTimeoutMs = 120000;
 // The exit code the program reports for a build still running after its time limit.
 constexpr int kStillActive = 259;
-
-std::atomic<testing::WriteFunction> g_write{nullptr};
-
-bool WriteAll(int fd, const std::uint8_t* data, size_t size) {
-  const testing::WriteFunction write_function = g_write.load() ? g_write.load() : &::write;
-  while (size > 0) {
-    ssize_t n = write_function(fd, data, size);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return false;
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
 
 std::string Absolute(const std::string& path) { return Paths::GetFullPath(path); }
 
@@ -197,39 +182,23 @@ void load_binary(const std::string& path, std::vector<std::uint8_t>& data) {
 }
 
 void save_binary(const std::string& path, const std::vector<std::uint8_t>& data) {
-  const std::string temp = path + ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0)
-    throw std::runtime_error("Can't set up write to temp file - " + temp);
-  // A full disk must never let a short file replace a good one: every write, the flush to disk
-  // and the close are checked before the move.
-  // The new file keeps the permissions of the one it replaces.
-  unsigned mode = 0;
-  if (Paths::IsFile(path) && Os::ModeBits(path, mode))
-    (void)::fchmod(fd, mode | S_IWUSR);
-  bool ok = WriteAll(fd, data.data(), data.size());
-  int error = errno;
-  if (ok && ::fsync(fd) != 0) {
-    ok = false;
-    error = errno;
-  }
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    error = errno;
-  }
-  if (!ok) {
-    Paths::FileDeleteIfExists(temp);
-    const std::string message = "Failed to write working temp file " + temp + ": " + std::strerror(error);
+  // A fresh name beside the target, created exclusively: nothing planted under a name the save
+  // could be expected to use is ever written through. A full disk must never let a short file
+  // replace a good one: every write and the flush to disk are checked before the rename.
+  Os::SaveFile file(path);
+  if (!file.Open())
+    throw std::runtime_error("Can't set up write to temp file - " + file.WorkPath());
+  if (!file.Write(std::span<const std::uint8_t>(data)) || !file.Flush()) {
+    const std::string message =
+        "Failed to write working temp file " + file.WorkPath() + ": " + std::strerror(file.Error());
     TV_ERROR_THROWN("Io::save_binary", message);
     throw std::runtime_error(message);
   }
-  if (!Paths::FileMove(temp, path)) {
-    Paths::FileDeleteIfExists(temp);
+  if (!file.Commit()) {
     const std::string message = "Failed to save working temp file to assembly binary " + path;
     TV_ERROR_THROWN("Io::save_binary", message);
     throw std::runtime_error(message);
   }
-  Paths::FileDeleteIfExists(temp);
 }
 
 bool RemoveAttributes(const std::string& path) {
@@ -463,7 +432,7 @@ std::string GetModulePath(void* module) {
 }
 
 namespace testing {
-void SetSaveWriteFunction(WriteFunction function) { g_write.store(function); }
+void SetSaveWriteFunction(WriteFunction function) { Os::testing::SetSaveFileWrite(function); }
 } // namespace testing
 
 } // namespace Io

@@ -38,6 +38,9 @@ bool SameFile(const std::string& a, const std::string& b);
 // written beside itself and renamed into place, so a failed copy leaves it as it was. Refuses a
 // read-only target and a target that is the source itself (EEXIST).
 bool CopyFile(const std::string& source, const std::string& target);
+// The same copy to a name where nothing lies yet: fails with EEXIST when anything is there, even
+// when it arrives while the copy is written.
+bool CopyNewFile(const std::string& source, const std::string& target);
 // rename(2) with the folder flushed afterwards; across file systems a copy and delete. Refuses a
 // read-only target (EACCES).
 bool MoveFile(const std::string& source, const std::string& target);
