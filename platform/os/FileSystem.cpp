@@ -271,6 +271,18 @@ bool Rename(const std::string& source, const std::string& target) {
   return ::rename(source.c_str(), target.c_str()) == 0;
 }
 
+bool RenameNoReplace(const std::string& source, const std::string& target) {
+  if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+    return true;
+  if (errno != EINVAL && errno != ENOSYS)
+    return false;
+  // A file system without the flag: a hard link fails on an existing name as well.
+  if (::link(source.c_str(), target.c_str()) != 0)
+    return false;
+  ::unlink(source.c_str());
+  return true;
+}
+
 bool MoveFolder(const std::string& source, const std::string& target) {
   if (KindNoFollow(source) != FileKind::Folder) {
     errno = ENOTDIR;

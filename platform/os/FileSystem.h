@@ -46,6 +46,9 @@ bool CopyNewFile(const std::string& source, const std::string& target);
 bool MoveFile(const std::string& source, const std::string& target);
 // A single rename(2): the target is replaced atomically or not at all. Refuses a read-only target.
 bool Rename(const std::string& source, const std::string& target);
+// A rename that never replaces anything: fails with EEXIST when something lies at the target, even
+// a link or a name that arrives at the last moment.
+bool RenameNoReplace(const std::string& source, const std::string& target);
 // Moves a folder; refuses an existing target (Linux would silently replace an empty folder).
 bool MoveFolder(const std::string& source, const std::string& target);
 // unlink(2); refuses a read-only file (EACCES).

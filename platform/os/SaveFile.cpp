@@ -1,5 +1,7 @@
 #include "platform/os/SaveFile.h"
 
+#include "platform/os/FileSystem.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -40,19 +42,6 @@ void SyncFolder(const std::string& folder) {
     return;
   (void)::fsync(fd);
   ::close(fd);
-}
-
-// rename(2) that never replaces what lies at the target: renameat2 where the file system has it,
-// else a hard link (which fails on an existing name) and the removal of the old name.
-int RenameNoReplace(const char* from, const char* to) {
-  if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
-    return 0;
-  if (errno != EINVAL && errno != ENOSYS)
-    return -1;
-  if (::link(from, to) != 0)
-    return -1;
-  ::unlink(from);
-  return 0;
 }
 
 std::string Pattern(const std::string& target) { return FolderOf(target) + "/." + NameOf(target) + ".XXXXXX"; }
@@ -190,9 +179,8 @@ bool SaveFile::Commit() {
   }
   if (Injected(Step::Rename))
     return Fail(Step::Rename, errno);
-  const int renamed = no_replace_ ? RenameNoReplace(work_.c_str(), target_.c_str())
-                                  : ::rename(work_.c_str(), target_.c_str());
-  if (renamed != 0)
+  const bool renamed = no_replace_ ? RenameNoReplace(work_, target_) : ::rename(work_.c_str(), target_.c_str()) == 0;
+  if (!renamed)
     return Fail(Step::Rename, errno);
   committed_ = true;
   SyncFolder(FolderOf(target_));
