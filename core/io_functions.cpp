@@ -51,10 +51,29 @@ bool HasParentElement(const std::string& path) {
   return false;
 }
 
+// Prototypes and projects are a few megabytes: more than this unpacked is a bomb that would fill
+// the disk.
+constexpr std::uint64_t kMaxUnpackedSize = std::uint64_t{1} << 30;
+
 struct ListingEntry {
   std::string path;
-  std::string attributes;
+  std::string attributes;  // zip, 7z: "A -rw-r--r--"
+  std::string mode;        // tar and others: "lrwxrwxrwx"
+  std::string link_target; // "Symbolic Link =" or "Hard Link ="
+  std::uint64_t size = 0;
 };
+
+std::uint64_t ParseSize(const std::string& text) {
+  std::uint64_t size = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9')
+      break;
+    if (size > (UINT64_MAX - 9) / 10)
+      return UINT64_MAX;
+    size = size * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return size;
+}
 
 std::vector<ListingEntry> ParseListing(const std::string& listing) {
   std::vector<ListingEntry> entries;
@@ -67,19 +86,52 @@ std::vector<ListingEntry> ParseListing(const std::string& listing) {
       in_entries = line == "----------";
       continue;
     }
-    if (line.rfind("Path = ", 0) == 0)
-      entries.push_back({line.substr(7), {}});
-    else if (line.rfind("Attributes = ", 0) == 0 && !entries.empty())
-      entries.back().attributes = line.substr(13);
+    if (line.rfind("Path = ", 0) == 0) {
+      entries.push_back({line.substr(7), {}, {}, {}, 0});
+      continue;
+    }
+    if (entries.empty())
+      continue;
+    ListingEntry& entry = entries.back();
+    if (line.rfind("Attributes = ", 0) == 0)
+      entry.attributes = line.substr(13);
+    else if (line.rfind("Mode = ", 0) == 0)
+      entry.mode = line.substr(7);
+    else if (line.rfind("Symbolic Link = ", 0) == 0 && line.size() > 16)
+      entry.link_target = line.substr(16);
+    else if (line.rfind("Hard Link = ", 0) == 0 && line.size() > 12)
+      entry.link_target = line.substr(12);
+    else if (line.rfind("Size = ", 0) == 0)
+      entry.size = ParseSize(line.substr(7));
   }
   return entries;
 }
 
-// The Unix mode 7-Zip shows as the last word of the attributes, such as "lrwxrwxrwx".
-bool IsLinkOrSpecial(const std::string& attributes) {
-  const auto pos = attributes.find_last_of(' ');
-  const std::string mode = pos == std::string::npos ? attributes : attributes.substr(pos + 1);
-  return mode.size() == 10 && std::strchr("lcbps", mode[0]) != nullptr;
+// The Unix mode 7-Zip shows as "Mode =" or as the last word of the attributes, such as
+// "lrwxrwxrwx"; an entry that names a link target is a link whatever its mode says.
+bool IsLinkOrSpecial(const ListingEntry& entry) {
+  if (!entry.link_target.empty())
+    return true;
+  for (const std::string& text : {entry.attributes, entry.mode}) {
+    const auto pos = text.find_last_of(' ');
+    const std::string mode = pos == std::string::npos ? text : text.substr(pos + 1);
+    if (mode.size() == 10 && std::strchr("lcbpsh", mode[0]) != nullptr)
+      return true;
+  }
+  return false;
+}
+
+// Why the archive may not be extracted, from its listing; empty when it may.
+std::string ListingRefusal(const std::string& archive, const std::string& listing) {
+  std::uint64_t unpacked = 0;
+  for (const auto& entry : ParseListing(listing)) {
+    if (IsAbsoluteEntry(entry.path) || HasParentElement(entry.path) || IsLinkOrSpecial(entry))
+      return "Refusing the archive " + archive + ": unsafe entry " + entry.path;
+    unpacked = entry.size > kMaxUnpackedSize - unpacked ? kMaxUnpackedSize + 1 : unpacked + entry.size;
+    if (unpacked > kMaxUnpackedSize)
+      return "Refusing the archive " + archive + ": it unpacks to more than 1 GiB.";
+  }
+  return {};
 }
 
 // Everything below the folder is a regular file or a folder; links and special files are not. A
@@ -277,11 +329,9 @@ bool Unzip(const std::string& archive, const std::string& folder) {
     TV_ERROR("Io::Unzip", "Unable to list the archive " + archive);
     return false;
   }
-  for (const auto& entry : ParseListing(listing)) {
-    if (IsAbsoluteEntry(entry.path) || HasParentElement(entry.path) || IsLinkOrSpecial(entry.attributes)) {
-      TV_ERROR("Io::Unzip", "Refusing the archive " + archive + ": unsafe entry " + entry.path);
-      return false;
-    }
+  if (const std::string refusal = ListingRefusal(archive, listing); !refusal.empty()) {
+    TV_ERROR("Io::Unzip", refusal);
+    return false;
   }
   const std::string target = Absolute(folder);
   const std::string staging = MakeStagingFolder(target);
@@ -346,6 +396,13 @@ std::string ExtractFile(const std::string& archive, const std::string& folder, c
   // The entry is a plain name: "e" drops folders, so a name with a folder part cannot arrive.
   if (entry.empty() || entry == "." || entry == ".." || entry.find_first_of("/\\") != std::string::npos)
     return {};
+  const std::string listing = ListArchive(archive);
+  if (listing.empty())
+    return {};
+  if (const std::string refusal = ListingRefusal(archive, listing); !refusal.empty()) {
+    TV_ERROR("Io::ExtractFile", refusal);
+    return {};
+  }
   // -spd: the name is a name, not a wildcard; -y and stdin from /dev/null: never a prompt.
   if (!Run7za({"e", "-y", "-spd", "-o" + Absolute(folder), "--", Absolute(archive), entry}))
     return {};
