@@ -174,6 +174,44 @@ TEST_F(ProjectOps, PublishCopiesTheWorkingRomButNeverOntoItself)
   EXPECT_EQ(ReadFile(project.WorkRomPath), rom);
 }
 
+// A received project's publish path may name any file of the user's: only a ROM image, or a
+// name where nothing lies yet, is written.
+TEST_F(ProjectOps, PublishReplacesOnlyARomImage)
+{
+  Open(false);
+  const std::string rom = ReadFile(project.WorkRomPath);
+  const std::string notes = dir / "notes.txt";
+  WriteFile(notes, "the user's notes");
+  fs::create_directory(dir / "folder.nes");
+  const std::string link = dir / "link.nes";
+  fs::create_symlink(notes, link);
+  const std::string fifo = dir / "fifo.nes";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string tiny = dir / "tiny.nes";
+  WriteFile(tiny, "NES"); // shorter than the header's first four bytes
+  for (const std::string& path : {notes, dir / "folder.nes", link, fifo, tiny}) {
+    project.PublishPath = path;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(project.Publish()) << path;
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("CVarnholdProject::Publish"), std::string::npos) << err;
+    EXPECT_NE(err.find("'" + path + "'"), std::string::npos) << "the refusal names the path: " << err;
+  }
+  EXPECT_EQ(ReadFile(notes), "the user's notes");
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_TRUE(fs::is_directory(dir / "folder.nes"));
+  EXPECT_EQ(ReadFile(tiny), "NES");
+
+  const std::string old_rom = dir / "old.nes";
+  WriteFile(old_rom, std::string("NES\x1A", 4) + "an older build");
+  project.PublishPath = old_rom;
+  EXPECT_TRUE(project.Publish());
+  EXPECT_EQ(ReadFile(old_rom), rom);
+  project.PublishPath = dir / "fresh.nes";
+  EXPECT_TRUE(project.Publish());
+  EXPECT_EQ(ReadFile(dir / "fresh.nes"), rom);
+}
+
 // ---- Revert
 
 TEST_F(ProjectOps, RevertOfAnAssemblyProjectUnpacksTheArchiveAndTheValues)
