@@ -3,7 +3,7 @@
 #include "core/error_lines.h"
 #include "core/path_functions.h"
 #include "platform/os/RegularFile.h"
-#include "project/AppSettings.h"
+#include "project/AppSettingsCore.h"
 
 #include <climits>
 #include <cstdlib>
@@ -19,9 +19,9 @@ LibraryTrust::Confirmation& Question()
   return confirm;
 }
 
-AppSettings*& Settings()
+AppSettingsCore*& Settings()
 {
-  static AppSettings* settings = nullptr;
+  static AppSettingsCore* settings = nullptr;
   return settings;
 }
 
@@ -43,7 +43,7 @@ void SetConfirmation(Confirmation confirm)
   Question() = std::move(confirm);
 }
 
-void SetSettings(AppSettings* settings)
+void SetSettings(AppSettingsCore* settings)
 {
   Settings() = settings;
 }
@@ -74,7 +74,7 @@ std::string Check(const std::string& canonical, const Os::RegularFile& file)
       std::filesystem::path(canonical).parent_path() == program_folder)
     return {};
 
-  AppSettings* settings = Settings();
+  AppSettingsCore* settings = Settings();
   bool allowed = false;
   bool asked = false;
   if (canonical.empty()) {

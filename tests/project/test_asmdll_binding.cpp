@@ -4,7 +4,7 @@
 
 #include "core/ini_functions.h"
 #include "core/io_functions.h"
-#include "project/AppSettings.h"
+#include "project/AppSettingsCore.h"
 #include "project/GameSerializer.h"
 #include "project/LibraryHandle.h"
 #include "project/LibraryTrust.h"
@@ -94,7 +94,7 @@ protected:
   }
 
   TempFolder dir;
-  AppSettings settings{"unused.appsettings"};
+  AppSettingsCore settings;
   CVarnholdProject project;
   std::vector<std::string> asked, shown;
 };
@@ -167,7 +167,7 @@ TEST_F(Binding, ALibraryOutsideTheProgramFolderIsAskedForOnce)
   }
 
   // Another settings store (another user) is asked anew; a yes is remembered as well.
-  AppSettings other("unused.appsettings");
+  AppSettingsCore other;
   LibraryTrust::SetSettings(&other);
   answer = true;
   EXPECT_TRUE(IsAsmDll(copy));
@@ -177,7 +177,7 @@ TEST_F(Binding, ALibraryOutsideTheProgramFolderIsAskedForOnce)
 
   // Without a question installed, an unconfirmed library is refused.
   LibraryTrust::SetConfirmation(nullptr);
-  AppSettings fresh("unused.appsettings");
+  AppSettingsCore fresh;
   LibraryTrust::SetSettings(&fresh);
   EXPECT_FALSE(IsAsmDll(copy));
 }
