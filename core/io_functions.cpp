@@ -240,17 +240,12 @@ void save_binary(const std::string& path, const std::vector<std::uint8_t>& data)
   Os::SaveFile file(path);
   if (!file.Open())
     throw std::runtime_error("Can't set up write to temp file - " + file.WorkPath());
-  if (!file.Write(std::span<const std::uint8_t>(data)) || !file.Flush()) {
-    const std::string message =
-        "Failed to write working temp file " + file.WorkPath() + ": " + std::strerror(file.Error());
-    TV_ERROR_THROWN("Io::save_binary", message);
-    throw std::runtime_error(message);
-  }
-  if (!file.Commit()) {
-    const std::string message = "Failed to save working temp file to assembly binary " + path;
-    TV_ERROR_THROWN("Io::save_binary", message);
-    throw std::runtime_error(message);
-  }
+  if (!file.Write(std::span<const std::uint8_t>(data)) || !file.Flush())
+    ErrorLines::Throw<std::runtime_error>("Io::save_binary", "Failed to write working temp file " + file.WorkPath() +
+                                                                 ": " + std::strerror(file.Error()));
+  if (!file.Commit())
+    ErrorLines::Throw<std::runtime_error>("Io::save_binary",
+                                          "Failed to save working temp file to assembly binary " + path);
 }
 
 bool RemoveAttributes(const std::string& path) {
