@@ -352,17 +352,18 @@ bool Unzip(const std::string& archive, const std::string& folder) {
 
 bool Zip(const std::string& archive, const std::string& folder) {
   const std::string target = Absolute(archive);
-  const std::string temp = target + ".tmp";
-  Paths::FileDeleteIfExists(temp);
   if (!Paths::IsDirectory(folder))
     return false;
-  const bool ran = Run7za({"a", "-tzip", "-r", "-y", "--", temp, Absolute(folder) + "/*"});
-  // The old archive is replaced only by a complete new one.
-  if (!ran || !Paths::IsFile(temp) || !Paths::FileMove(temp, target)) {
-    Paths::FileDeleteIfExists(temp);
+  // 7za writes into a fresh private folder beside the archive, so no file or link of a name it
+  // could be expected to use is ever touched; the old archive is replaced only by a complete new one.
+  std::string work = Paths::Combine({Paths::GetParent(target), "." + Paths::GetFileName(target) + ".zip-XXXXXX"});
+  if (!::mkdtemp(work.data()))
     return false;
-  }
-  return Paths::IsFile(target);
+  const std::string temp = Paths::Combine({work, Paths::GetFileName(target)});
+  const bool ran = Run7za({"a", "-tzip", "-r", "-y", "--", temp, Absolute(folder) + "/*"});
+  const bool moved = ran && Os::KindNoFollow(temp) == Os::FileKind::File && Paths::FileMove(temp, target);
+  Os::RemoveTree(work);
+  return moved && Paths::IsFile(target);
 }
 
 std::string ListArchive(const std::string& archive) {

@@ -263,6 +263,25 @@ TEST_F(ArchiveTest, HostileArchiveNamesRunNothingElse) {
   }
 }
 
+// Names beside the archive that a zip could be expected to use belong to whoever made them.
+TEST_F(ArchiveTest, ZipNeverTouchesAFileBesideTheArchive) {
+  MakeProject(At("proj"));
+  WriteText(At("other.txt"), "someone else's file");
+  WriteText(At("mine.do1zip.tmp"), "the user's own file");
+  ASSERT_EQ(::link(At("other.txt").c_str(), At("linked.do1zip.tmp").c_str()), 0);
+  for (const char* name : {"mine.do1zip", "linked.do1zip"}) {
+    ASSERT_TRUE(Io::Zip(At(name), At("proj"))) << name;
+    EXPECT_EQ(Io::FindInArchive(At(name), {".do1rom"}), 0) << name;
+  }
+  EXPECT_EQ(ReadText(At("mine.do1zip.tmp")), "the user's own file");
+  EXPECT_EQ(ReadText(At("other.txt")), "someone else's file");
+  EXPECT_EQ(ReadText(At("linked.do1zip.tmp")), "someone else's file");
+  std::vector<Os::FolderEntry> entries;
+  ASSERT_TRUE(Os::ListFolder(dir, entries));
+  for (const auto& e : entries)
+    EXPECT_NE(e.name[0], '.') << "no work folder is left: " << e.name;
+}
+
 TEST_F(ArchiveTest, FailedZipKeepsTheOldArchive) {
   MakeProject(At("proj"));
   ASSERT_TRUE(Io::Zip(At("keep.do1zip"), At("proj")));
