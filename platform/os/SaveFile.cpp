@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -36,14 +35,6 @@ std::string NameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-void SyncFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0)
-    return;
-  (void)::fsync(fd);
-  ::close(fd);
-}
-
 std::string Pattern(const std::string& target) { return FolderOf(target) + "/." + NameOf(target) + ".XXXXXX"; }
 
 } // namespace
@@ -69,8 +60,10 @@ bool SaveFile::Fail(Step step, int error) {
 }
 
 bool SaveFile::Open() {
-  if (created_ || committed_)
-    return Fail(Step::Create, EBUSY);
+  if (created_ || committed_) { // one save per object: the work file it has stays its own
+    errno = EBUSY;
+    return false;
+  }
   failed_ = Step::None;
   if (Injected(Step::Create))
     return Fail(Step::Create, errno);
@@ -132,7 +125,8 @@ bool SaveFile::Flush() {
   if (fd_ < 0)
     return Fail(Step::Flush, EBADF);
   struct stat old{};
-  const bool replaces = ::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  // A work file that is its own target (a file written whole before it is used) replaces nothing.
+  const bool replaces = target_ != work_ && ::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   mode_t mode;
   if (mode_) {
     mode = static_cast<mode_t>(*mode_);
@@ -183,7 +177,7 @@ bool SaveFile::Commit() {
   if (!renamed)
     return Fail(Step::Rename, errno);
   committed_ = true;
-  SyncFolder(FolderOf(target_));
+  (void)SyncPath(FolderOf(target_));
   return true;
 }
 
