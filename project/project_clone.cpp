@@ -8,8 +8,8 @@
 #include "platform/os/FileSystem.h"
 
 #include <algorithm>
-#include <set>
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 #include <system_error>
 

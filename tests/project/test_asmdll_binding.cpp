@@ -343,9 +343,11 @@ TEST_F(Compatibility, ALibraryThatIsNotARegularFileIsRefusedAtOnce)
   const std::string fifo = dir.file("lib.fifo");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   for (const std::string& library : {std::string("/dev/zero"), fifo}) {
+    project.AsmDllPath = library; // as "asmdll=" in a received project file names it
     EXPECT_TRUE(TestSupport::FinishesWithin(std::chrono::seconds(2), [&] {
       Console console;
-      const bool refused = !GetFileVersionText(library).success && !IsAsmDll(library) &&
+      const bool refused = !CheckProjectAsmDll(project).success && !CoerceProjectAsmType(project).success &&
+                           !GetFileVersionText(library).success && !IsAsmDll(library) &&
                            !GetDllAsmType(library).success &&
                            !CheckAsmFolderCompatibility(dir.file("asm"), library).success &&
                            !CoerceAsmType(dir.file("p.do1asm"), library).success;
