@@ -24,59 +24,59 @@ namespace Os {
 
 class SaveFile {
 public:
-  enum class Step { None, Create, Write, Flush, Rename };
+    enum class Step { None, Create, Write, Flush, Rename };
 
-  // A fresh work file beside the target.
-  explicit SaveFile(std::string target);
-  // The work file the caller must use; it lies in the target's folder.
-  SaveFile(std::string target, std::string work_path);
-  ~SaveFile();
-  SaveFile(const SaveFile&) = delete;
-  SaveFile& operator=(const SaveFile&) = delete;
+    // A fresh work file beside the target.
+    explicit SaveFile(std::string target);
+    // The work file the caller must use; it lies in the target's folder.
+    SaveFile(std::string target, std::string work_path);
+    ~SaveFile();
+    SaveFile(const SaveFile&) = delete;
+    SaveFile& operator=(const SaveFile&) = delete;
 
-  // Instead of the replaced file's permission bits.
-  void SetMode(unsigned mode) { mode_ = mode; }
-  // Access and modification times for the new file (a copy keeps its source's).
-  void SetTimes(const timespec& accessed, const timespec& modified);
-  // The rename fails with EEXIST when something already lies at the target's name.
-  void SetNoReplace() { no_replace_ = true; }
+    // Instead of the replaced file's permission bits.
+    void SetMode(unsigned mode) { mode_ = mode; }
+    // Access and modification times for the new file (a copy keeps its source's).
+    void SetTimes(const timespec& accessed, const timespec& modified);
+    // The rename fails with EEXIST when something already lies at the target's name.
+    void SetNoReplace() { no_replace_ = true; }
 
-  bool Open();
-  bool Write(std::string_view bytes);
-  bool Write(std::span<const std::uint8_t> bytes);
-  // Sets the mode, flushes the file to the disk and closes it; the work file stays in place.
-  bool Flush();
-  // Flushes when that was not done yet, renames the work file over the target and flushes the folder.
-  bool Commit();
-  // Removes the work file; nothing is committed.
-  void Discard();
+    bool Open();
+    bool Write(std::string_view bytes);
+    bool Write(std::span<const std::uint8_t> bytes);
+    // Sets the mode, flushes the file to the disk and closes it; the work file stays in place.
+    bool Flush();
+    // Flushes when that was not done yet, renames the work file over the target and flushes the folder.
+    bool Commit();
+    // Removes the work file; nothing is committed.
+    void Discard();
 
-  // Open, write, commit: the whole save in one call.
-  static bool Save(const std::string& target, std::string_view bytes);
+    // Open, write, commit: the whole save in one call.
+    static bool Save(const std::string& target, std::string_view bytes);
 
-  const std::string& Target() const { return target_; }
-  // The work file's name; before a fresh name is created, its pattern.
-  const std::string& WorkPath() const { return work_; }
-  bool IsOpen() const { return fd_ >= 0; }
-  bool Committed() const { return committed_; }
-  Step FailedStep() const { return failed_; }
-  int Error() const { return error_; }
+    const std::string& Target() const { return target_; }
+    // The work file's name; before a fresh name is created, its pattern.
+    const std::string& WorkPath() const { return work_; }
+    bool IsOpen() const { return fd_ >= 0; }
+    bool Committed() const { return committed_; }
+    Step FailedStep() const { return failed_; }
+    int Error() const { return error_; }
 
 private:
-  bool Fail(Step step, int error);
+    bool Fail(Step step, int error);
 
-  std::string target_;
-  std::string work_;
-  bool fixed_name_ = false;
-  bool created_ = false;
-  bool flushed_ = false;
-  bool committed_ = false;
-  bool no_replace_ = false;
-  int fd_ = -1;
-  std::optional<unsigned> mode_;
-  std::optional<timespec> accessed_, modified_;
-  Step failed_ = Step::None;
-  int error_ = 0;
+    std::string target_;
+    std::string work_;
+    bool fixed_name_ = false;
+    bool created_ = false;
+    bool flushed_ = false;
+    bool committed_ = false;
+    bool no_replace_ = false;
+    int fd_ = -1;
+    std::optional<unsigned> mode_;
+    std::optional<timespec> accessed_, modified_;
+    Step failed_ = Step::None;
+    int error_ = 0;
 };
 
 namespace testing {
