@@ -27,8 +27,8 @@ void Report(std::string_view file, int line, std::string_view function, std::str
 // Logs the thrown-error line at the caller's place, then throws E(message): the one way an error is
 // both logged and thrown, so the log line and the exception text cannot drift apart.
 //   ErrorLines::Throw<std::runtime_error>("GameSerializer::LoadAsmBin", message);
-// The caller's place comes from the compiler built-ins: the fuzz build's clang 14 has no
-// std::source_location.
+// The caller's place comes from the builtins that std::source_location is made of: clang with
+// libstdc++ 12 (the fuzz build) has no std::source_location.
 template <class E>
 [[noreturn]] void Throw(std::string_view function, const std::string& message, const char* file = __builtin_FILE(),
                         int line = __builtin_LINE())
