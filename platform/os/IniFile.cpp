@@ -219,10 +219,17 @@ void IniFile::ParseBuffer(std::optional<std::string_view> only)
   bool sawEol = false;
   bool inSection = false;
   std::size_t pos = 0;
+  // A line ends at LF, at CRLF, or at a CR on its own (files from older systems). The next of
+  // each is kept, so that each search runs over the file once.
+  std::size_t nextLf = all.find('\n');
+  std::size_t nextCr = all.find('\r');
   while (pos < all.size()) {
     std::size_t start = pos;
-    // A line ends at LF, at CRLF, or at a CR on its own (files from older systems).
-    std::size_t end = all.find_first_of("\r\n", pos);
+    if (nextLf != std::string_view::npos && nextLf < pos)
+      nextLf = all.find('\n', pos);
+    if (nextCr != std::string_view::npos && nextCr < pos)
+      nextCr = all.find('\r', pos);
+    std::size_t end = std::min(nextLf, nextCr);
     std::string_view text;
     Eol eol = Eol::None;
     if (end == std::string_view::npos) {
