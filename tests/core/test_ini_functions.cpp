@@ -200,6 +200,16 @@ TEST_F(IniFunctions, SectionsMoveWithTheirLinesWithoutEquals)
   EXPECT_TRUE(Ini::SectionExists(words, "W"));
   ASSERT_TRUE(Ini::CopySection(words, dst, "W"));
   EXPECT_EQ(Get(dst), "[X]\nx=1\n\n[S]\n" + carried + "\n[W]\nonly words\n");
+
+  // "[a=1" opens no section and reads as the key "[a", which no write may make: the move is
+  // refused whole and nothing is lost.
+  const std::string odd = "[S]\nb=2\n[a=1\n";
+  src = Make("odd.ini", odd);
+  CaptureStderr();
+  EXPECT_FALSE(Ini::MoveSection(src, File("odd-target.ini"), "S"));
+  GetCapturedStderr();
+  EXPECT_EQ(Get(src), odd);
+  EXPECT_FALSE(std::filesystem::exists(File("odd-target.ini")));
 }
 
 TEST_F(IniFunctions, BigSectionsMoveWhole)
