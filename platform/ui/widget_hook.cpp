@@ -53,7 +53,7 @@ void WidgetHook::Bind(Dialog& dialog, int id, QWidget* widget)
 bool WidgetHook::Attach(Dialog& dialog, int id)
 {
     QWidget* w = dialog.Item(id);
-    if (!w || widget_)
+    if (!w || widget_ || w->findChild<Filter*>(QString(), Qt::FindDirectChildrenOnly))
         return false;
     Bind(dialog, id, w);
     OnAttach();

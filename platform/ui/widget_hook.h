@@ -36,7 +36,8 @@ public:
     WidgetHook& operator=(const WidgetHook&) = delete;
 
     // Attaches to the dialog's control with the id (its window must exist) and runs OnAttach.
-    // False when there is no such control or the object is attached already.
+    // False when there is no such control, the object is attached already or another class is
+    // attached to the control.
     bool Attach(Dialog& dialog, int id);
     // Adds the control to the dialog's window (Dialog::AddControl), attaches to it and runs
     // OnAttach, then OnCreate. Returns the widget, or nullptr without a window.
