@@ -18,7 +18,8 @@ namespace Gui {
 // The event filter on the widget (and its viewport); it belongs to the widget.
 class WidgetHook::Filter : public QObject {
 public:
-    Filter(WidgetHook* hook, QWidget* widget) : QObject(widget), hook_(hook) {}
+    static constexpr const char* kName = "tvWidgetHook";
+    Filter(WidgetHook* hook, QWidget* widget) : QObject(widget), hook_(hook) { setObjectName(QLatin1String(kName)); }
     WidgetHook* hook_;
 
 protected:
@@ -50,10 +51,11 @@ void WidgetHook::Bind(Dialog& dialog, int id, QWidget* widget)
     });
 }
 
-bool WidgetHook::Attach(Dialog& dialog, int id)
+bool WidgetHook::Attach(Dialog& dialog, int id) { return Attach(dialog, id, dialog.Item(id)); }
+
+bool WidgetHook::Attach(Dialog& dialog, int id, QWidget* w)
 {
-    QWidget* w = dialog.Item(id);
-    if (!w || widget_ || w->findChild<Filter*>(QString(), Qt::FindDirectChildrenOnly))
+    if (!w || widget_ || w->findChild<QObject*>(QLatin1String(Filter::kName), Qt::FindDirectChildrenOnly))
         return false;
     Bind(dialog, id, w);
     OnAttach();

@@ -39,6 +39,9 @@ public:
     // False when there is no such control, the object is attached already or another class is
     // attached to the control.
     bool Attach(Dialog& dialog, int id);
+    // Attaches to a window inside a control of the dialog (a combo box's edit field), which
+    // reports as the control with the id.
+    bool Attach(Dialog& dialog, int id, QWidget* widget);
     // Adds the control to the dialog's window (Dialog::AddControl), attaches to it and runs
     // OnAttach, then OnCreate. Returns the widget, or nullptr without a window.
     QWidget* Create(Dialog& dialog, const ControlTemplate& control, const QRect& pixels);

@@ -106,19 +106,6 @@ protected:
     CStrikeCheck normal_;
 };
 
-// How far a pixel is from the background towards the ink colour: 0 background, 1 ink. A tint
-// over both keeps the ratio, so the same glyph pixels count in every state.
-double Coverage(std::uint32_t pixel, std::uint32_t background, std::uint32_t ink)
-{
-    double along = 0, span = 0;
-    for (int shift = 0; shift < 24; shift += 8) {
-        const double b = (background >> shift) & 0xFF, i = (ink >> shift) & 0xFF, p = (pixel >> shift) & 0xFF;
-        along += (p - b) * (i - b);
-        span += (i - b) * (i - b);
-    }
-    return span == 0 ? 0 : along / span;
-}
-
 // The box of the pixels at least half covered by ink inside r.
 QRect Ink(const QImage& shot, const QWidget* control, const QRect& r, std::uint32_t background, std::uint32_t ink)
 {

@@ -57,6 +57,29 @@ inline ::testing::AssertionResult Near(std::uint32_t actual, std::uint32_t expec
     return ::testing::AssertionSuccess();
 }
 
+// How far a pixel is from the background towards the ink colour: 0 background, 1 ink. A tint
+// over both keeps the ratio, so the same glyph pixels count in every state.
+inline double Coverage(std::uint32_t pixel, std::uint32_t background, std::uint32_t ink)
+{
+    double along = 0, span = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const double b = (background >> shift) & 0xFF, i = (ink >> shift) & 0xFF, p = (pixel >> shift) & 0xFF;
+        along += (p - b) * (i - b);
+        span += (i - b) * (i - b);
+    }
+    return span == 0 ? 0 : along / span;
+}
+
+// The pixels inside r of a control that are mostly ink over the background: the glyphs of a text.
+inline int CountInk(const QImage& shot, const QWidget* w, const QRect& r, std::uint32_t background, std::uint32_t ink)
+{
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += Coverage(Pixel(shot, w, QPoint(x, y)), background, ink) > 0.7;
+    return n;
+}
+
 // Gives a control the keyboard focus in its active window.
 inline void Focus(Gui::Dialog& d, int id)
 {
