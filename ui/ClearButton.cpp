@@ -17,8 +17,7 @@ using namespace Gui;
 
 CClearButton::CClearButton(unsigned imageId, std::string imageType)
     : m_imageId(imageId), m_imageType(std::move(imageType))
-{
-}
+{}
 
 CClearButton::~CClearButton() = default;
 
@@ -68,7 +67,10 @@ void CClearButton::OnDestroy()
     m_hot = false;
 }
 
-bool CClearButton::IsOwnerDrawn() const { return (Style() & BS_TYPEMASK) == BS_OWNERDRAW; }
+bool CClearButton::IsOwnerDrawn() const
+{
+    return (Style() & BS_TYPEMASK) == BS_OWNERDRAW;
+}
 
 CClearButton::ItemState CClearButton::CurrentState() const
 {

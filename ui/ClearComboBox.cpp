@@ -65,8 +65,8 @@ bool CClearComboBox::OnPaint(Canvas& canvas, const QRect& client)
         canvas.FillRect(r, GetSysColor(COLOR_WINDOW));
     }
     const int scroll = GetSystemMetrics(SM_CXVSCROLL);
-    const QRect arrow(r.left() + r.width() - scroll, client.top(), client.left() + client.width() - (r.left() + r.width() - scroll),
-                      client.height());
+    const QRect arrow(r.left() + r.width() - scroll, client.top(),
+                      client.left() + client.width() - (r.left() + r.width() - scroll), client.height());
     const bool dropped = ComboBox(*Owner(), Id(), Widget()).GetDroppedState();
     const int selection = combo->currentIndex();
     if (selection != -1) {

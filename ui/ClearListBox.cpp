@@ -44,7 +44,10 @@ void CClearListBox::Refresh()
     UpdateNow();
 }
 
-bool CClearListBox::IsOwnerDrawn() const { return (Style() & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
+bool CClearListBox::IsOwnerDrawn() const
+{
+    return (Style() & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
+}
 
 bool CClearListBox::OnPaint(Canvas& canvas, const QRect& client)
 {

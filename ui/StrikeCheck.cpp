@@ -19,11 +19,17 @@ bool CStrikeCheck::DisplayAsNormalCheckboxes = true;
 namespace {
 
 // Keys the dialog handles before any control would see them: moving the focus, cancelling.
-bool DialogKey(int qtKey) { return qtKey == Qt::Key_Tab || qtKey == Qt::Key_Backtab || qtKey == Qt::Key_Escape; }
+bool DialogKey(int qtKey)
+{
+    return qtKey == Qt::Key_Tab || qtKey == Qt::Key_Backtab || qtKey == Qt::Key_Escape;
+}
 
 } // namespace
 
-CStrikeCheck::CStrikeCheck() { m_notifyByWmNotify = false; }
+CStrikeCheck::CStrikeCheck()
+{
+    m_notifyByWmNotify = false;
+}
 
 void CStrikeCheck::PreSubclassWindow()
 {
@@ -55,7 +61,10 @@ void CStrikeCheck::SetCheck(int state)
     Gui::Button(*Owner(), Id(), Widget()).SetCheck(state);
 }
 
-void CStrikeCheck::Toggle() { SetCheck(GetCheck() == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED); }
+void CStrikeCheck::Toggle()
+{
+    SetCheck(GetCheck() == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
+}
 
 unsigned CStrikeCheck::TextFormat(std::uint32_t style)
 {

@@ -60,7 +60,7 @@ Kind KindOf(const ControlTemplate& c)
     if (ClassIs(c.className, "Static")) {
         const std::uint32_t type = c.style & SS_TYPEMASK;
         return type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_LEFTNOWORDWRAP ? Kind::Static
-                                                                                                    : Kind::None;
+                                                                                                     : Kind::None;
     }
     if (!ClassIs(c.className, "Button"))
         return Kind::None;
@@ -257,11 +257,13 @@ std::vector<std::string> CheckAll(const ResourceInstance& resources, const std::
             continue;
         const std::string text = ResourceText(entry->bytes);
         const auto marks = OverlapMarks(text);
-        for (const DialogTemplate& t : TemplateReader::ReadScript(text, TemplateReader::ScriptDefines(resources, text), name)) {
+        for (const DialogTemplate& t :
+             TemplateReader::ReadScript(text, TemplateReader::ScriptDefines(resources, text), name)) {
             if (t.controls.empty())
                 continue;
             const auto it = marks.find(t.name);
-            const std::vector<std::string> found = Check(t, it == marks.end() ? std::vector<OverlapMark>{} : it->second, moreFonts);
+            const std::vector<std::string> found =
+                Check(t, it == marks.end() ? std::vector<OverlapMark>{} : it->second, moreFonts);
             problems.insert(problems.end(), found.begin(), found.end());
         }
     }

@@ -30,8 +30,8 @@ std::uint32_t GetSysColor(int index)
     case COLOR_HIGHLIGHT: return Ref(p.color(QPalette::Active, QPalette::Highlight));
     case COLOR_HIGHLIGHTTEXT: return Ref(p.color(QPalette::Active, QPalette::HighlightedText));
     // No palette role: the classic light scheme's colours.
-    case COLOR_HOTLIGHT: return 0xCC6600;           // red 0x00, green 0x66, blue 0xCC
-    case COLOR_INACTIVECAPTION: return 0xDBCDBF;    // red 0xBF, green 0xCD, blue 0xDB
+    case COLOR_HOTLIGHT: return 0xCC6600;        // red 0x00, green 0x66, blue 0xCC
+    case COLOR_INACTIVECAPTION: return 0xDBCDBF; // red 0xBF, green 0xCD, blue 0xDB
     case COLOR_INACTIVECAPTIONTEXT: return 0x000000;
     default: return 0;
     }

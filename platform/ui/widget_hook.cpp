@@ -23,13 +23,13 @@ public:
     WidgetHook* hook_;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        return hook_ ? hook_->Event(watched, event) : false;
-    }
+    bool eventFilter(QObject* watched, QEvent* event) override { return hook_ ? hook_->Event(watched, event) : false; }
 };
 
-WidgetHook::~WidgetHook() { Detach(); }
+WidgetHook::~WidgetHook()
+{
+    Detach();
+}
 
 void WidgetHook::Bind(Dialog& dialog, int id, QWidget* widget)
 {
@@ -51,7 +51,10 @@ void WidgetHook::Bind(Dialog& dialog, int id, QWidget* widget)
     });
 }
 
-bool WidgetHook::Attach(Dialog& dialog, int id) { return Attach(dialog, id, dialog.Item(id)); }
+bool WidgetHook::Attach(Dialog& dialog, int id)
+{
+    return Attach(dialog, id, dialog.Item(id));
+}
 
 bool WidgetHook::Attach(Dialog& dialog, int id, QWidget* w)
 {
@@ -92,9 +95,15 @@ void WidgetHook::Detach()
     surface_ = nullptr;
 }
 
-std::uint32_t WidgetHook::Style() const { return widget_ ? Control(*dialog_, id_, widget_).Style() : 0; }
+std::uint32_t WidgetHook::Style() const
+{
+    return widget_ ? Control(*dialog_, id_, widget_).Style() : 0;
+}
 
-std::uint32_t WidgetHook::ExStyle() const { return widget_ ? Control(*dialog_, id_, widget_).ExStyle() : 0; }
+std::uint32_t WidgetHook::ExStyle() const
+{
+    return widget_ ? Control(*dialog_, id_, widget_).ExStyle() : 0;
+}
 
 void WidgetHook::ModifyStyle(std::uint32_t remove, std::uint32_t add)
 {
@@ -118,7 +127,10 @@ void WidgetHook::FrameChanged()
         surface_->update();
 }
 
-QWidget* WidgetHook::Surface() const { return surface_ ? surface_.data() : widget_.data(); }
+QWidget* WidgetHook::Surface() const
+{
+    return surface_ ? surface_.data() : widget_.data();
+}
 
 QRect WidgetHook::WindowRect() const
 {
@@ -141,11 +153,20 @@ QRect WidgetHook::OnNcCalcSize(const QRect& window) const
     return window.adjusted(f, f, -f, -f);
 }
 
-bool WidgetHook::IsWindowVisible() const { return widget_ && widget_->isVisible(); }
+bool WidgetHook::IsWindowVisible() const
+{
+    return widget_ && widget_->isVisible();
+}
 
-bool WidgetHook::IsWindowEnabled() const { return widget_ && widget_->isEnabled(); }
+bool WidgetHook::IsWindowEnabled() const
+{
+    return widget_ && widget_->isEnabled();
+}
 
-bool WidgetHook::HasFocus() const { return widget_ && widget_->hasFocus(); }
+bool WidgetHook::HasFocus() const
+{
+    return widget_ && widget_->hasFocus();
+}
 
 void WidgetHook::Invalidate()
 {

@@ -80,26 +80,66 @@ protected:
     // Painting: first the frame outside the client rectangle (window pixels), then the client.
     // OnPaint returns false to leave the client to the widget's own painting.
     virtual void OnNcPaint(Canvas& canvas, const QRect& window) { (void)canvas, (void)window; }
-    virtual bool OnPaint(Canvas& canvas, const QRect& client) { (void)canvas, (void)client; return false; }
+    virtual bool OnPaint(Canvas& canvas, const QRect& client)
+    {
+        (void)canvas, (void)client;
+        return false;
+    }
     // The client rectangle inside the window rectangle r; the default takes off the frame styles'
     // pixels. Returns the client rectangle.
     virtual QRect OnNcCalcSize(const QRect& window) const;
     // After the client rectangle changed (for widgets that lay out their text inside it).
     virtual void OnClientRectChanged(const QRect& client) { (void)client; }
 
-    virtual bool OnMouseDown(Qt::MouseButton button, QPoint point) { (void)button, (void)point; return false; }
-    virtual bool OnMouseUp(Qt::MouseButton button, QPoint point) { (void)button, (void)point; return false; }
-    virtual bool OnMouseMove(QPoint point) { (void)point; return false; }
+    virtual bool OnMouseDown(Qt::MouseButton button, QPoint point)
+    {
+        (void)button, (void)point;
+        return false;
+    }
+    virtual bool OnMouseUp(Qt::MouseButton button, QPoint point)
+    {
+        (void)button, (void)point;
+        return false;
+    }
+    virtual bool OnMouseMove(QPoint point)
+    {
+        (void)point;
+        return false;
+    }
     virtual bool OnMouseEnter() { return false; }
     virtual bool OnMouseLeave() { return false; }
-    virtual bool OnMouseWheel(int delta) { (void)delta; return false; }
+    virtual bool OnMouseWheel(int delta)
+    {
+        (void)delta;
+        return false;
+    }
     // Before the key reaches the widget, as the message loop's pre-translation: true consumes it.
-    virtual bool PreTranslateKeyDown(int qtKey, Qt::KeyboardModifiers mods) { (void)qtKey, (void)mods; return false; }
-    virtual bool OnKeyDown(int qtKey, Qt::KeyboardModifiers mods) { (void)qtKey, (void)mods; return false; }
-    virtual bool OnKeyUp(int qtKey, Qt::KeyboardModifiers mods) { (void)qtKey, (void)mods; return false; }
+    virtual bool PreTranslateKeyDown(int qtKey, Qt::KeyboardModifiers mods)
+    {
+        (void)qtKey, (void)mods;
+        return false;
+    }
+    virtual bool OnKeyDown(int qtKey, Qt::KeyboardModifiers mods)
+    {
+        (void)qtKey, (void)mods;
+        return false;
+    }
+    virtual bool OnKeyUp(int qtKey, Qt::KeyboardModifiers mods)
+    {
+        (void)qtKey, (void)mods;
+        return false;
+    }
     // The window that lost or gains the focus, or nullptr.
-    virtual bool OnSetFocus(QWidget* lost) { (void)lost; return false; }
-    virtual bool OnKillFocus(QWidget* gaining) { (void)gaining; return false; }
+    virtual bool OnSetFocus(QWidget* lost)
+    {
+        (void)lost;
+        return false;
+    }
+    virtual bool OnKillFocus(QWidget* gaining)
+    {
+        (void)gaining;
+        return false;
+    }
     virtual void OnEnable(bool enabled) { (void)enabled; }
 
     // Inside a handler: runs the widget's own handling of the event now (once).

@@ -18,19 +18,20 @@ const DefineMap kIds = {{"IDD_EXAMPLE", 100}, {"IDC_A", 10}, {"IDC_B", 11}, {"ID
 
 std::vector<std::string> Problems(const std::string& body, const std::string& marks = {})
 {
-    const std::string script = "// t\n" + marks + "IDD_EXAMPLE DIALOGEX 0, 0, 100, 60\n"
+    const std::string script = "// t\n" + marks +
+                               "IDD_EXAMPLE DIALOGEX 0, 0, 100, 60\n"
                                "STYLE DS_SETFONT | WS_POPUP | WS_CAPTION\nFONT 8, \"MS Shell Dlg\"\nBEGIN\n" +
                                body + "END\n";
     const auto templates = TemplateReader::ReadScript(script, kIds, "T.RC");
-    const auto t = std::find_if(templates.begin(), templates.end(), [](const auto& d) { return d.name == "IDD_EXAMPLE"; });
+    const auto t =
+        std::find_if(templates.begin(), templates.end(), [](const auto& d) { return d.name == "IDD_EXAMPLE"; });
     if (t == templates.end()) {
         ADD_FAILURE() << "no template";
         return {};
     }
     const auto all = LayoutCheck::OverlapMarks(script);
     const auto it = all.find("IDD_EXAMPLE");
-    return LayoutCheck::Check(*t, it == all.end() ? std::vector<LayoutCheck::OverlapMark>{} : it->second,
-                              {});
+    return LayoutCheck::Check(*t, it == all.end() ? std::vector<LayoutCheck::OverlapMark>{} : it->second, {});
 }
 
 DialogUnits Units()
@@ -40,7 +41,10 @@ DialogUnits Units()
     return DialogUnits::FromFont(TemplateFont(t));
 }
 
-std::string Px(int w, int h) { return std::to_string(w) + " x " + std::to_string(h) + " px"; }
+std::string Px(int w, int h)
+{
+    return std::to_string(w) + " x " + std::to_string(h) + " px";
+}
 
 } // namespace
 
@@ -61,16 +65,18 @@ TEST(LayoutCheck, BadTemplatesGetTheirExactReports)
         {"past the right and bottom edges",
          "",
          "    PUSHBUTTON \"A\",IDC_A,70,50,40,14\n",
-         {"IDD_EXAMPLE: IDC_A goes past the right edge of the client area by " +
-              std::to_string(u.X(110) - u.X(100)) + " px",
-          "IDD_EXAMPLE: IDC_A goes past the bottom edge of the client area by " +
-              std::to_string(u.Y(64) - u.Y(60)) + " px"}},
+         {"IDD_EXAMPLE: IDC_A goes past the right edge of the client area by " + std::to_string(u.X(110) - u.X(100)) +
+              " px",
+          "IDD_EXAMPLE: IDC_A goes past the bottom edge of the client area by " + std::to_string(u.Y(64) - u.Y(60)) +
+              " px"}},
         {"overlap",
          "",
          "    PUSHBUTTON \"A\",IDC_A,10,10,40,14\n    PUSHBUTTON \"B\",IDC_B,40,20,40,14\n",
          {"IDD_EXAMPLE: IDC_A overlaps IDC_B by " + abOverlap}},
-        {"marked pair", "// overlap: IDC_B IDC_A\n",
-         "    PUSHBUTTON \"A\",IDC_A,10,10,40,14\n    PUSHBUTTON \"B\",IDC_B,40,20,40,14\n", {}},
+        {"marked pair",
+         "// overlap: IDC_B IDC_A\n",
+         "    PUSHBUTTON \"A\",IDC_A,10,10,40,14\n    PUSHBUTTON \"B\",IDC_B,40,20,40,14\n",
+         {}},
         {"stale mark",
          "// overlap: IDC_A IDC_B\n",
          "    PUSHBUTTON \"A\",IDC_A,10,10,20,14\n    PUSHBUTTON \"B\",IDC_B,40,20,20,14\n",
@@ -79,8 +85,10 @@ TEST(LayoutCheck, BadTemplatesGetTheirExactReports)
          "// overlap: IDC_A IDC_B\nIDD_OTHER DIALOGEX 0, 0, 10, 10\nBEGIN\nEND\n\n",
          "    PUSHBUTTON \"A\",IDC_A,10,10,40,14\n    PUSHBUTTON \"B\",IDC_B,40,20,40,14\n",
          {"IDD_EXAMPLE: IDC_A overlaps IDC_B by " + abOverlap}},
-        {"group box around", "",
-         "    GROUPBOX \"Group\",IDC_GROUP,5,5,90,40\n    AUTOCHECKBOX \"A\",IDC_A,10,15,40,10\n", {}},
+        {"group box around",
+         "",
+         "    GROUPBOX \"Group\",IDC_GROUP,5,5,90,40\n    AUTOCHECKBOX \"A\",IDC_A,10,15,40,10\n",
+         {}},
         {"group box across",
          "",
          "    GROUPBOX \"Group\",IDC_GROUP,5,5,40,30\n    AUTOCHECKBOX \"A\",IDC_A,30,15,40,10\n",
@@ -127,7 +135,8 @@ TEST(LayoutCheck, CaptionsMustFitTheirControlsWhereTheyWrapAndWhereNot)
     // A check box's caption has the control's width less its box.
     const int textWidth = fm.horizontalAdvance(QStringLiteral("Checked"));
     const int exact = (textWidth * 4 + u.baseX - 1) / u.baseX;
-    const std::vector<std::string> boxed = Problems("    AUTOCHECKBOX \"&Checked\",IDC_A,5,5," + std::to_string(exact) + ",10\n");
+    const std::vector<std::string> boxed =
+        Problems("    AUTOCHECKBOX \"&Checked\",IDC_A,5,5," + std::to_string(exact) + ",10\n");
     ASSERT_EQ(boxed.size(), 1u) << "the box takes room";
     EXPECT_EQ(boxed[0].rfind("IDD_EXAMPLE: the caption of IDC_A needs " + Px(textWidth, fm.height()), 0), 0u)
         << boxed[0] << " (the mnemonic mark is not measured)";

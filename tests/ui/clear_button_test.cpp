@@ -28,24 +28,25 @@ namespace {
 
 constexpr unsigned kInfoImage = 101;
 
-const char* kScript = "// buttons\n"
-                      "1 DIALOGEX 0, 0, 280, 150\n"
-                      "STYLE DS_SETFONT | WS_POPUP | WS_CAPTION | WS_VISIBLE\n"
-                      "FONT 8, \"MS Shell Dlg\"\n"
-                      "BEGIN\n"
-                      "    CONTROL \"\",101,\"Button\",BS_OWNERDRAW | BS_BITMAP | WS_TABSTOP,5,5,40,24\n"
-                      "    CONTROL \"Info\",102,\"Button\",BS_OWNERDRAW | WS_TABSTOP,50,5,60,24\n"
-                      "    CONTROL \"Text\",103,\"Button\",BS_OWNERDRAW | WS_TABSTOP,115,5,60,24\n"
-                      "    CONTROL \"\",104,\"Button\",BS_OWNERDRAW | BS_BITMAP | WS_TABSTOP,5,35,40,24,WS_EX_TRANSPARENT\n"
-                      "    CONTROL \"Info\",105,\"Button\",BS_OWNERDRAW | WS_TABSTOP,50,35,60,24,WS_EX_TRANSPARENT\n"
-                      "    CONTROL \"Text\",106,\"Button\",BS_OWNERDRAW | WS_TABSTOP,115,35,60,24,WS_EX_TRANSPARENT\n"
-                      "    CONTROL \"Framed\",107,\"Button\",BS_OWNERDRAW | WS_TABSTOP,180,5,60,24,WS_EX_CLIENTEDGE\n"
-                      "    AUTOCHECKBOX \"Strike me\",201,5,70,80,12\n"
-                      "    AUTOCHECKBOX \"Normal box\",202,90,70,80,12\n"
-                      "    AUTOCHECKBOX \"Framed strike\",203,180,70,80,12,WS_BORDER\n"
-                      "    CONTROL \"No image\",204,\"Button\",BS_OWNERDRAW,5,90,60,24\n"
-                      "    DEFPUSHBUTTON \"OK\",IDOK,220,125,50,14\n"
-                      "END\n";
+const char* kScript =
+    "// buttons\n"
+    "1 DIALOGEX 0, 0, 280, 150\n"
+    "STYLE DS_SETFONT | WS_POPUP | WS_CAPTION | WS_VISIBLE\n"
+    "FONT 8, \"MS Shell Dlg\"\n"
+    "BEGIN\n"
+    "    CONTROL \"\",101,\"Button\",BS_OWNERDRAW | BS_BITMAP | WS_TABSTOP,5,5,40,24\n"
+    "    CONTROL \"Info\",102,\"Button\",BS_OWNERDRAW | WS_TABSTOP,50,5,60,24\n"
+    "    CONTROL \"Text\",103,\"Button\",BS_OWNERDRAW | WS_TABSTOP,115,5,60,24\n"
+    "    CONTROL \"\",104,\"Button\",BS_OWNERDRAW | BS_BITMAP | WS_TABSTOP,5,35,40,24,WS_EX_TRANSPARENT\n"
+    "    CONTROL \"Info\",105,\"Button\",BS_OWNERDRAW | WS_TABSTOP,50,35,60,24,WS_EX_TRANSPARENT\n"
+    "    CONTROL \"Text\",106,\"Button\",BS_OWNERDRAW | WS_TABSTOP,115,35,60,24,WS_EX_TRANSPARENT\n"
+    "    CONTROL \"Framed\",107,\"Button\",BS_OWNERDRAW | WS_TABSTOP,180,5,60,24,WS_EX_CLIENTEDGE\n"
+    "    AUTOCHECKBOX \"Strike me\",201,5,70,80,12\n"
+    "    AUTOCHECKBOX \"Normal box\",202,90,70,80,12\n"
+    "    AUTOCHECKBOX \"Framed strike\",203,180,70,80,12,WS_BORDER\n"
+    "    CONTROL \"No image\",204,\"Button\",BS_OWNERDRAW,5,90,60,24\n"
+    "    DEFPUSHBUTTON \"OK\",IDOK,220,125,50,14\n"
+    "END\n";
 
 // The test dialog, recording what its controls tell it.
 class ButtonsDialog : public Dialog {
@@ -131,13 +132,17 @@ TEST_F(ClearButtonTest, EveryKindLooksRightInEveryState)
         bool transparent;
     };
     const Kind kinds[] = {
-        {"image", 101, true, false, false},       {"image_text", 102, true, true, false},
-        {"text", 103, false, true, false},        {"image_clear", 104, true, false, true},
+        {"image", 101, true, false, false},          {"image_text", 102, true, true, false},
+        {"text", 103, false, true, false},           {"image_clear", 104, true, false, true},
         {"image_text_clear", 105, true, true, true}, {"text_clear", 106, false, true, true},
     };
     const std::pair<State, const char*> states[] = {
-        {State::Normal, "normal"},   {State::Hot, "hot"},         {State::PressedByMouse, "pressed_mouse"},
-        {State::PressedBySpace, "pressed_space"}, {State::Focused, "focused"}, {State::Disabled, "disabled"},
+        {State::Normal, "normal"},
+        {State::Hot, "hot"},
+        {State::PressedByMouse, "pressed_mouse"},
+        {State::PressedBySpace, "pressed_space"},
+        {State::Focused, "focused"},
+        {State::Disabled, "disabled"},
     };
     const std::unique_ptr<QImage> image = Imaging::LoadResourceImage(ProgramResources(), kInfoImage, "PNG");
     ASSERT_TRUE(image);
@@ -201,16 +206,15 @@ TEST_F(ClearButtonTest, EveryKindLooksRightInEveryState)
             if (k.text) {
                 const int shift = state == State::PressedByMouse || state == State::PressedBySpace ? 1 : 0;
                 const QRect ink = Ink(shot, w, inner, seen(base), textColour);
-                const QRect before = Ink(normalShot[k.id], w, inner.translated(-shift, -shift), base,
-                                         GetSysColor(COLOR_BTNTEXT));
+                const QRect before =
+                    Ink(normalShot[k.id], w, inner.translated(-shift, -shift), base, GetSysColor(COLOR_BTNTEXT));
                 EXPECT_FALSE(before.isEmpty());
                 if (state == State::Disabled)
                     EXPECT_TRUE(ink.isEmpty()) << "grey text, no black ink";
                 else
                     EXPECT_EQ(ink, before.translated(shift, shift)) << "pressed text moves by (1, 1)";
             } else {
-                EXPECT_TRUE(Ink(shot, w, inner, seen(base), textColour).isEmpty())
-                    << "BS_BITMAP shows no text";
+                EXPECT_TRUE(Ink(shot, w, inner, seen(base), textColour).isEmpty()) << "BS_BITMAP shows no text";
             }
             // Out of the state.
             switch (state) {
@@ -339,9 +343,10 @@ TEST_F(ClearButtonTest, ActionsNotifyTheDialogByClass)
         }
         UserInput::MouseMove(*dlg_, Corner());
         EXPECT_EQ(dlg_->log, r.log);
-        const std::intptr_t self = reinterpret_cast<std::intptr_t>(
-            r.id == 103 ? static_cast<CClearButton*>(buttons_[103].get())
-                        : r.id == 201 ? static_cast<CClearButton*>(&strike_) : static_cast<CClearButton*>(&normal_));
+        const std::intptr_t self =
+            reinterpret_cast<std::intptr_t>(r.id == 103   ? static_cast<CClearButton*>(buttons_[103].get())
+                                            : r.id == 201 ? static_cast<CClearButton*>(&strike_)
+                                                          : static_cast<CClearButton*>(&normal_));
         std::vector<std::intptr_t> hovers;
         if (r.hovers > 0)
             hovers = {self, 0};

@@ -19,7 +19,10 @@
 namespace ControlsTest {
 
 // The whole dialog as a user sees it.
-inline QImage Grab(Gui::Dialog& d) { return d.Window()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+inline QImage Grab(Gui::Dialog& d)
+{
+    return d.Window()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
 
 // COLORREF of a pixel at a point of a control (in the control's own pixels).
 inline std::uint32_t Pixel(const QImage& shot, const QWidget* control, QPoint p)

@@ -199,8 +199,10 @@ TEST_F(TransparentControlsTest, ComboBoxesPaintTheirClosedState)
                     first = y;
                 last = y;
             }
-        const int top = Count(shot, w, QRect(arrow.left() + 1, first, arrow.width() - 2, 1), GetSysColor(COLOR_BTNTEXT));
-        const int bottom = Count(shot, w, QRect(arrow.left() + 1, last, arrow.width() - 2, 1), GetSysColor(COLOR_BTNTEXT));
+        const int top =
+            Count(shot, w, QRect(arrow.left() + 1, first, arrow.width() - 2, 1), GetSysColor(COLOR_BTNTEXT));
+        const int bottom =
+            Count(shot, w, QRect(arrow.left() + 1, last, arrow.width() - 2, 1), GetSysColor(COLOR_BTNTEXT));
         EXPECT_GE(first, 0) << "an arrow";
         return top < bottom;
     };
@@ -214,7 +216,8 @@ TEST_F(TransparentControlsTest, ComboBoxesPaintTheirClosedState)
     box.SetCurSel(1);
     shot = Grab(*dlg_);
     Shoot(w, "clear_combo_selected");
-    EXPECT_GT(CountInk(shot, w, text, GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOWTEXT)), 0) << "the item's text";
+    EXPECT_GT(CountInk(shot, w, text, GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOWTEXT)), 0)
+        << "the item's text";
     EXPECT_EQ(Count(shot, w, text, GetSysColor(COLOR_HIGHLIGHT)), 0);
 
     Focus(*dlg_, 306);
@@ -289,7 +292,8 @@ TEST_F(TransparentControlsTest, ListBoxPaintsItsRowsInTheStateColours)
 
     for (const char* s : {"First", "Second", "Third", "Fourth"})
         list.AddString(s);
-    const int height = std::max(10, QFontMetrics(W(308)->font()).height() + std::max(0, QFontMetrics(W(308)->font()).leading()));
+    const int height =
+        std::max(10, QFontMetrics(W(308)->font()).height() + std::max(0, QFontMetrics(W(308)->font()).leading()));
     EXPECT_EQ(list.GetItemHeight(0), height);
     EXPECT_EQ(list.GetItemRect(2), QRect(0, 2 * height, viewport->width(), height));
     list.SetCurSel(1);
