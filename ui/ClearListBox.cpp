@@ -54,14 +54,15 @@ bool CClearListBox::OnPaint(Canvas& canvas, const QRect& client)
     if (!IsOwnerDrawn())
         return false;
     canvas.Save();
-    QImage buffer(client.size(), QImage::Format_ARGB32_Premultiplied);
-    buffer.fill(Qt::transparent);
+    if (m_buffer.size() != client.size())
+        m_buffer = QImage(client.size(), QImage::Format_ARGB32_Premultiplied);
+    m_buffer.fill(Qt::transparent);
     {
-        QPainter painter(&buffer);
+        QPainter painter(&m_buffer);
         Canvas memory(painter);
         DrawList(memory, QRect(QPoint(0, 0), client.size()));
     }
-    canvas.DrawImage(client.left(), client.top(), buffer);
+    canvas.DrawImage(client.left(), client.top(), m_buffer);
     canvas.Restore();
     return true;
 }

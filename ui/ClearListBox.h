@@ -2,6 +2,8 @@
 
 #include "platform/ui/widget_hook.h"
 
+#include <QImage>
+
 // An owner-drawn list box (LBS_OWNERDRAWFIXED or LBS_OWNERDRAWVARIABLE) that paints its visible
 // rows itself into an off-screen image and shows it in one step, so the repaint on every mouse move,
 // scroll and wheel step does not flicker. The selection shows in the highlight colours while the
@@ -36,4 +38,5 @@ protected:
 
 private:
     bool m_dim = true;
+    QImage m_buffer; // the off-screen image, kept while the size stays
 };
