@@ -1,5 +1,6 @@
 // The flat labels, edits, combo boxes, lists and list controls on a test dialog: their look in
 // each state at chosen pixels, in the colours of the layer's table, and their behaviour.
+#include "ui/BackgroundMixin.h"
 #include "ui/BorderedEdit.h"
 #include "ui/BorderedListBox.h"
 #include "ui/ClearComboBox.h"
@@ -8,8 +9,10 @@
 #include "ui/ClearStatic.h"
 #include "ui/ColorStatic.h"
 #include "ui/ListCtrlHideColumns.h"
+#include "ui/ParentBackgroundBrush.h"
 
 #include "controls_test_support.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/list_box.h"
 #include "platform/ui/list_view.h"
@@ -24,6 +27,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -392,4 +396,45 @@ TEST_F(TransparentControlsTest, HiddenColumnsStayHidden)
     // The plain bordered list lost its client edge for a flat frame.
     EXPECT_EQ(borderedList_.Style() & WS_BORDER, WS_BORDER);
     EXPECT_EQ(borderedList_.ExStyle() & WS_EX_CLIENTEDGE, 0u);
+}
+
+namespace {
+
+// A dialog that paints its background (the window colour) as the program's background dialogs do.
+class PaintedDialog : public Dialog, public CBackgroundMixin {
+public:
+    explicit PaintedDialog(const ResourceInstance& r) : Dialog(1, nullptr, &r) {}
+
+protected:
+    void OnPaint(Canvas& canvas) override { PaintBackground(canvas, Window()->rect()); }
+};
+
+} // namespace
+
+TEST(TransparentControlsOnABackground, ShowTheDialogsPaintedBackgroundWithoutABrushOfTheirOwn)
+{
+    UiTest::App();
+    UiTest::Resources r;
+    r.Add("F.RC", "RES_RC", kScript);
+    PaintedDialog d(r.Get());
+    ASSERT_TRUE(d.Create());
+    d.SetBackgroundEnabled(true);
+    CClearStatic label, opaque;
+    CClearEdit edit;
+    CClearListBox list;
+    ASSERT_TRUE(label.Attach(d, 302));
+    ASSERT_TRUE(opaque.Attach(d, 301));
+    ASSERT_TRUE(edit.Attach(d, 305));
+    ASSERT_TRUE(list.Attach(d, 308));
+    {
+        QImage scratch(4, 4, QImage::Format_RGB32);
+        QPainter painter(&scratch);
+        Canvas canvas(painter);
+        EXPECT_EQ(GetParentBackgroundBrush(label, canvas), std::nullopt) << "the dialogs give no brush";
+    }
+    const QImage shot = Grab(d);
+    Shoot(d.Window(), "transparent_controls_on_background");
+    EXPECT_EQ(Pixel(shot, d.Item(302), QPoint(0, d.Item(302)->height() - 1)), CBackgroundMixin::kWindowColour);
+    EXPECT_EQ(Pixel(shot, d.Item(305), QPoint(d.Item(305)->width() - 2, 1)), CBackgroundMixin::kWindowColour);
+    EXPECT_EQ(Pixel(shot, d.Item(301), QPoint(0, 0)), GetSysColor(COLOR_BTNFACE)) << "an opaque label keeps its face";
 }
