@@ -10,7 +10,10 @@ void CListCtrlHideColumns::OnAttach()
     hooks.allowWidth = [this](int column) { return Visible(column); };
     hooks.allowTrack = [this](int column) { return Visible(column); };
     hooks.dividerDoubleClick = [this](int column) {
-        Gui::ListView(*Owner(), Id(), Widget()).SetColumnWidth(column, LVSCW_AUTOSIZE);
+        if (column == -1)
+            AutoSizeColumn(-1, false); // past the last column: fit them all
+        else
+            Gui::ListView(*Owner(), Id(), Widget()).SetColumnWidth(column, LVSCW_AUTOSIZE);
     };
     Gui::ListView(*Owner(), Id(), Widget()).SetHeaderHooks(std::move(hooks));
 }

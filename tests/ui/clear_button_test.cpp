@@ -152,6 +152,7 @@ TEST_F(ClearButtonTest, EveryKindLooksRightInEveryState)
     const std::uint32_t face = GetSysColor(COLOR_BTNFACE);
     const std::uint32_t dialogColour = Pixel(Grab(*dlg_), dlg_->Window(), Corner());
     std::map<int, QImage> normalShot;
+    Shoot(dlg_->Window(), "clear_buttons_dialog");
 
     for (const auto& [state, stateName] : states) {
         for (const Kind& k : kinds) {
