@@ -5,6 +5,7 @@
 
 #include "ui/FFBaseDlg.h"
 #include "ui/FontSet.h"
+#include "ui/StrikeCheck.h"
 #include "ui_helpers_template.h"
 
 #include "frame_test_support.h"
@@ -221,6 +222,28 @@ TEST_F(UiHelpers, CheckBitsFollowBitIModulo32)
     d_->Get<Gui::Button>(kFirstCheck + 32).SetCheck(BST_CHECKED);
     EXPECT_EQ(Ui::GetCheckBits(Checks(33)), 9u) << "box 32 sets bit 0";
     EXPECT_EQ(Ui::GetCheckBits(Checks(3)), 0u);
+}
+
+TEST_F(UiHelpers, StrikeChecksTakeTheirBitsThroughPointers)
+{
+    CStrikeCheck::DisplayAsNormalCheckboxes = false;
+    std::vector<std::unique_ptr<CStrikeCheck>> owned;
+    std::vector<CStrikeCheck*> strikes;
+    for (int i = 0; i < 33; ++i) {
+        owned.push_back(std::make_unique<CStrikeCheck>());
+        ASSERT_TRUE(owned.back()->Attach(*d_, kFirstCheck + i)) << i;
+        strikes.push_back(owned.back().get());
+    }
+    CStrikeCheck::DisplayAsNormalCheckboxes = true;
+    Ui::SetCheckBitsAndRedraw(0x80000005u, strikes);
+    EXPECT_EQ(strikes[0]->GetCheck(), BST_CHECKED);
+    EXPECT_EQ(strikes[1]->GetCheck(), BST_UNCHECKED);
+    EXPECT_EQ(strikes[2]->GetCheck(), BST_CHECKED);
+    EXPECT_EQ(strikes[31]->GetCheck(), BST_CHECKED);
+    EXPECT_EQ(strikes[32]->GetCheck(), BST_CHECKED) << "box 32 follows bit 0";
+    EXPECT_EQ(Ui::GetCheckBits(strikes), 0x80000005u);
+    strikes[2]->SetCheck(BST_UNCHECKED);
+    EXPECT_EQ(Ui::GetCheckBits(std::vector<CStrikeCheck*>(strikes.begin(), strikes.begin() + 4)), 0x1u);
 }
 
 TEST_F(UiHelpers, ControlLabelsFallBackToClassNumbers)
