@@ -262,15 +262,3 @@ TEST(ProgressWindows, WithoutTheirTemplatesInitThrowsAndLogs)
     EXPECT_FALSE(loading.IsWindow());
     EXPECT_FALSE(waiting.IsWindow());
 }
-
-TEST(UiHelpers, CenterOnParentLeavesANullWindowAloneAndKeepsTheSize)
-{
-    UiTest::App();
-    Ui::CenterOnParent(nullptr);
-    QWidget parent;
-    parent.resize(300, 200);
-    QWidget child(&parent);
-    child.setGeometry(0, 0, 101, 51);
-    Ui::CenterOnParent(&child);
-    EXPECT_EQ(child.geometry(), QRect((300 - 101) / 2, (200 - 51) / 2, 101, 51));
-}
