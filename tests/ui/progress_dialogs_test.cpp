@@ -1,6 +1,7 @@
 // The loading and waiting windows over the program's own templates, offscreen: their bars and
 // texts, their immediate repaints, the registered message, the refusal without a template, and a
 // screenshot of each in the middle of an operation.
+#include "ui/FFBaseApp.h"
 #include "ui/Loading.h"
 #include "ui/WaitingDlg.h"
 #include "ui/ui_helpers.h"
@@ -11,9 +12,12 @@
 #include "tests/platform_ui/ui_test_support.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QScreen>
 #include <QWidget>
 
@@ -148,6 +152,38 @@ TEST(LoadingWindow, ItCentresOnItsParent)
     EXPECT_EQ(w.left(), p.left() + (p.width() - w.width()) / 2);
     EXPECT_EQ(w.top(), p.top() + (p.height() - w.height()) / 2);
     EXPECT_EQ(loading.Window()->parentWidget(), &parent);
+}
+
+// An application object whose resources hold the program icon.
+class IconApp : public CFFBaseApp {
+public:
+    IconApp()
+    {
+        QImage image(48, 48, QImage::Format_ARGB32);
+        image.fill(QColor(200, 40, 40));
+        QBuffer buffer(&png_);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        resources_.Add("IDR_MAINFRAME.PNG", "PNG", png_.toStdString());
+        SetResources(&resources_.Get());
+        LoadIcons();
+    }
+
+private:
+    QByteArray png_;
+    UiTest::Resources resources_;
+};
+
+TEST(LoadingWindow, ItTakesTheProgramsIcons)
+{
+    UiTest::App();
+    IconApp app;
+    ASSERT_TRUE(app.SmallIcon() && app.LargeIcon());
+    CLoading loading;
+    loading.Init(nullptr);
+    const QList<QSize> sizes = loading.Window()->windowIcon().availableSizes();
+    EXPECT_TRUE(sizes.contains(QSize(16, 16)));
+    EXPECT_TRUE(sizes.contains(QSize(32, 32)));
 }
 
 TEST(LoadingWindow, MidOperationScreenshot)
