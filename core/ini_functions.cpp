@@ -466,8 +466,7 @@ bool AddDec(const std::string& file, std::string_view name, int value, std::stri
   std::string typeName(type);
   if (Types::dec_types().count(typeName) == 0) {
     std::string message = typeName + " is not a valid dec type, can't add value " + std::string(name);
-    TV_ERROR_THROWN("Ini::AddDec", message);
-    throw std::invalid_argument(message);
+    ErrorLines::Throw<std::invalid_argument>("Ini::AddDec", message);
   }
   auto ini = IniFile::Load(file);
   for (auto [key, text] : {std::pair<std::string_view, std::string>{"value", Types::int_to_dec(value)},

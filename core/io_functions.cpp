@@ -215,8 +215,7 @@ void load_binary(const std::string& path, std::vector<std::uint8_t>& data) {
   const auto fail = [&path, &data]() {
     data.clear();
     const std::string message = "Can't open the file " + path;
-    TV_ERROR_THROWN("Io::load_binary", message);
-    throw SystemErrors::StreamFailure(message);
+    SystemErrors::ThrowStreamFailure("Io::load_binary", message);
   };
   // A folder opens as a stream on Linux, and its size reads as -1.
   if (!Paths::IsFile(path))

@@ -115,8 +115,7 @@ std::istream& operator>>(std::istream& in, BackQuoted target)
   constexpr char quote = '`';
   if (in.peek() != std::char_traits<char>::to_int_type(quote)) {
     static const std::string message = "can't read quoted string with missing leading quote";
-    TV_ERROR_THROWN("Strings::operator >>", message);
-    throw std::runtime_error(message);
+    ErrorLines::Throw<std::runtime_error>("Strings::operator >>", message);
   }
   in.get();
   std::string text;
