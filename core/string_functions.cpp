@@ -1,6 +1,7 @@
 #include "core/string_functions.h"
 
 #include "core/error_lines.h"
+#include "platform/os/AsciiText.h"
 
 #include <stdexcept>
 
@@ -97,16 +98,14 @@ std::string PadRight(std::string text, int width)
 std::string ToLower(std::string text)
 {
   for (char& c : text)
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
+    c = Os::AsciiText::Lower(c);
   return text;
 }
 
 std::string ToUpper(std::string text)
 {
   for (char& c : text)
-    if (c >= 'a' && c <= 'z')
-      c = static_cast<char>(c - 'a' + 'A');
+    c = Os::AsciiText::Upper(c);
   return text;
 }
 
