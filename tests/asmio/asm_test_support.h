@@ -1,6 +1,8 @@
 #pragma once
-// Small helpers shared by the assembly source library's tests: a private scratch folder, whole
+// Small helpers shared by the assembly source library's tests: the private scratch folder, whole
 // files, the ROM layout of the test prototype, and running the cc65 tools without a shell.
+#include "tests/support/ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -38,30 +40,7 @@ inline void write_file(const fs::path& path, const std::string& text)
   out << text;
 }
 
-class ScratchDir
-{
-public:
-  ScratchDir()
-  {
-    std::string pattern = (fs::temp_directory_path() / "tolvane-asmio-XXXXXX").string();
-    char* made = ::mkdtemp(pattern.data());
-    if (!made)
-      throw std::runtime_error("mkdtemp failed");
-    path_ = made;
-  }
-  ~ScratchDir()
-  {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const fs::path& path() const { return path_; }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-  fs::path path_;
-};
+using TestSupport::ScratchFolder;
 
 // Runs a program found on PATH with an argument vector in a folder; its exit code (-1 when it
 // could not be started). Output goes to a log file in that folder.

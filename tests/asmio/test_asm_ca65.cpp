@@ -18,10 +18,10 @@ const std::pair<std::uint32_t, std::size_t> comparable[] = {
 
 TEST(AsmWithCa65, ReadValuesEqualTheAssembledRom)
 {
-  ScratchDir dir;
+  ScratchFolder dir;
   copy_prototype(dir.path());
   const auto built = build_rom(dir.path(), banks);
-  ASSERT_EQ(built.size(), rom_size) << read_file(dir.path() / "tool.log");
+  ASSERT_EQ(built.size(), rom_size) << read_file(dir / "tool.log");
 
   std::vector<std::uint8_t> image(rom_size, 0);
   quarn_functions::data::read_assembly_data(dir.file("bank_0B.asm"), proto_varmap, proto_payload, image.data(),
@@ -36,7 +36,7 @@ TEST(AsmWithCa65, ReadValuesEqualTheAssembledRom)
 
 TEST(AsmWithCa65, WrittenValuesAssembleIntoTheRom)
 {
-  ScratchDir dir;
+  ScratchFolder dir;
   copy_prototype(dir.path());
   std::vector<std::uint8_t> image(rom_size, 0);
   const std::string asm_path = dir.file("bank_0B.asm");
@@ -59,7 +59,7 @@ TEST(AsmWithCa65, WrittenValuesAssembleIntoTheRom)
   quarn_functions::data::write_assembly_data(asm_path, proto_varmap, proto_payload, edited.data(), edited.size());
 
   const auto built = build_rom(dir.path(), banks);
-  ASSERT_EQ(built.size(), rom_size) << read_file(dir.path() / "tool.log");
+  ASSERT_EQ(built.size(), rom_size) << read_file(dir / "tool.log");
   for (auto [offset, count] : comparable)
     for (std::size_t i = 0; i < count; ++i)
       EXPECT_EQ(built[offset + i], edited[offset + i]) << "offset " << offset + i;

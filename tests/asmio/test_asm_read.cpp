@@ -13,7 +13,7 @@ namespace {
 
 struct Reader
 {
-  ScratchDir dir;
+  ScratchFolder dir;
   std::vector<std::uint8_t> image;
   std::string out, err;
 

@@ -15,7 +15,7 @@ namespace {
 
 struct Writer
 {
-  ScratchDir dir;
+  ScratchFolder dir;
   std::vector<std::uint8_t> image;
   std::string out, err;
   std::string path = dir.file("bank.asm");

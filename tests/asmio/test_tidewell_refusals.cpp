@@ -150,7 +150,7 @@ protected:
         return r;
     }
 
-    ScratchDir dir;
+    ScratchFolder dir;
     std::string path = dir.file("bank.asm");
     std::vector<std::uint8_t> rom = std::vector<std::uint8_t>(64, 0xAA);
 };
