@@ -10,7 +10,7 @@ namespace quarn_functions {
 inline int log_problem(const char* function, const std::string& message, const char* file = __builtin_FILE(),
                        int line = __builtin_LINE())
 {
-  return log_error_message(message, file, line, function);
+    return log_error_message(message, file, line, function);
 }
 
 } // namespace quarn_functions
