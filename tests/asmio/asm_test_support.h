@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <spawn.h>
+#include <stdexcept>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -81,6 +82,21 @@ inline const char* proto_payload =
     "4 lut_Words vec<1>[180262] vec<3>[, lut_A, ITEM_HERB], 4 lut_Far vec<1>[180268] vec<0>[], "
     "6 lut_Single vec<1>[180271] vec<0>[], 6 lut_Inline vec<1>[180273] vec<0>[], "
     "4 NextLabel vec<1>[180274] vec<0>[]]";
+
+// The first offset the prototype's payload gives the named place: proto_offset("HP_GAIN") is 180241.
+inline std::uint32_t proto_offset(const std::string& name)
+{
+  const std::string payload = proto_payload;
+  const std::string key = " " + name + " vec<";
+  const std::size_t at = payload.find(key);
+  const std::size_t open = at == std::string::npos ? at : payload.find('[', at);
+  if (open == std::string::npos)
+    throw std::invalid_argument("the prototype's payload has no place " + name);
+  return static_cast<std::uint32_t>(std::stoul(payload.substr(open + 1)));
+}
+
+// The branch after HP_CMP that FAST_FLAG's cond swaps between BNE and BEQ.
+inline constexpr std::uint32_t fast_flag_branch = bank_0B + 6;
 
 // Assembles the prototype's banks found in `folder` into do1.nes there; empty on failure.
 inline std::vector<std::uint8_t> build_rom(const fs::path& folder, const std::vector<std::string>& banks)

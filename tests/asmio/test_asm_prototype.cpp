@@ -225,4 +225,5 @@ TEST_P(AsmPrototype, EditedValuesAssembleIntoTheRom)
         EXPECT_EQ(again[offset + i], image[place.offsets.front() + i]) << place.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, AsmPrototype, testing::Values(0, 2));
+INSTANTIATE_TEST_SUITE_P(Scales, AsmPrototype, testing::Values(0, 2),
+                         [](const testing::TestParamInfo<int>& p) { return "Scale" + std::to_string(p.param); });
