@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <exception>
 
-CNewLabel::CNewLabel(const Gui::ResourceInstance* resources) : CFFBaseDlg(IDD_NEWLABEL, nullptr, IDD_NEWLABEL, resources)
-{
-}
+CNewLabel::CNewLabel(const Gui::ResourceInstance* resources)
+    : CFFBaseDlg(IDD_NEWLABEL, nullptr, IDD_NEWLABEL, resources)
+{}
 
 CNewLabel::~CNewLabel() = default;
 

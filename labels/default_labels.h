@@ -9,7 +9,7 @@
 namespace DefaultLabels {
 
 struct Group {
-    const char* name;                  // the strings-file section
+    const char* name;                   // the strings-file section
     std::span<const char* const> table; // empty for a numbered group
     int count;
     // A table's labels are written as "prefix: text" when it has one; a numbered group's as

@@ -31,7 +31,10 @@ std::string Format(const char* format, unsigned number)
     return text;
 }
 
-std::string IndexPrefix(unsigned index) { return Format("%02X: ", index); }
+std::string IndexPrefix(unsigned index)
+{
+    return Format("%02X: ", index);
+}
 
 struct Count {
     std::string name;
@@ -56,7 +59,10 @@ std::string IndexError(const std::string& group, const Count& count, int index)
 
 // The key of an index: the index as an unsigned 32-bit number, as the strings file has always
 // been written ("%lu"), so -1 names the key "4294967295".
-std::string KeyOf(int index) { return std::to_string(static_cast<std::uint32_t>(index)); }
+std::string KeyOf(int index)
+{
+    return std::to_string(static_cast<std::uint32_t>(index));
+}
 
 std::string FormatIniLabel(const IniFile& strings, const std::string& group, unsigned index, bool showIndex)
 {
@@ -109,19 +115,49 @@ void WriteIniLabel(CVarnholdProject& project, const std::string& group, int inde
 
 // The groups, each a one-line call of the operations above.
 
-Entries LoadWepMagLabels(CVarnholdProject& p) { return LoadIniLabels(p, "WEPMAGLABELS", false); }
-datanode<int> LoadWepMagLabel(CVarnholdProject& p, int i) { return LoadIniLabel(p, "WEPMAGLABELS", i, false); }
-void WriteWepMagLabel(CVarnholdProject& p, int i, const std::string& t) { WriteIniLabel(p, "WEPMAGLABELS", i, t); }
+Entries LoadWepMagLabels(CVarnholdProject& p)
+{
+    return LoadIniLabels(p, "WEPMAGLABELS", false);
+}
+datanode<int> LoadWepMagLabel(CVarnholdProject& p, int i)
+{
+    return LoadIniLabel(p, "WEPMAGLABELS", i, false);
+}
+void WriteWepMagLabel(CVarnholdProject& p, int i, const std::string& t)
+{
+    WriteIniLabel(p, "WEPMAGLABELS", i, t);
+}
 
-Entries LoadAILabels(CVarnholdProject& p) { return LoadIniLabels(p, "AILABELS", false); }
-datanode<int> LoadAILabel(CVarnholdProject& p, int i) { return LoadIniLabel(p, "AILABELS", i, false); }
-void WriteAILabel(CVarnholdProject& p, int i, const std::string& t) { WriteIniLabel(p, "AILABELS", i, t); }
+Entries LoadAILabels(CVarnholdProject& p)
+{
+    return LoadIniLabels(p, "AILABELS", false);
+}
+datanode<int> LoadAILabel(CVarnholdProject& p, int i)
+{
+    return LoadIniLabel(p, "AILABELS", i, false);
+}
+void WriteAILabel(CVarnholdProject& p, int i, const std::string& t)
+{
+    WriteIniLabel(p, "AILABELS", i, t);
+}
 
-Entries LoadShopLabels(CVarnholdProject& p) { return LoadIniLabels(p, "SHOPLABELS", false); }
-datanode<int> LoadShopLabel(CVarnholdProject& p, int i) { return LoadIniLabel(p, "SHOPLABELS", i, false); }
-void WriteShopLabel(CVarnholdProject& p, int i, const std::string& t) { WriteIniLabel(p, "SHOPLABELS", i, t); }
+Entries LoadShopLabels(CVarnholdProject& p)
+{
+    return LoadIniLabels(p, "SHOPLABELS", false);
+}
+datanode<int> LoadShopLabel(CVarnholdProject& p, int i)
+{
+    return LoadIniLabel(p, "SHOPLABELS", i, false);
+}
+void WriteShopLabel(CVarnholdProject& p, int i, const std::string& t)
+{
+    WriteIniLabel(p, "SHOPLABELS", i, t);
+}
 
-Entries LoadPatternTableLabels(CVarnholdProject& p) { return LoadIniLabels(p, "PATTERNTABLELABELS", false); }
+Entries LoadPatternTableLabels(CVarnholdProject& p)
+{
+    return LoadIniLabels(p, "PATTERNTABLELABELS", false);
+}
 datanode<int> LoadPatternTableLabel(CVarnholdProject& p, int i)
 {
     return LoadIniLabel(p, "PATTERNTABLELABELS", i, false);
@@ -131,11 +167,23 @@ void WritePatternTableLabel(CVarnholdProject& p, int i, const std::string& t)
     WriteIniLabel(p, "PATTERNTABLELABELS", i, t);
 }
 
-Entries LoadBackdropLabels(CVarnholdProject& p) { return LoadIniLabels(p, "BACKDROPLABELS", false); }
-datanode<int> LoadBackdropLabel(CVarnholdProject& p, int i) { return LoadIniLabel(p, "BACKDROPLABELS", i, false); }
-void WriteBackdropLabel(CVarnholdProject& p, int i, const std::string& t) { WriteIniLabel(p, "BACKDROPLABELS", i, t); }
+Entries LoadBackdropLabels(CVarnholdProject& p)
+{
+    return LoadIniLabels(p, "BACKDROPLABELS", false);
+}
+datanode<int> LoadBackdropLabel(CVarnholdProject& p, int i)
+{
+    return LoadIniLabel(p, "BACKDROPLABELS", i, false);
+}
+void WriteBackdropLabel(CVarnholdProject& p, int i, const std::string& t)
+{
+    WriteIniLabel(p, "BACKDROPLABELS", i, t);
+}
 
-Entries LoadONTeleportLabels(CVarnholdProject& p) { return LoadIniLabels(p, "ONTELEPORTLABELS", false); }
+Entries LoadONTeleportLabels(CVarnholdProject& p)
+{
+    return LoadIniLabels(p, "ONTELEPORTLABELS", false);
+}
 datanode<int> LoadONTeleportLabel(CVarnholdProject& p, int i, bool showIndex)
 {
     return LoadIniLabel(p, "ONTELEPORTLABELS", i, showIndex);
@@ -171,26 +219,62 @@ void WriteNOTeleportLabel(CVarnholdProject& p, int i, const std::string& t)
     WriteIniLabel(p, "NOTELEPORTLABELS", i, t);
 }
 
-Entries LoadTreasureLabels(CVarnholdProject& p) { return LoadIniLabels(p, "TREASURELABELS", false); }
-datanode<int> LoadTreasureLabel(CVarnholdProject& p, int i) { return LoadIniLabel(p, "TREASURELABELS", i, false); }
-void WriteTreasureLabel(CVarnholdProject& p, int i, const std::string& t) { WriteIniLabel(p, "TREASURELABELS", i, t); }
+Entries LoadTreasureLabels(CVarnholdProject& p)
+{
+    return LoadIniLabels(p, "TREASURELABELS", false);
+}
+datanode<int> LoadTreasureLabel(CVarnholdProject& p, int i)
+{
+    return LoadIniLabel(p, "TREASURELABELS", i, false);
+}
+void WriteTreasureLabel(CVarnholdProject& p, int i, const std::string& t)
+{
+    WriteIniLabel(p, "TREASURELABELS", i, t);
+}
 
-Entries LoadStdMapLabels(CVarnholdProject& p) { return LoadIniLabels(p, "STDMAPLABELS", false); }
-datanode<int> LoadStdMapLabel(CVarnholdProject& p, int i) { return LoadIniLabel(p, "STDMAPLABELS", i, false); }
-void WriteStdMapLabel(CVarnholdProject& p, int i, const std::string& t) { WriteIniLabel(p, "STDMAPLABELS", i, t); }
+Entries LoadStdMapLabels(CVarnholdProject& p)
+{
+    return LoadIniLabels(p, "STDMAPLABELS", false);
+}
+datanode<int> LoadStdMapLabel(CVarnholdProject& p, int i)
+{
+    return LoadIniLabel(p, "STDMAPLABELS", i, false);
+}
+void WriteStdMapLabel(CVarnholdProject& p, int i, const std::string& t)
+{
+    WriteIniLabel(p, "STDMAPLABELS", i, t);
+}
 
-Entries LoadTilesetLabels(CVarnholdProject& p) { return LoadIniLabels(p, "TILESETLABELS", false); }
-datanode<int> LoadTilesetLabel(CVarnholdProject& p, int i) { return LoadIniLabel(p, "TILESETLABELS", i, false); }
-void WriteTilesetLabel(CVarnholdProject& p, int i, const std::string& t) { WriteIniLabel(p, "TILESETLABELS", i, t); }
+Entries LoadTilesetLabels(CVarnholdProject& p)
+{
+    return LoadIniLabels(p, "TILESETLABELS", false);
+}
+datanode<int> LoadTilesetLabel(CVarnholdProject& p, int i)
+{
+    return LoadIniLabel(p, "TILESETLABELS", i, false);
+}
+void WriteTilesetLabel(CVarnholdProject& p, int i, const std::string& t)
+{
+    WriteIniLabel(p, "TILESETLABELS", i, t);
+}
 
-Entries LoadSpriteLabels(CVarnholdProject& p, bool showIndex) { return LoadIniLabels(p, "SPRITELABELS", showIndex); }
+Entries LoadSpriteLabels(CVarnholdProject& p, bool showIndex)
+{
+    return LoadIniLabels(p, "SPRITELABELS", showIndex);
+}
 datanode<int> LoadSpriteLabel(CVarnholdProject& p, int i, bool showIndex)
 {
     return LoadIniLabel(p, "SPRITELABELS", i, showIndex);
 }
-void WriteSpriteLabel(CVarnholdProject& p, int i, const std::string& t) { WriteIniLabel(p, "SPRITELABELS", i, t); }
+void WriteSpriteLabel(CVarnholdProject& p, int i, const std::string& t)
+{
+    WriteIniLabel(p, "SPRITELABELS", i, t);
+}
 
-Entries LoadSpriteGraphicLabels(CVarnholdProject& p) { return LoadIniLabels(p, "SPRITEGRAPHICLABELS", false); }
+Entries LoadSpriteGraphicLabels(CVarnholdProject& p)
+{
+    return LoadIniLabels(p, "SPRITEGRAPHICLABELS", false);
+}
 datanode<int> LoadSpriteGraphicLabel(CVarnholdProject& p, int i)
 {
     return LoadIniLabel(p, "SPRITEGRAPHICLABELS", i, false);
@@ -200,9 +284,18 @@ void WriteSpriteGraphicLabel(CVarnholdProject& p, int i, const std::string& t)
     WriteIniLabel(p, "SPRITEGRAPHICLABELS", i, t);
 }
 
-Entries LoadBattleLabels(CVarnholdProject& p) { return LoadIniLabels(p, "BATTLELABELS", false); }
-datanode<int> LoadBattleLabel(CVarnholdProject& p, int i) { return LoadIniLabel(p, "BATTLELABELS", i, false); }
-void WriteBattleLabel(CVarnholdProject& p, int i, const std::string& t) { WriteIniLabel(p, "BATTLELABELS", i, t); }
+Entries LoadBattleLabels(CVarnholdProject& p)
+{
+    return LoadIniLabels(p, "BATTLELABELS", false);
+}
+datanode<int> LoadBattleLabel(CVarnholdProject& p, int i)
+{
+    return LoadIniLabel(p, "BATTLELABELS", i, false);
+}
+void WriteBattleLabel(CVarnholdProject& p, int i, const std::string& t)
+{
+    WriteIniLabel(p, "BATTLELABELS", i, t);
+}
 
 Entries LoadDialogueLabels(CVarnholdProject& p, bool showIndex)
 {
@@ -212,13 +305,31 @@ datanode<int> LoadDialogueLabel(CVarnholdProject& p, int i, bool showIndex)
 {
     return LoadIniLabel(p, "DIALOGUELABELS", i, showIndex);
 }
-void WriteDialogueLabel(CVarnholdProject& p, int i, const std::string& t) { WriteIniLabel(p, "DIALOGUELABELS", i, t); }
+void WriteDialogueLabel(CVarnholdProject& p, int i, const std::string& t)
+{
+    WriteIniLabel(p, "DIALOGUELABELS", i, t);
+}
 
-Entries LoadSpecialTileLabels(CVarnholdProject& p) { return LoadIniLabels(p, "SPECIALTILELABELS", false); }
-Entries LoadMiscCoordLabels(CVarnholdProject& p) { return LoadIniLabels(p, "MISCCOORDLABELS", false); }
-Entries LoadAilEffectLabels(CVarnholdProject& p) { return LoadIniLabels(p, "AILEFFECTLABELS", false); }
-Entries LoadElementLabels(CVarnholdProject& p) { return LoadIniLabels(p, "ELEMENTLABELS", false); }
-Entries LoadEnemyCategoryLabels(CVarnholdProject& p) { return LoadIniLabels(p, "ENEMYCATEGORYLABELS", false); }
+Entries LoadSpecialTileLabels(CVarnholdProject& p)
+{
+    return LoadIniLabels(p, "SPECIALTILELABELS", false);
+}
+Entries LoadMiscCoordLabels(CVarnholdProject& p)
+{
+    return LoadIniLabels(p, "MISCCOORDLABELS", false);
+}
+Entries LoadAilEffectLabels(CVarnholdProject& p)
+{
+    return LoadIniLabels(p, "AILEFFECTLABELS", false);
+}
+Entries LoadElementLabels(CVarnholdProject& p)
+{
+    return LoadIniLabels(p, "ELEMENTLABELS", false);
+}
+Entries LoadEnemyCategoryLabels(CVarnholdProject& p)
+{
+    return LoadIniLabels(p, "ENEMYCATEGORYLABELS", false);
+}
 
 // The specials.
 

@@ -17,8 +17,8 @@ namespace {
 
 const std::array<datanode<int>, 3>& FanfareChoices()
 {
-    static const std::array<datanode<int>, 3> choices{
-        datanode<int>{"don't play", 0}, datanode<int>{"play", 1}, datanode<int>{"ignore", 2}};
+    static const std::array<datanode<int>, 3> choices{datanode<int>{"don't play", 0}, datanode<int>{"play", 1},
+                                                      datanode<int>{"ignore", 2}};
     return choices;
 }
 

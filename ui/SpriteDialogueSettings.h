@@ -15,8 +15,8 @@ public:
     // file), the later ones are then not tried.
     bool Write();
 
-    bool ShowActualText = true;       // the dialogue texts rather than their labels
-    int ShortTextLength = 50;         // the most characters of a dialogue text in a list
+    bool ShowActualText = true;        // the dialogue texts rather than their labels
+    int ShortTextLength = 50;          // the most characters of a dialogue text in a list
     bool ThrowOnBadSpriteAddr = false; // stored as "0" or "1"
 
 private:
