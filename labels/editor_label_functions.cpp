@@ -57,13 +57,8 @@ std::string IndexError(const std::string& group, const Count& count, int index)
            std::to_string(index) + ") higher than the count (" + std::to_string(count.value) + ")";
 }
 
-// The key of an index: the index as an unsigned 32-bit number, as the strings file has always
-// been written ("%lu"), so -1 names the key "4294967295".
-std::string KeyOf(int index)
-{
-    return std::to_string(static_cast<std::uint32_t>(index));
-}
-
+// The key is the index as an unsigned number, as the strings file has always been written, so -1
+// reads the key "4294967295".
 std::string FormatIniLabel(const IniFile& strings, const std::string& group, unsigned index, bool showIndex)
 {
     std::string text = Ini::ReadString(strings, group, std::to_string(index), "");
@@ -103,7 +98,7 @@ void WriteIniLabel(CVarnholdProject& project, const std::string& group, int inde
     // Through the file itself rather than Ini::WriteString, which only answers false: a refused
     // text or an unwritable file must not pass for a renamed label.
     IniFile strings = IniFile::Load(project.StringsPath);
-    IniStatus status = strings.SetValue(group, KeyOf(index), text);
+    IniStatus status = strings.SetValue(group, std::to_string(index), text);
     if (status)
         status = strings.Save();
     if (!status)
