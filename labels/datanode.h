@@ -13,33 +13,33 @@ class CVarnholdProject;
 // can be copied, joined and sorted freely.
 template <class T>
 struct datanode {
-  std::string name;
-  T value{};
+    std::string name;
+    T value{};
 
-  datanode() = default;
-  datanode(std::string text, T v) : name(std::move(text)), value(std::move(v)) {}
+    datanode() = default;
+    datanode(std::string text, T v) : name(std::move(text)), value(std::move(v)) {}
 
-  std::string GetName() const { return name; }
-  bool operator==(const datanode&) const = default;
+    std::string GetName() const { return name; }
+    bool operator==(const datanode&) const = default;
 };
 
 template <class T>
 void swap(datanode<T>& a, datanode<T>& b) noexcept
 {
-  using std::swap;
-  swap(a.name, b.name);
-  swap(a.value, b.value);
+    using std::swap;
+    swap(a.name, b.name);
+    swap(a.value, b.value);
 }
 
 // The names of a list, in order.
 template <class T>
 std::vector<std::string> GetNodeNames(std::vector<datanode<T>> nodes)
 {
-  std::vector<std::string> names;
-  names.reserve(nodes.size());
-  for (auto& node : nodes)
-    names.push_back(std::move(node.name));
-  return names;
+    std::vector<std::string> names;
+    names.reserve(nodes.size());
+    for (auto& node : nodes)
+        names.push_back(std::move(node.name));
+    return names;
 }
 
 using EntriesFunc = std::function<std::vector<datanode<int>>(CVarnholdProject& project, bool showIndex)>;

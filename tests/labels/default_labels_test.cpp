@@ -5,8 +5,8 @@
 
 #include "core/ini_functions.h"
 #include "core/string_functions.h"
+#include "generated_rom.h"
 #include "label_project.h"
-#include "platform/os/ProcessRunner.h"
 #include "project/project_file_keys.h"
 
 #include <gtest/gtest.h>
@@ -211,13 +211,7 @@ const std::map<std::string, ListLoader>& Loaders()
 TEST(DefaultLabels, EveryGroupLoadsWithTheCountsOfAGeneratedValuesFile)
 {
     LabelProject lp("", "", "");
-    Os::ProcessRequest run;
-    run.program = TOLVANE_PYTHON;
-    run.args = {TOLVANE_FIXTUREGEN, "rom", "--out", lp.dir.path(), "--seed", "1"};
-    run.stdout_path = lp.dir / "fixturegen.log";
-    run.timeout_ms = 60000;
-    const Os::ProcessResult result = Os::RunProcess(run);
-    ASSERT_TRUE(result.started && !result.timed_out && result.exit_code == 0) << TestSupport::ReadText(run.stdout_path);
+    GeneratedRom::Generate(lp.dir.path());
     lp.project.ValuesPath = lp.dir / "game.values";
     ASSERT_TRUE(WriteStringCounts(lp.project.ProjectPath));
     ASSERT_TRUE(DefaultLabels::WriteDefaultLabels(lp.project.StringsPath));
