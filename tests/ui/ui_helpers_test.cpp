@@ -16,6 +16,8 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/list_box.h"
 #include "platform/ui/list_view.h"
+#include "platform/ui/sys_colours.h"
+#include "platform/ui/win_codes.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/static.h"
 
@@ -385,7 +387,7 @@ TEST(UiFonts, ScaledFontHeightsTruncate)
     }
 }
 
-TEST(UiTints, TintImagesAreOnePixelOfThePaletteColourAndMadeOnce)
+TEST(UiTints, TintImagesAreOnePixelOfTheSystemColourAndMadeOnce)
 {
     UiTest::App();
     const QImage& highlight = Ui::GetHighlightImage();
@@ -393,7 +395,8 @@ TEST(UiTints, TintImagesAreOnePixelOfThePaletteColourAndMadeOnce)
     ASSERT_EQ(highlight.size(), QSize(1, 1));
     EXPECT_EQ(highlight.format(), QImage::Format_RGB32);
     EXPECT_EQ(QColor(highlight.pixel(0, 0)).rgb(), QApplication::palette().color(QPalette::Highlight).rgb());
-    EXPECT_EQ(QColor(hot.pixel(0, 0)).rgb(), QApplication::palette().color(QPalette::Link).rgb());
+    const std::uint32_t hotRef = Gui::GetSysColor(COLOR_HOTLIGHT);
+    EXPECT_EQ(QColor(hot.pixel(0, 0)).rgb(), qRgb(hotRef & 0xFF, (hotRef >> 8) & 0xFF, (hotRef >> 16) & 0xFF));
     EXPECT_EQ(&Ui::GetHighlightImage(), &highlight);
 }
 
