@@ -248,7 +248,7 @@ const asm_sourcemapping* find_first_mapping(const std::vector<asm_sourcemapping>
     throw std::domain_error("mappings cannot be empty when calling find_first_mapping");
   const std::string text(line);
   for (const auto& mapping : mappings)
-    if (mapping.matches_line(text))
+    if (quarn_functions::matches_line(mapping, text))
       return &mapping;
   return nullptr;
 }

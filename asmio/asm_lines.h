@@ -73,4 +73,6 @@ std::optional<cond_tag> match_cond_tag(std::string_view tag, bool writing);
 namespace quarn_functions {
 // The text that marks a mapping's place: "NAME:" for labels, else the prefix, a blank and the name.
 std::string get_mapping_marker(const asm_sourcemapping& mapping);
+// Whether a source line marks the mapping's place.
+bool matches_line(const asm_sourcemapping& mapping, const std::string& line);
 } // namespace quarn_functions

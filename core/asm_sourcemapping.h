@@ -23,8 +23,5 @@ struct asm_sourcemapping
   std::vector<std::uint32_t> offsets; // readers fill every offset, writers read the first
   std::vector<std::string> symbols;   // per value index: a varmap name to write back when its value matches
 
-  // Whether a source line marks this place. Defined by the assembly source library only.
-  bool matches_line(const std::string& line) const;
-
   friend bool operator==(const asm_sourcemapping&, const asm_sourcemapping&) = default;
 };

@@ -2,7 +2,7 @@
 
 #include "core/error_lines.h"
 #include "core/path_functions.h"
-#include "project/AppSettings.h"
+#include "project/AppSettingsCore.h"
 
 #include <climits>
 #include <cstdlib>
@@ -16,9 +16,9 @@ LibraryTrust::Confirmation& Question()
   return confirm;
 }
 
-AppSettings*& Settings()
+AppSettingsCore*& Settings()
 {
-  static AppSettings* settings = nullptr;
+  static AppSettingsCore* settings = nullptr;
   return settings;
 }
 
@@ -40,7 +40,7 @@ void SetConfirmation(Confirmation confirm)
   Question() = std::move(confirm);
 }
 
-void SetSettings(AppSettings* settings)
+void SetSettings(AppSettingsCore* settings)
 {
   Settings() = settings;
 }
@@ -61,7 +61,7 @@ std::string Check(const std::string& path)
   if (!program_folder.empty() && std::filesystem::path(canonical).parent_path() == program_folder)
     return {};
 
-  AppSettings* settings = Settings();
+  AppSettingsCore* settings = Settings();
   bool allowed = false;
   if (settings && settings->TrustedLibraries.count(canonical)) {
     allowed = settings->TrustedLibraries[canonical];

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-class AppSettings;
+struct AppSettingsCore;
 
 namespace LibraryTrust {
 
@@ -18,7 +18,7 @@ namespace LibraryTrust {
 using Confirmation = std::function<bool(const std::string& canonical_path)>;
 
 void SetConfirmation(Confirmation confirm);
-void SetSettings(AppSettings* settings);
+void SetSettings(AppSettingsCore* settings);
 
 // The path a library name is loaded from: a name without a folder lies in the program folder
 // (never a search of the system's library paths).

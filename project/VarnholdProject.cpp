@@ -4,7 +4,7 @@
 #include "core/ini_functions.h"
 #include "core/path_functions.h"
 #include "core/type_support.h"
-#include "project/AppSettings.h"
+#include "project/AppSettingsCore.h"
 
 #include <cstdio>
 #include <stdexcept>

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-class AppSettings;
+struct AppSettingsCore;
 class IProgress;
 
 class CVarnholdProject
@@ -40,7 +40,7 @@ public:
   CVarnholdProject(const CVarnholdProject&) = delete;
   CVarnholdProject& operator=(const CVarnholdProject&) = delete;
 
-  AppSettings* ApplicationSettings = nullptr; // borrowed; set by the owner before loading
+  AppSettingsCore* ApplicationSettings = nullptr; // borrowed; set by the owner before loading
   std::vector<unsigned char> ROM;
   std::int64_t ROMSize = 0; // -1: ROM_SIZE was missing or unreadable
   std::string ProjectFolder;

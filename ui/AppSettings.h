@@ -1,15 +1,17 @@
 #pragma once
 // The application settings and their file in the program folder ("<program title>.appsettings"):
 // one section per setting, named after it, holding the key "value"; the recent projects in the
-// section "MRU" under the keys "mru0", "mru1", ... This header needs neither Qt nor the window
-// layer, so the project model can hold a pointer to the settings and read them.
+// section "MRU" under the keys "mru0", "mru1", ... The part the project model reads lies in
+// project/AppSettingsCore.h.
+#include "project/AppSettingsCore.h"
+
 #include <cstdint>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-class AppSettings {
+class AppSettings : public AppSettingsCore {
 public:
     // Every setting at its default; the path is kept trimmed. An empty path throws.
     explicit AppSettings(const std::string& settingsPath) : m_path(Trimmed(settingsPath))
@@ -17,6 +19,9 @@ public:
         if (m_path.empty())
             throw std::runtime_error("App settings must receive a non-empty settings path.");
     }
+
+    // The whole settings behind the part a project borrows; null when there are none.
+    static AppSettings* Of(AppSettingsCore* core) { return dynamic_cast<AppSettings*>(core); }
 
     // "<program folder>/<program title>.appsettings".
     static std::string GetDefaultPath();
@@ -45,17 +50,11 @@ public:
     std::uint32_t StrikeCheckedColor = 0xFF8040; // COLORREF, stored in the file as a signed decimal
     bool CompileBeforeRun = true;
     bool UseFileDialogToBrowseFolders = true;
-    bool EnforceAssemblyDllCompatibility = false;
-    bool WarnAssemblyDllCompatibility = true;
     int HelpTypeId = 1; // LocalApp
     std::string HelpPath;
     bool EnableHelpChoice = false;
     std::vector<std::string> MRU; // project files, most recent first
     unsigned MruMaxCount = 10;    // 4 to 25 after a read
-    // The user's answer for each library outside the program folder that a project asked to
-    // load, by canonical path: true to load it, false never to. Kept in the section
-    // "TrustedLibraries" as "lib0=true|/path", ...
-    std::map<std::string, bool> TrustedLibraries;
 
 private:
     // The library answers are read even when a setting before them failed, so a later write

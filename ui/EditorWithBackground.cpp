@@ -21,14 +21,15 @@ bool CEditorWithBackground::OnInitDialog()
                                  MB_OK, {}, Parent());
         return true;
     }
-    if (!m_proj->ApplicationSettings) {
+    const AppSettings* settings = AppSettings::Of(m_proj->ApplicationSettings);
+    if (!settings) {
         m_initAborted = true;
         Gui::Prompts::MessageBox(std::string(RuntimeClassName()) + " cannot launch without access to app settings.",
                                  MB_OK, {}, Parent());
         EndDialog(IDABORT);
         return true;
     }
-    SetBackgroundEnabled(m_proj->ApplicationSettings->ShowBackgroundArt);
+    SetBackgroundEnabled(settings->ShowBackgroundArt);
     return true;
 }
 

@@ -81,20 +81,20 @@ TEST(AsmLines, MappingsMatchTheirMarkers)
     return m;
   };
   const auto labelval = mapping(asm_sourcetype::labelval, "lut_Stats");
-  EXPECT_FALSE(labelval.matches_line("; lut_Stats: old"));
-  EXPECT_TRUE(labelval.matches_line("lut_Stats:  ; |:ignore"));
+  EXPECT_FALSE(quarn_functions::matches_line(labelval, "; lut_Stats: old"));
+  EXPECT_TRUE(quarn_functions::matches_line(labelval, "lut_Stats:  ; |:ignore"));
   const auto table = mapping(asm_sourcetype::table, "T1");
-  EXPECT_TRUE(table.matches_line("; |:table T1"));
-  EXPECT_TRUE(table.matches_line("T1: .BYTE 1"));
-  EXPECT_FALSE(table.matches_line("; T1:"));
+  EXPECT_TRUE(quarn_functions::matches_line(table, "; |:table T1"));
+  EXPECT_TRUE(quarn_functions::matches_line(table, "T1: .BYTE 1"));
+  EXPECT_FALSE(quarn_functions::matches_line(table, "; T1:"));
   const auto opval = mapping(asm_sourcetype::opval, "HP");
-  EXPECT_TRUE(opval.matches_line("  LDA #1 ; |:opval HP"));
-  EXPECT_FALSE(opval.matches_line("  LDA #1 ; |:opval  HP"));
+  EXPECT_TRUE(quarn_functions::matches_line(opval, "  LDA #1 ; |:opval HP"));
+  EXPECT_FALSE(quarn_functions::matches_line(opval, "  LDA #1 ; |:opval  HP"));
   // Names are found as plain substrings, so sources must not use one name inside another.
-  EXPECT_TRUE(opval.matches_line("  LDA #1 ; |:opval HP_BASE"));
-  EXPECT_TRUE(mapping(asm_sourcetype::label, "FOO").matches_line("XFOO: RTS"));
-  EXPECT_THROW(mapping(asm_sourcetype::none, "N").matches_line("x"), std::domain_error);
-  EXPECT_THROW(mapping(static_cast<asm_sourcetype>(9), "N").matches_line("x"), std::domain_error);
+  EXPECT_TRUE(quarn_functions::matches_line(opval, "  LDA #1 ; |:opval HP_BASE"));
+  EXPECT_TRUE(quarn_functions::matches_line(mapping(asm_sourcetype::label, "FOO"), "XFOO: RTS"));
+  EXPECT_THROW(quarn_functions::matches_line(mapping(asm_sourcetype::none, "N"), "x"), std::domain_error);
+  EXPECT_THROW(quarn_functions::matches_line(mapping(static_cast<asm_sourcetype>(9), "N"), "x"), std::domain_error);
 }
 
 TEST(AsmLines, SourceTypePrefixesAndTableTypes)

@@ -108,8 +108,8 @@ TEST(ProofDialogsTest, LabelRenameDialog)
         auto* ok = qobject_cast<QPushButton*>(dlg.Item(IDOK));
         ASSERT_NE(ok, nullptr);
         EXPECT_TRUE(ok->isDefault());
-        EXPECT_EQ(ok->text(), "OK");
-        EXPECT_EQ(qobject_cast<QPushButton*>(dlg.Item(IDCANCEL))->text(), "Cancel");
+        EXPECT_EQ(ok->text(), QStringLiteral("OK"));
+        EXPECT_EQ(qobject_cast<QPushButton*>(dlg.Item(IDCANCEL))->text(), QStringLiteral("Cancel"));
         // The prompt is the one static, above the edit box.
         const ControlTemplate* prompt = dlg.ControlTemplateOf(IDC_STATIC);
         ASSERT_NE(prompt, nullptr);

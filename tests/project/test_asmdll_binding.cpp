@@ -4,7 +4,7 @@
 
 #include "core/ini_functions.h"
 #include "core/io_functions.h"
-#include "project/AppSettings.h"
+#include "project/AppSettingsCore.h"
 #include "project/GameSerializer.h"
 #include "project/LibraryHandle.h"
 #include "project/LibraryTrust.h"
@@ -90,7 +90,7 @@ protected:
   }
 
   TempFolder dir;
-  AppSettings settings{"unused.appsettings"};
+  AppSettingsCore settings;
   CVarnholdProject project;
   std::vector<std::string> asked, shown;
 };
@@ -163,7 +163,7 @@ TEST_F(Binding, ALibraryOutsideTheProgramFolderIsAskedForOnce)
   }
 
   // Another settings store (another user) is asked anew; a yes is remembered as well.
-  AppSettings other("unused.appsettings");
+  AppSettingsCore other;
   LibraryTrust::SetSettings(&other);
   answer = true;
   EXPECT_TRUE(IsAsmDll(copy));
@@ -173,7 +173,7 @@ TEST_F(Binding, ALibraryOutsideTheProgramFolderIsAskedForOnce)
 
   // Without a question installed, an unconfirmed library is refused.
   LibraryTrust::SetConfirmation(nullptr);
-  AppSettings fresh("unused.appsettings");
+  AppSettingsCore fresh;
   LibraryTrust::SetSettings(&fresh);
   EXPECT_FALSE(IsAsmDll(copy));
 }

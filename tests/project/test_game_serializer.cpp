@@ -9,7 +9,7 @@
 #include "core/ini_functions.h"
 #include "core/io_functions.h"
 #include "core/string_functions.h"
-#include "project/AppSettings.h"
+#include "project/AppSettingsCore.h"
 #include "project/GameSerializer.h"
 #include "project/LibraryTrust.h"
 #include "project/VarnholdProject.h"

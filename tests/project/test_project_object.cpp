@@ -1,6 +1,6 @@
 // The project object: its defaults, its small members and the checked ROM access.
 #include "core/core_exceptions.h"
-#include "project/AppSettings.h"
+#include "project/AppSettingsCore.h"
 #include "project/IProgress.h"
 #include "project/VarnholdProject.h"
 #include "project_fixture.h"
@@ -120,7 +120,7 @@ TEST(ProjectObject, ContentFolderFollowsTheKind)
 
 TEST(ProjectObject, AsmMismatchWarningTruthTable)
 {
-  AppSettings settings("unused.appsettings");
+  AppSettingsCore settings;
   EXPECT_TRUE(settings.WarnAssemblyDllCompatibility) << "the setting is on by default";
 
   CVarnholdProject project;

@@ -323,7 +323,7 @@ TEST(DialogBases, TheApplicationsDialogFontReachesEveryControl)
         const int pixels = -app.Fonts().Dialog()->height;
         EXPECT_EQ(pixels, MulDiv(80, FontSet::ScreenDpiY(), 720));
         for (int id : {kEdit, IDOK, IDC_SAVE}) {
-            EXPECT_EQ(dialog.Item(id)->font().family(), QString("Tahoma")) << id;
+            EXPECT_EQ(dialog.Item(id)->font().family(), QStringLiteral("Tahoma")) << id;
             EXPECT_EQ(dialog.Item(id)->font().pixelSize(), pixels) << id;
         }
         dialog.EndDialog(IDCANCEL);

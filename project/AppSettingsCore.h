@@ -1,0 +1,19 @@
+#pragma once
+// The application settings the project model reads: the assembly library compatibility switches
+// and the user's answers about libraries outside the program folder. The program's settings class
+// (ui/AppSettings.h) extends it with everything else and keeps the file; the project only borrows
+// a pointer, so it needs neither the window layer nor the settings file; the layers above find
+// the whole settings behind it with AppSettings::Of.
+#include <map>
+#include <string>
+
+struct AppSettingsCore {
+    virtual ~AppSettingsCore() = default;
+
+    bool EnforceAssemblyDllCompatibility = false;
+    bool WarnAssemblyDllCompatibility = true;
+    // The user's answer for each library outside the program folder that a project asked to
+    // load, by canonical path: true to load it, false never to. Kept in the section
+    // "TrustedLibraries" as "lib0=true|/path", ...
+    std::map<std::string, bool> TrustedLibraries;
+};
