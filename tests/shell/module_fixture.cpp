@@ -1,7 +1,7 @@
 #include "module_fixture.h"
 
 #include "platform/os/FileSystem.h"
-#include "project/AppSettings.h"
+#include "project/AppSettingsCore.h"
 #include "project/LibraryTrust.h"
 
 #include <dlfcn.h>
@@ -65,7 +65,7 @@ bool IsLoaded(const std::string& path)
 }
 
 Trust::Trust(std::function<bool(const std::string&)> answer, bool withHandler)
-    : settings_(std::make_unique<AppSettings>("/nonexistent/test.appsettings"))
+    : settings_(std::make_unique<AppSettingsCore>())
 {
     LibraryTrust::SetSettings(settings_.get());
     if (!withHandler) {

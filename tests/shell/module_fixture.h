@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-class AppSettings;
+struct AppSettingsCore;
 
 namespace ModuleFixture {
 
@@ -45,7 +45,7 @@ public:
     std::vector<std::string> asked;
 
 private:
-    std::unique_ptr<AppSettings> settings_;
+    std::unique_ptr<AppSettingsCore> settings_;
 };
 
 // The program's folder (as if the program file lay in it) and the current folder for the lifetime
