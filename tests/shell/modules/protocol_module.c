@@ -1,7 +1,8 @@
 /* A test editor module that speaks the whole protocol. Its replies come from a side file beside
    the library, "<library>.reply": one line per command, "<command><TAB><reply>", where "\n",
    "\r" and "\\" in the reply stand for a line feed, a carriage return and a backslash, and the
-   reply "<null>" returns no block at all. A command without a line answers "EC0x0:". Every
+   reply "<null>" returns no block at all. A line "<command>:<editor name>" answers that editor
+   before the command's own line does. A command without a line answers "EC0x0:". Every
    request is appended to "<library>.log" as one line "command|project|editor|parameter", with
    "(null)" for a field left null. */
 #define _GNU_SOURCE
@@ -47,18 +48,20 @@ static char* ReadSideFile(const char* path)
   return text;
 }
 
-/* The reply line of the command, unescaped into a fresh text; "EC0x0:" when none. Sets *none
-   for "<null>". */
-static char* FindReply(const char* file, const char* command, int* none)
+/* The reply line of the key, unescaped into a fresh text. Sets *found when there is a line, and
+   *none for "<null>". */
+static char* FindReply(const char* file, const char* command, int* found, int* none)
 {
   size_t length = strlen(command);
   const char* line = file;
+  *found = 0;
   *none = 0;
   while (line && *line) {
     const char* end = strchr(line, '\n');
     size_t size = end ? (size_t)(end - line) : strlen(line);
     if (size > length && strncmp(line, command, length) == 0 && line[length] == '\t') {
       const char* from = line + length + 1;
+      *found = 1;
       size_t count = size - length - 1;
       if (count == 6 && strncmp(from, "<null>", 6) == 0) {
         *none = 1;
@@ -80,10 +83,7 @@ static char* FindReply(const char* file, const char* command, int* none)
     }
     line = end ? end + 1 : NULL;
   }
-  char* reply = malloc(7);
-  if (reply)
-    memcpy(reply, "EC0x0:", 7);
-  return reply;
+  return NULL;
 }
 
 char* Invoke(InvokeRequest* request)
@@ -108,8 +108,26 @@ char* Invoke(InvokeRequest* request)
   memcpy(side + base, ".reply", 7);
   char* file = ReadSideFile(side);
   free(side);
-  int none = 0;
-  char* text = FindReply(file ? file : "", Field(request->command), &none);
+  int found = 0, none = 0;
+  char* text = NULL;
+  if (request->command && request->editor_name) {
+    size_t command = strlen(request->command), name = strlen(request->editor_name);
+    char* key = malloc(command + name + 2);
+    if (key) {
+      memcpy(key, request->command, command);
+      key[command] = ':';
+      memcpy(key + command + 1, request->editor_name, name + 1);
+      text = FindReply(file ? file : "", key, &found, &none);
+      free(key);
+    }
+  }
+  if (!found)
+    text = FindReply(file ? file : "", Field(request->command), &found, &none);
+  if (!found) {
+    text = malloc(7);
+    if (text)
+      memcpy(text, "EC0x0:", 7);
+  }
   free(file);
   if (none || !text)
     return NULL;
