@@ -16,13 +16,12 @@ typedef void* (*editor_module_allocator_fn)(size_t count);
 
 /* Five pointer-sized fields in this order; a field the command does not use is null. The block
    and its texts belong to the program and are valid only during the call. */
-typedef struct InvokeRequest
-{
-  editor_module_allocator_fn allocator;
-  const char* project_path; /* the project file */
-  const char* command;      /* "getalleditors", "geteditor", "init", "edit" or "rclick" */
-  const char* editor_name;
-  const char* parameter;    /* "rclick": "0x%08X %d %d", window handle, cursor x and y */
+typedef struct InvokeRequest {
+    editor_module_allocator_fn allocator;
+    const char* project_path; /* the project file */
+    const char* command;      /* "getalleditors", "geteditor", "init", "edit" or "rclick" */
+    const char* editor_name;
+    const char* parameter; /* "rclick": "0x%08X %d %d", window handle, cursor x and y */
 } InvokeRequest;
 
 /* The reply: "EC0x", the result code in hexadecimal, a colon and the message, zero-terminated,

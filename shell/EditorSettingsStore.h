@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-class EditorSettingsStore
-{
+class EditorSettingsStore {
 public:
     EditorSettingsStore();
 

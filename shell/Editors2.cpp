@@ -49,10 +49,12 @@ std::vector<sEditorInfo> QueryEditors(const std::string& modulePath, const Modul
 } // namespace
 
 sEditorEntry::sEditorEntry(const sEditorInfo& info)
-    : valid(info.modulepath == kBuiltin || Paths::FileExists(info.modulepath)), name(info.name),
-      displayname(info.displayname), modulepath(info.modulepath), description(info.description)
-{
-}
+    : valid(info.modulepath == kBuiltin || Paths::FileExists(info.modulepath)),
+      name(info.name),
+      displayname(info.displayname),
+      modulepath(info.modulepath),
+      description(info.description)
+{}
 
 std::string sEditorEntry::Init(const std::string& projectPath) const
 {
@@ -240,8 +242,8 @@ void SelectChoices(const std::vector<sEditorInfo>& current, std::vector<sEditorC
 
 std::string GetSourceLabel(const std::string& modulePath, const std::string& projectPath)
 {
-    const bool starred = !modulePath.empty() && modulePath[0] == '*' &&
-                         modulePath.find_first_of("\\/") == std::string::npos;
+    const bool starred =
+        !modulePath.empty() && modulePath[0] == '*' && modulePath.find_first_of("\\/") == std::string::npos;
     const std::string folder = starred ? modulePath : Paths::GetDirectory(modulePath);
     if (folder == kBuiltin)
         return "Built-in";
@@ -255,8 +257,8 @@ std::string GetSourceLabel(const std::string& modulePath, const std::string& pro
         return "Cwd";
     if (!projectPath.empty() && folder == Paths::GetDirectory(projectPath))
         return "Project ";
-    const std::string additional = projectPath.empty() ? std::string()
-                                                       : CVarnholdProject::GetIniRefDir(projectPath, "addlmodpath");
+    const std::string additional =
+        projectPath.empty() ? std::string() : CVarnholdProject::GetIniRefDir(projectPath, "addlmodpath");
     if (!additional.empty() && folder == additional)
         return "ProjExtFolder";
     return "Custom";

@@ -20,8 +20,7 @@ inline constexpr const char* kBuiltin = "*builtin";
 inline constexpr const char* kExcluded = "*excluded";
 
 // One editor. Names and paths compare exactly, letter case included.
-struct sEditorInfo
-{
+struct sEditorInfo {
     bool flag = false; // usable and shown; only flagged records are chosen and saved
     std::string name;
     std::string displayname;
@@ -31,8 +30,7 @@ struct sEditorInfo
 };
 
 // The editor behind one button.
-struct sEditorEntry
-{
+struct sEditorEntry {
     // Built-in editors only, set by the owner: (command, name, parameter) -> done.
     using InvokeFunc = std::function<bool(const std::string&, const std::string&, const std::string&)>;
 
@@ -57,8 +55,7 @@ struct sEditorEntry
 };
 
 // The alternative sources of one editor name; selected is always a valid index into sources.
-struct sEditorChoice
-{
+struct sEditorChoice {
     std::string name;
     std::size_t selected = 0;
     std::vector<sEditorInfo> sources; // no two with the same modulepath

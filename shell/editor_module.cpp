@@ -26,8 +26,7 @@ std::map<void*, std::size_t>& Blocks()
     return blocks;
 }
 
-class CallBlocks
-{
+class CallBlocks {
 public:
     CallBlocks() { Release(); }
     ~CallBlocks() { Release(); }
@@ -140,7 +139,8 @@ Response CallInvoke(InvokeRequest& request, editor_module_invoke_fn invoke, cons
     try {
         reply = invoke(&request);
     } catch (const std::exception& e) {
-        return Failure(kGeneralFailure, ErrorCodeText(kGeneralFailure) + ": " + module + " threw an exception: " + e.what());
+        return Failure(kGeneralFailure,
+                       ErrorCodeText(kGeneralFailure) + ": " + module + " threw an exception: " + e.what());
     } catch (...) {
         return Failure(kGeneralFailure, ErrorCodeText(kGeneralFailure) + ": " + module + " threw an unknown exception");
     }
@@ -148,10 +148,12 @@ Response CallInvoke(InvokeRequest& request, editor_module_invoke_fn invoke, cons
         return Failure(kNoResponse, "no response was provided by " + module);
     const auto block = Blocks().find(reply);
     if (block == Blocks().end())
-        return Failure(kBadFormat, module + " returned memory that did not come from its allocator; the reply was not read");
+        return Failure(kBadFormat,
+                       module + " returned memory that did not come from its allocator; the reply was not read");
     const std::size_t length = ::strnlen(reply, block->second);
     if (length == block->second)
-        return Failure(kBadFormat, module + " returned a reply without an end inside its block; the reply was not read");
+        return Failure(kBadFormat,
+                       module + " returned a reply without an end inside its block; the reply was not read");
     if (length == 0)
         return Failure(kNoResponse, "no response was provided by " + module);
     Response response;

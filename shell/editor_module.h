@@ -16,8 +16,7 @@ namespace Editors2 {
 using InvokeRequest = ::InvokeRequest;
 
 // A parsed reply: the result code and the message after the head's colon.
-struct Response
-{
+struct Response {
     std::uint32_t code = 0;
     std::string message;
     bool operator==(const Response&) const = default;
@@ -56,8 +55,7 @@ std::string ToReply(const Response& response, const std::string& modulePath);
 void* AllocateReplyBlock(std::size_t count) noexcept;
 
 // The fields of a request besides the allocator; null where the command uses none.
-struct ModuleRequest
-{
+struct ModuleRequest {
     const char* project_path = nullptr;
     const char* command = nullptr;
     const char* editor_name = nullptr;

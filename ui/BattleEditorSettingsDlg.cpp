@@ -6,10 +6,8 @@
 #include "project/VarnholdProject.h"
 #include "res/resource_settings.h"
 
-CBattleEditorSettingsDlg::CBattleEditorSettingsDlg(QWidget* parent)
-    : EditorSettingsDialog(IDD_BATTLE_SETTINGS, parent)
-{
-}
+CBattleEditorSettingsDlg::CBattleEditorSettingsDlg(QWidget* parent) : EditorSettingsDialog(IDD_BATTLE_SETTINGS, parent)
+{}
 
 bool CBattleEditorSettingsDlg::OnInitDialog()
 {
@@ -24,6 +22,6 @@ bool CBattleEditorSettingsDlg::OnInitDialog()
 
 void CBattleEditorSettingsDlg::OnOK()
 {
-    FinishWrite(Ini::WriteBool(m_proj->EditorSettingsPath, "BATTLE", "ViewUsage",
-                               IsChecked(IDC_BATTLESTGS_CHECK_VIEWUSAGE)));
+    FinishWrite(
+        Ini::WriteBool(m_proj->EditorSettingsPath, "BATTLE", "ViewUsage", IsChecked(IDC_BATTLESTGS_CHECK_VIEWUSAGE)));
 }

@@ -8,8 +8,7 @@
 
 CClassesEditorSettingsDlg::CClassesEditorSettingsDlg(QWidget* parent)
     : EditorSettingsDialog(IDD_CLASSES_SETTINGS, parent)
-{
-}
+{}
 
 bool CClassesEditorSettingsDlg::OnInitDialog()
 {

@@ -5,9 +5,7 @@
 #include "platform/ui/edit.h"
 #include "res/resource_settings.h"
 
-CEnemyEditorSettingsDlg::CEnemyEditorSettingsDlg(QWidget* parent) : EditorSettingsDialog(IDD_ENEMY_SETTINGS, parent)
-{
-}
+CEnemyEditorSettingsDlg::CEnemyEditorSettingsDlg(QWidget* parent) : EditorSettingsDialog(IDD_ENEMY_SETTINGS, parent) {}
 
 bool CEnemyEditorSettingsDlg::OnInitDialog()
 {

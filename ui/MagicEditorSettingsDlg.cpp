@@ -7,9 +7,7 @@
 #include "project/VarnholdProject.h"
 #include "res/resource_settings.h"
 
-CMagicEditorSettingsDlg::CMagicEditorSettingsDlg(QWidget* parent) : EditorSettingsDialog(IDD_MAGIC_SETTINGS, parent)
-{
-}
+CMagicEditorSettingsDlg::CMagicEditorSettingsDlg(QWidget* parent) : EditorSettingsDialog(IDD_MAGIC_SETTINGS, parent) {}
 
 bool CMagicEditorSettingsDlg::OnInitDialog()
 {

@@ -25,8 +25,7 @@ using ModuleFixture::IsLoaded;
 using ModuleFixture::Record;
 using ModuleFixture::Requests;
 
-class EditorModules : public ::testing::Test
-{
+class EditorModules : public ::testing::Test {
 protected:
     sEditorEntry Entry(const std::string& path, const std::string& name = "ed")
     {
@@ -69,8 +68,8 @@ TEST_F(EditorModules, RepliesBecomeLaunchAnswers)
         {"EC0x00000005:it broke", "it broke"},
         {"EC0x2:", "the editor module '" + module + "' failed with code 2 (no module specified) and gave no message"},
         {"<null>", "no response was provided by the editor module '" + module + "'"},
-        {"EC0x1x", "bad response format, can't determine the return code, in the reply of the editor module '" +
-                       module + "'"},
+        {"EC0x1x",
+         "bad response format, can't determine the return code, in the reply of the editor module '" + module + "'"},
     };
     for (const auto& [reply, answer] : rows) {
         SCOPED_TRACE(reply);
@@ -218,9 +217,9 @@ TEST(EditorDiscovery, ProgramFolderEqualToTheCurrentFolderListsTwice)
 {
     TestSupport::ScratchFolder app("app"), proj("proj");
     ModuleFixture::Trust trust;
-    const auto module = Install(ModuleFixture::ProtocolModule(), app / "m.so",
-                                {{"getalleditors", "EC0x0:" + Record("t", "ed", app / "m.so") + "\n" +
-                                                       Record("t", "armor", app / "m.so")}});
+    const auto module = Install(
+        ModuleFixture::ProtocolModule(), app / "m.so",
+        {{"getalleditors", "EC0x0:" + Record("t", "ed", app / "m.so") + "\n" + Record("t", "armor", app / "m.so")}});
     TestSupport::WriteText(proj / "p.do1rom", "[REF]\n");
     ModuleFixture::Folders folders(app.path(), app.path());
 
@@ -261,8 +260,7 @@ TEST(EditorDiscovery, InitOncePerDistinctModule)
 {
     TestSupport::ScratchFolder dir("init");
     ModuleFixture::Trust trust;
-    const auto module = Install(ModuleFixture::ProtocolModule(), dir / "m.so",
-                                {{"init", "EC0x00000005:cannot start"}});
+    const auto module = Install(ModuleFixture::ProtocolModule(), dir / "m.so", {{"init", "EC0x00000005:cannot start"}});
     const auto other = Install(ModuleFixture::ProtocolModule(), dir / "other.so", {{"init", "EC0x1:"}});
     std::vector<sEditorEntry> entries;
     for (const auto& info : Editors2::GetBuiltinEditorInfos())

@@ -26,8 +26,7 @@ int Count(const std::string& text, const std::string& what)
     return n;
 }
 
-struct ReplyRow
-{
+struct ReplyRow {
     const char* name;
     std::optional<std::string> reply;
     std::uint32_t code;
@@ -49,6 +48,7 @@ TEST(EditorReplies, ParseAndAnswer)
         {"wrong head", "XX0x0:", 7, bad, bad},
         {"nine digits", "EC0x000000001:", 7, bad, bad},
         {"no digits", "EC0x:", 7, bad, bad},
+        {"bad hex", "EC0xZZ:", 7, bad, bad},
         {"hex code without text", "EC0x0000000A:", 10, "",
          "the editor module 'm.so' failed with code 10 (unknown error code) and gave no message"},
         {"code 2 without a message", "EC0x00000002:", 2, "",
@@ -108,9 +108,9 @@ TEST(EditorRecords, TextFormLinesAndFields)
 TEST(EditorRecords, BuiltinTableAndPlaceholder)
 {
     auto builtins = Editors2::GetBuiltinEditorInfos();
-    const std::vector<std::string> names = {"armor", "attacks", "battles", "classes", "enemies", "shops", "magic",
-                                            "weapons", "text", "startitems", "dialogue", "stdmaps", "overworld",
-                                            "partysetup"};
+    const std::vector<std::string> names = {"armor",    "attacks", "battles",   "classes",   "enemies",
+                                            "shops",    "magic",   "weapons",   "text",      "startitems",
+                                            "dialogue", "stdmaps", "overworld", "partysetup"};
     ASSERT_EQ(builtins.size(), names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
         EXPECT_EQ(builtins[i].name, names[i]);
@@ -122,7 +122,8 @@ TEST(EditorRecords, BuiltinTableAndPlaceholder)
     builtins[0].name = "changed";
     EXPECT_EQ(Editors2::GetBuiltinEditorInfos()[0].name, "armor") << "every request gets its own copy";
 
-    EXPECT_EQ(Editors2::ExcludedSource("armor"), (sEditorInfo{false, "armor", "--armor", "*excluded", "Remove this editor"}));
+    EXPECT_EQ(Editors2::ExcludedSource("armor"),
+              (sEditorInfo{false, "armor", "--armor", "*excluded", "Remove this editor"}));
     EXPECT_TRUE(Editors2::ContainsEditorNamed(builtins, "magic"));
     EXPECT_FALSE(Editors2::ContainsEditorNamed(builtins, "Magic"));
     EXPECT_EQ(Editors2::GetStatusText(true), "show");
@@ -167,8 +168,7 @@ sEditorInfo Source(const std::string& name, const std::string& path, bool flag =
     return {flag, name, name, path, ""};
 }
 
-struct ChoiceRow
-{
+struct ChoiceRow {
     const char* name;
     std::vector<sEditorInfo> current;
     std::vector<sEditorInfo> available;
@@ -181,19 +181,37 @@ TEST(EditorChoices, GroupAndSelect)
     const auto builtin = Source("armor", "*builtin");
     const ChoiceRow rows[] = {
         {"built-in in use", {builtin}, {builtin, Source("armor", "/m/a.so")}, {"*builtin", "/m/a.so"}, "*builtin"},
-        {"module in use over a built-in", {Source("armor", "/m/a.so")}, {builtin, Source("armor", "/m/a.so")},
-         {"*builtin", "/m/a.so"}, "/m/a.so"},
-        {"module-only editor in use", {Source("ed", "/m/a.so")}, {Source("ed", "/m/a.so")},
-         {"/m/a.so", "*excluded"}, "/m/a.so"},
-        {"module-only, two sources, in use", {Source("ed", "/m/b.so")}, {Source("ed", "/m/a.so"), Source("ed", "/m/b.so")},
-         {"/m/a.so", "/m/b.so", "*excluded"}, "/m/b.so"},
-        {"not in use, a hidden source", {}, {Source("ed", "/m/a.so"), Source("ed", "/m/b.so", false)},
-         {"/m/a.so", "/m/b.so"}, "/m/b.so"},
+        {"module in use over a built-in",
+         {Source("armor", "/m/a.so")},
+         {builtin, Source("armor", "/m/a.so")},
+         {"*builtin", "/m/a.so"},
+         "/m/a.so"},
+        {"module-only editor in use",
+         {Source("ed", "/m/a.so")},
+         {Source("ed", "/m/a.so")},
+         {"/m/a.so", "*excluded"},
+         "/m/a.so"},
+        {"module-only, two sources, in use",
+         {Source("ed", "/m/b.so")},
+         {Source("ed", "/m/a.so"), Source("ed", "/m/b.so")},
+         {"/m/a.so", "/m/b.so", "*excluded"},
+         "/m/b.so"},
+        {"not in use, a hidden source",
+         {},
+         {Source("ed", "/m/a.so"), Source("ed", "/m/b.so", false)},
+         {"/m/a.so", "/m/b.so"},
+         "/m/b.so"},
         {"not in use, no hidden source", {}, {builtin}, {"*builtin", "*excluded"}, "*excluded"},
-        {"duplicate module paths kept once", {}, {Source("ed", "/m/a.so", false), Source("ed", "/m/a.so")},
-         {"/m/a.so"}, "/m/a.so"},
-        {"in use from a source no longer offered", {Source("ed", "/m/old.so")}, {Source("ed", "/m/a.so")},
-         {"/m/a.so", "*excluded"}, "*excluded"},
+        {"duplicate module paths kept once",
+         {},
+         {Source("ed", "/m/a.so", false), Source("ed", "/m/a.so")},
+         {"/m/a.so"},
+         "/m/a.so"},
+        {"in use from a source no longer offered",
+         {Source("ed", "/m/old.so")},
+         {Source("ed", "/m/a.so")},
+         {"/m/a.so", "*excluded"},
+         "*excluded"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -230,9 +248,14 @@ TEST(EditorSources, LabelSaysWhereTheModuleLies)
     ModuleFixture::Folders folders(dir / "app", dir / "cwd");
 
     const std::pair<std::string, std::string> rows[] = {
-        {"*builtin", "Built-in"},         {"*excluded", "Excluded"},  {dir / "proj/missing.so", "Missing"},
-        {dir / "app/m.so", "App "},       {dir / "cwd/m.so", "Cwd"},  {dir / "proj/m.so", "Project "},
-        {dir / "addl/m.so", "ProjExtFolder"}, {dir / "other/m.so", "Custom"},
+        {"*builtin", "Built-in"},
+        {"*excluded", "Excluded"},
+        {dir / "proj/missing.so", "Missing"},
+        {dir / "app/m.so", "App "},
+        {dir / "cwd/m.so", "Cwd"},
+        {dir / "proj/m.so", "Project "},
+        {dir / "addl/m.so", "ProjExtFolder"},
+        {dir / "other/m.so", "Custom"},
     };
     for (const auto& [path, label] : rows)
         EXPECT_EQ(Editors2::GetSourceLabel(path, project), label) << path;

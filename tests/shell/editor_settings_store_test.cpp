@@ -22,14 +22,14 @@ using ModuleFixture::Record;
 const char* kOptions = "[BATTLE]\r\nViewUsage=false\r\n\r\n"
                        "; the class editor's options\r\n[Classes]\r\nIgnoreHoldMP1 = true\r\n\r\n";
 
-class EditorStore : public ::testing::Test
-{
+class EditorStore : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        module = ModuleFixture::Install(ModuleFixture::ProtocolModule(), dir / "proj/m.so",
-                                        {{"geteditor", "EC0x0:" + Record("t", "other", "/elsewhere/m.so", "Other", "theirs") +
-                                                           "\n" + Record("t", "second", "/x.so")}});
+        module = ModuleFixture::Install(
+            ModuleFixture::ProtocolModule(), dir / "proj/m.so",
+            {{"geteditor", "EC0x0:" + Record("t", "other", "/elsewhere/m.so", "Other", "theirs") + "\n" +
+                               Record("t", "second", "/x.so")}});
         store.IniPath = dir / "proj/p.editorsettings";
         store.ProjectFolder = dir / "proj";
         store.AdditionalModulesFolder = dir / "addl";
@@ -94,13 +94,12 @@ TEST_F(EditorStore, WriteAfterReadKeepsOrderAndEverythingElse)
     ASSERT_TRUE(store.WriteEditors(editors));
 
     const std::string after = TestSupport::ReadText(store.IniPath);
-    EXPECT_EQ(after, std::string(kOptions) +
-                         "[editor-lower]\r\nname=shops\r\nmodulepath=*builtin\r\n"
-                         "[TEXT]\r\nShowActualText=false\r\n\r\n"
-                         "[EDITOR-armor]\r\nname=armor\r\nmodulepath=*builtin\r\n\r\n"
-                         "[EDITOR-magic]\r\nname=magic\r\nmodulepath=*builtin\r\n\r\n"
-                         "[EDITOR-other]\r\nname=other\r\nmodulepath=/elsewhere/m.so\r\n\r\n"
-                         "[EDITOR-ed]\r\nname=ed\r\nmodulepath=*project/m.so\r\n");
+    EXPECT_EQ(after, std::string(kOptions) + "[editor-lower]\r\nname=shops\r\nmodulepath=*builtin\r\n"
+                                             "[TEXT]\r\nShowActualText=false\r\n\r\n"
+                                             "[EDITOR-armor]\r\nname=armor\r\nmodulepath=*builtin\r\n\r\n"
+                                             "[EDITOR-magic]\r\nname=magic\r\nmodulepath=*builtin\r\n\r\n"
+                                             "[EDITOR-other]\r\nname=other\r\nmodulepath=/elsewhere/m.so\r\n\r\n"
+                                             "[EDITOR-ed]\r\nname=ed\r\nmodulepath=*project/m.so\r\n");
     EXPECT_NE(before, after);
 
     // Read back: the same list, less the hidden records.
@@ -112,9 +111,9 @@ TEST_F(EditorStore, WriteAfterReadKeepsOrderAndEverythingElse)
     EXPECT_EQ(again[3].modulepath, module);
 
     ASSERT_TRUE(store.WriteEditors({}));
-    EXPECT_EQ(TestSupport::ReadText(store.IniPath),
-              std::string(kOptions) + "[editor-lower]\r\nname=shops\r\nmodulepath=*builtin\r\n"
-                                      "[TEXT]\r\nShowActualText=false\r\n\r\n");
+    EXPECT_EQ(TestSupport::ReadText(store.IniPath), std::string(kOptions) +
+                                                        "[editor-lower]\r\nname=shops\r\nmodulepath=*builtin\r\n"
+                                                        "[TEXT]\r\nShowActualText=false\r\n\r\n");
 }
 
 TEST_F(EditorStore, FailedWritesAnswerFalseAndLeaveTheFile)
@@ -152,21 +151,22 @@ TEST(EditorStorePaths, StoredFormsMoveWithTheirFolders)
     there.AdditionalModulesFolder = "/b/mods";
 
     const std::pair<std::string, std::string> encoded[] = {
-        {"/a/bin/x.so", "*app/x.so"},
-        {"/a/proj/y.so", "*project/y.so"},
-        {"/a/Mods/z.so", "*projadd/z.so"},
+        {"/a/bin/x.so", "*app/x.so"},           {"/a/proj/y.so", "*project/y.so"}, {"/a/Mods/z.so", "*projadd/z.so"},
         {"/a/mods/z.so", "/a/mods/z.so"}, // another folder here: names differ in letter case
-        {"/a/bin/sub/x.so", "/a/bin/sub/x.so"},
-        {"*builtin", "*builtin"},
-        {"/c/w.so", "/c/w.so"},
+        {"/a/bin/sub/x.so", "/a/bin/sub/x.so"}, {"*builtin", "*builtin"},          {"/c/w.so", "/c/w.so"},
     };
     for (const auto& [path, stored] : encoded)
         EXPECT_EQ(here.EncodeModulePath(path), stored) << path;
 
     const std::pair<std::string, std::string> decoded[] = {
-        {"*app/x.so", "/b/bin/x.so"},     {"*app\\x.so", "/b/bin/x.so"}, {"*app\\sub\\x.so", "/b/bin/x.so"},
-        {"*project\\y.so", "/b/proj/y.so"}, {"*projadd/z.so", "/b/mods/z.so"}, {"*builtin", "*builtin"},
-        {"/c/w.so", "/c/w.so"},           {"*APP/x.so", "*APP/x.so"},
+        {"*app/x.so", "/b/bin/x.so"},
+        {"*app\\x.so", "/b/bin/x.so"},
+        {"*app\\sub\\x.so", "/b/bin/x.so"},
+        {"*project\\y.so", "/b/proj/y.so"},
+        {"*projadd/z.so", "/b/mods/z.so"},
+        {"*builtin", "*builtin"},
+        {"/c/w.so", "/c/w.so"},
+        {"*APP/x.so", "*APP/x.so"},
     };
     for (const auto& [stored, path] : decoded)
         EXPECT_EQ(there.DecodeModulePath(stored), path) << stored;

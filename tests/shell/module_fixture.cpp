@@ -15,9 +15,18 @@ namespace ModuleFixture {
 
 namespace fs = std::filesystem;
 
-std::string ProtocolModule() { return PROTOCOL_MODULE; }
-std::string HostileModule() { return HOSTILE_MODULE; }
-std::string NoInvokeModule() { return NOINVOKE_MODULE; }
+std::string ProtocolModule()
+{
+    return PROTOCOL_MODULE;
+}
+std::string HostileModule()
+{
+    return HOSTILE_MODULE;
+}
+std::string NoInvokeModule()
+{
+    return NOINVOKE_MODULE;
+}
 
 void SetReplies(const std::string& installed, const std::map<std::string, std::string>& replies)
 {
@@ -25,7 +34,10 @@ void SetReplies(const std::string& installed, const std::map<std::string, std::s
     for (const auto& [command, reply] : replies) {
         text += command + '\t';
         for (char c : reply)
-            text += c == '\n' ? std::string("\\n") : c == '\r' ? std::string("\\r") : c == '\\' ? "\\\\" : std::string(1, c);
+            text += c == '\n'   ? std::string("\\n")
+                    : c == '\r' ? std::string("\\r")
+                    : c == '\\' ? "\\\\"
+                                : std::string(1, c);
         text += '\n';
     }
     TestSupport::WriteText(installed + ".reply", text);

@@ -35,8 +35,7 @@ bool IsLoaded(const std::string& path);
 
 // The trust question for the lifetime of the object: answered by `answer` (every library allowed
 // by default), each path asked recorded; with `withHandler` false no question is installed.
-class Trust
-{
+class Trust {
 public:
     explicit Trust(std::function<bool(const std::string&)> answer = nullptr, bool withHandler = true);
     ~Trust();
@@ -50,8 +49,7 @@ private:
 
 // The program's folder (as if the program file lay in it) and the current folder for the lifetime
 // of the object.
-class Folders
-{
+class Folders {
 public:
     Folders(const std::string& program, const std::string& current);
     ~Folders();

@@ -32,9 +32,9 @@
 
 namespace {
 
-using Gui::Dialog;
 using Gui::BS_AUTOCHECKBOX;
 using Gui::BS_DEFPUSHBUTTON;
+using Gui::Dialog;
 using Gui::SS_ETCHEDHORZ;
 using Gui::SS_TYPEMASK;
 using Gui::WS_EX_TRANSPARENT;
@@ -244,18 +244,18 @@ TEST_F(SettingsDialogs, EmptyNamesAreRefusedAndFocused)
         SCOPED_TRACE(row.name);
         scripted.Prompts().AnswerMessageBox(IDOK);
         EXPECT_EQ(row.run([&](Dialog& d) {
-                      d.Window()->show();
-                      d.Window()->activateWindow();
-                      if (d.Item(IDC_PROJSET_CHECK_ENEMYBYTE15))
-                          Click(d, IDC_PROJSET_CHECK_ENEMYBYTE15);
-                      Type(d, row.edit, "");
-                      Click(d, IDOK);
-                      EXPECT_FALSE(d.IsEnded());
-                      auto* edit = qobject_cast<QLineEdit*>(d.Item(row.edit));
-                      ASSERT_NE(edit, nullptr);
-                      EXPECT_EQ(d.Window()->focusWidget(), edit);
-                      Click(d, IDCANCEL);
-                  }),
+            d.Window()->show();
+            d.Window()->activateWindow();
+            if (d.Item(IDC_PROJSET_CHECK_ENEMYBYTE15))
+                Click(d, IDC_PROJSET_CHECK_ENEMYBYTE15);
+            Type(d, row.edit, "");
+            Click(d, IDOK);
+            EXPECT_FALSE(d.IsEnded());
+            auto* edit = qobject_cast<QLineEdit*>(d.Item(row.edit));
+            ASSERT_NE(edit, nullptr);
+            EXPECT_EQ(d.Window()->focusWidget(), edit);
+            Click(d, IDCANCEL);
+        }),
                   IDCANCEL);
         EXPECT_EQ(scripted.Prompts().MessageTexts().back(), row.message);
         EXPECT_EQ(scripted.Prompts().Log().back().flags, MB_OK | MB_ICONERROR);
