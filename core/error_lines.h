@@ -10,6 +10,7 @@
 //   message\n                                           (standard output)
 // "source" is the issuing file's name without folder or extension; "function" is the qualified
 // name given by the caller, because the compiler's own names are unqualified.
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -23,6 +24,17 @@ void Error(std::string_view file, int line, std::string_view function, std::stri
 void ErrorThrown(std::string_view file, int line, std::string_view function, std::string_view message);
 void Warning(std::string_view file, int line, std::string_view function, std::string_view message);
 void Report(std::string_view file, int line, std::string_view function, std::string_view message);
+
+// Logs the thrown-error line at the caller's place, then throws E(message): the one way an error is
+// both logged and thrown, so the log line and the exception text cannot drift apart.
+//   ErrorLines::Throw<std::runtime_error>("GameSerializer::LoadAsmBin", message);
+template <class E>
+[[noreturn]] void Throw(std::string_view function, const std::string& message,
+                        std::source_location where = std::source_location::current())
+{
+    ErrorThrown(where.file_name(), static_cast<int>(where.line()), function, message);
+    throw E(message);
+}
 
 // Readable class name of a run-time type ("bad_vrhtype_exception", "Ui::ui_exception").
 std::string TypeName(const std::type_info& type);

@@ -140,6 +140,19 @@ TEST(ErrorLines, MacrosUseThisFileAndLine)
             "test_exceptions(" + std::to_string(line) + "): Tests::Macro - WARNING: w\n");
 }
 
+TEST(ErrorLines, ThrowLogsAtTheCallersLineAndThrowsTheSameText)
+{
+  testing::internal::CaptureStderr();
+  const int line = __LINE__ + 2;
+  try {
+    ErrorLines::Throw<std::out_of_range>("Tests::Throw", "past the end");
+  } catch (const std::out_of_range& e) {
+    EXPECT_STREQ(e.what(), "past the end");
+  }
+  const std::string where = "test_exceptions(" + std::to_string(line) + "): Tests::Throw - ";
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), where + "ERROR! " + where + "past the end\n");
+}
+
 TEST(PairResult, CopyIsIndependentAndBoundToItself)
 {
   pair_result<std::string> a(true, "value");
