@@ -1,5 +1,7 @@
 #include "platform/os/IniFile.h"
 
+#include "platform/os/SaveFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -71,62 +73,15 @@ IniStatus ReplaceFile(const std::string& target, const std::string& text)
   if (exists && (st.st_mode & S_IWUSR) == 0)
     return IniStatus::Failure(target + " is read-only");
 
-  std::string folder = ".";
-  std::string name = target;
-  if (auto slash = target.rfind('/'); slash != std::string::npos) {
-    folder = slash == 0 ? "/" : target.substr(0, slash);
-    name = target.substr(slash + 1);
-  }
-  std::string temp = folder + "/." + name + ".XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0)
+  Os::SaveFile file(target);
+  if (!file.Open())
     return IniStatus::Failure(ErrnoText("cannot create a temporary file for", target));
-
-  auto fail = [&](const char* what) {
-    auto status = IniStatus::Failure(ErrnoText(what, target));
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return status;
-  };
-
-  const char* p = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR)
-        continue;
-      return fail("cannot write");
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  mode_t mode;
-  if (exists) {
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  if (::fchmod(fd, mode) != 0)
-    return fail("cannot set the mode of");
-  if (exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) {
-    // Keep the owner when we may (root editing a user's file); otherwise the file becomes ours.
-    [[maybe_unused]] int ignored = ::fchown(fd, st.st_uid, st.st_gid);
-  }
-  if (::fsync(fd) != 0)
-    return fail("cannot flush");
-  if (::close(fd) != 0) {
-    auto status = IniStatus::Failure(ErrnoText("cannot close", target));
-    ::unlink(temp.c_str());
-    return status;
-  }
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
-    auto status = IniStatus::Failure(ErrnoText("cannot replace", target));
-    ::unlink(temp.c_str());
-    return status;
-  }
+  if (!file.Write(text))
+    return IniStatus::Failure(ErrnoText("cannot write", target));
+  if (!file.Flush())
+    return IniStatus::Failure(ErrnoText("cannot flush", target));
+  if (!file.Commit())
+    return IniStatus::Failure(ErrnoText("cannot replace", target));
   return IniStatus::Success();
 }
 
