@@ -2,9 +2,7 @@
 
 #include "core/error_lines.h"
 #include "core/path_functions.h"
-#include "platform/os/FileSystem.h"
 #include "project/LibraryHandle.h"
-#include "project/LibraryTrust.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -164,15 +162,8 @@ Response CallInvoke(InvokeRequest& request, editor_module_invoke_fn invoke, cons
 
 Response CallModule(const std::string& modulePath, const ModuleRequest& fields)
 {
-    const std::string resolved = LibraryTrust::ResolveLibraryPath(modulePath);
-    const Os::FileKind kind = Os::Kind(resolved);
-    if (kind == Os::FileKind::Missing)
-        return {kNoModule, ErrorCodeText(kNoModule)};
-    // Only a regular file is handed to the loader: opening a FIFO would wait for a writer forever.
-    if (kind != Os::FileKind::File)
-        return Failure(kNoModule, "the editor module '" + modulePath + "' is not a regular file; it was not loaded");
-
-    LibraryHandle library(resolved);
+    // The handle loads only a regular file (a FIFO would block the loader) and asks the trust check.
+    LibraryHandle library(modulePath);
     if (!library.IsLoaded())
         return {kNoModule, library.Refusal().empty() ? ErrorCodeText(kNoModule) : library.Refusal()};
     const auto invoke = reinterpret_cast<editor_module_invoke_fn>(library.Symbol("Invoke"));

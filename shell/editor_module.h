@@ -67,10 +67,10 @@ struct ModuleRequest {
 // freed. An exception leaving Invoke is caught here, while the library is still loaded: code 11.
 Response CallInvoke(InvokeRequest& request, editor_module_invoke_fn invoke, const std::string& modulePath);
 
-// The whole call: the path must name an existing regular file (links followed), anything else is
-// refused without loading it; then the library is loaded (or refused by the trust check), Invoke
-// resolved and called, and the library unloaded. Code 2 with "no module specified" or the
-// refusal's text when nothing was loaded, code 3 when Invoke is missing.
+// The whole call: the library is loaded through the library handle (only a regular file, links
+// followed, and only what the trust check allows), Invoke resolved and called, and the library
+// unloaded. Code 2 with "no module specified" or the refusal's text when nothing was loaded,
+// code 3 when Invoke is missing.
 Response CallModule(const std::string& modulePath, const ModuleRequest& request);
 
 // A query of discovery or of the settings store: the message of a success reply (code 0 or 1)

@@ -5,6 +5,8 @@
 
 #include "module_fixture.h"
 
+#include "project/LibraryHandle.h"
+
 #include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +38,17 @@ protected:
     ModuleFixture::Trust trust;
     const std::string project = dir / "p.do1rom";
 };
+
+TEST_F(EditorModules, TheUnloadCheckSeesALibraryWhileItIsLoaded)
+{
+    const auto module = Install(ModuleFixture::ProtocolModule(), dir / "m.so");
+    {
+        LibraryHandle library(module);
+        ASSERT_TRUE(library.IsLoaded());
+        EXPECT_TRUE(IsLoaded(module));
+    }
+    EXPECT_FALSE(IsLoaded(module));
+}
 
 TEST_F(EditorModules, EachCommandSendsItsFields)
 {
@@ -159,9 +172,9 @@ TEST_F(EditorModules, FilesThatAreNoModuleAreRefusedWithoutLoading)
     std::filesystem::create_symlink(dir / "fifo.so", dir / "link.so");
 
     const std::pair<std::string, std::string> rows[] = {
-        {dir / "folder.so", "the editor module '" + dir / "folder.so" + "' is not a regular file; it was not loaded"},
-        {dir / "fifo.so", "the editor module '" + dir / "fifo.so" + "' is not a regular file; it was not loaded"},
-        {dir / "link.so", "the editor module '" + dir / "link.so" + "' is not a regular file; it was not loaded"},
+        {dir / "folder.so", "The library '" + dir / "folder.so" + "' is not a regular file; it was not loaded."},
+        {dir / "fifo.so", "The library '" + dir / "fifo.so" + "' is not a regular file; it was not loaded."},
+        {dir / "link.so", "The library '" + dir / "link.so" + "' is not a regular file; it was not loaded."},
         {dir / "text.so", "no module specified"},
         {dir / "missing.so", "no module specified"},
         {noInvoke, "no Invoke function found"},

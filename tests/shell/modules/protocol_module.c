@@ -8,13 +8,37 @@
 #define _GNU_SOURCE
 #include "shell/EditorModuleRequest.h"
 
-#include <dlfcn.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
-/* Anything of the library's own, to ask the loader which file it came from. */
+/* Anything of the library's own, to find the file it was mapped from. */
 static const char anchor = 0;
+
+/* The path of the file the library was mapped from, as the kernel names it (the loader may have
+   been given another name for it, such as an open descriptor); null when not found. */
+static char* OwnPath(void)
+{
+    FILE* maps = fopen("/proc/self/maps", "r");
+    if (!maps)
+        return NULL;
+    char line[4096];
+    char* found = NULL;
+    const uintptr_t at = (uintptr_t)&anchor;
+    while (!found && fgets(line, sizeof line, maps)) {
+        unsigned long start = 0, end = 0;
+        int pathAt = 0;
+        if (sscanf(line, "%lx-%lx %*s %*s %*s %*s %n", &start, &end, &pathAt) < 2 || pathAt == 0)
+            continue;
+        if (at < start || at >= end || line[pathAt] != '/')
+            continue;
+        line[strcspn(line, "\n")] = '\0';
+        found = strdup(line + pathAt);
+    }
+    fclose(maps);
+    return found;
+}
 
 static const char* Field(const char* text)
 {
@@ -88,14 +112,17 @@ static char* FindReply(const char* file, const char* command, int* found, int* n
 
 char* Invoke(InvokeRequest* request)
 {
-    Dl_info self;
-    if (!request || !dladdr(&anchor, &self) || !self.dli_fname)
+    char* self = request ? OwnPath() : NULL;
+    if (!self)
         return NULL;
-    size_t base = strlen(self.dli_fname);
+    size_t base = strlen(self);
     char* side = malloc(base + 7);
-    if (!side)
+    if (!side) {
+        free(self);
         return NULL;
-    memcpy(side, self.dli_fname, base);
+    }
+    memcpy(side, self, base);
+    free(self);
 
     memcpy(side + base, ".log", 5);
     FILE* log = fopen(side, "ab");
