@@ -5,6 +5,7 @@
 #include "ui/ClassesEditorSettingsDlg.h"
 #include "ui/EnemyEditorSettingsDlg.h"
 #include "ui/MagicEditorSettingsDlg.h"
+#include "ui/StrikeCheck.h"
 #include "ui/TextEditorSettingsDlg.h"
 
 #include "frame_test_support.h"
@@ -299,6 +300,23 @@ TEST_F(SettingsDialogs, FailedWritesKeepTheDialogOpenAndTheFileUnchanged)
     EXPECT_EQ(Run<CTextEditorSettingsDlg>(failing(IDC_TEXTSTGS_INGAME)), IDCANCEL);
     EXPECT_EQ(scripted.Prompts().MessageTexts().back(), EditorSettingsDialog::kWriteFailure);
     ::testing::internal::GetCapturedStderr();
+}
+
+TEST_F(SettingsDialogs, TheStrikeCheckKeepsItsOwnStateWhenOwnerDrawn)
+{
+    const bool normal = CStrikeCheck::DisplayAsNormalCheckboxes;
+    CStrikeCheck::DisplayAsNormalCheckboxes = false;
+    TestSupport::WriteText(project.EditorSettingsPath, "[TEXT]\r\nShowActualText=false\r\n");
+    EXPECT_EQ(Run<CTextEditorSettingsDlg>([](Dialog& d) {
+                  EXPECT_EQ(d.Get<Gui::Button>(IDC_TEXTSTGS_INGAME).Style() & Gui::BS_TYPEMASK, Gui::BS_OWNERDRAW);
+                  EXPECT_FALSE(Checked(d, IDC_TEXTSTGS_INGAME));
+                  Click(d, IDC_TEXTSTGS_INGAME);
+                  Shoot(d, "IDD_TEXT_SETTINGS-strike");
+                  Click(d, IDOK);
+              }),
+              IDOK);
+    CStrikeCheck::DisplayAsNormalCheckboxes = normal;
+    EXPECT_EQ(File(), "[TEXT]\r\nShowActualText=true\r\n");
 }
 
 TEST_F(SettingsDialogs, WithoutAProjectTheyAbortAtStart)
