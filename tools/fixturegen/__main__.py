@@ -4,6 +4,8 @@
   asm    DIR/asm/ (the annotated prototype), DIR/asm.zip (7za), DIR/expect.json
   demo   DIR/Demo/ a ROM project (Demo.do1rom and the files it names), DIR/DemoAsm/ an assembly project
   all    all three into DIR
+  talk   DIR/talk.nes (the ROM with bank 0E's talk routines laid out as the shipped dialogue template says),
+         DIR/talk.json (what went where), DIR/talk.tsv (the same as lines for the C++ tests)
 """
 
 import argparse
@@ -17,12 +19,12 @@ if __package__ in (None, ""):
     sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     __package__ = "fixturegen"
 
-from fixturegen import archive, asmfiles, demo, rom, romfiles  # noqa: E402
+from fixturegen import archive, asmfiles, demo, rom, romfiles, talkroutines  # noqa: E402
 
 
 def main(argv=None):
     ap = argparse.ArgumentParser(prog="fixturegen", description=__doc__.splitlines()[0])
-    ap.add_argument("command", choices=["rom", "asm", "demo", "all"])
+    ap.add_argument("command", choices=["rom", "asm", "demo", "all", "talk"])
     ap.add_argument("--out", required=True, help="output folder (created)")
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--scale", type=int, default=0,
@@ -41,6 +43,8 @@ def main(argv=None):
         demo.write_demo(builder, os.path.join(args.out, "Demo"))
         if not args.no_zip:
             demo.write_asm_demo(builder, os.path.join(args.out, "DemoAsm"))
+    if args.command == "talk":
+        talkroutines.write_talk_rom(builder, args.out)
     return 0
 
 
