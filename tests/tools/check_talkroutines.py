@@ -141,6 +141,23 @@ class TalkImage(unittest.TestCase):
             self.assertEqual(int.from_bytes(self.rom[JUMP_TABLE + 2 * i:JUMP_TABLE + 2 * i + 2], "little"),
                              addrs[name])
 
+    def test_annotated_source_builds_into_the_image_from_the_jump_table_to_the_class_change_code(self):
+        cfg = os.path.join(self.dir, "talk.cfg")
+        with open(cfg, "w") as f:
+            f.write("MEMORY { TALK: start = $90D3, size = $%X, file = %%O, fill = yes; }\n"
+                    "SEGMENTS { CODE: load = TALK, type = ro; }\n" % (0x95AE - 0x90D3))
+        run = lambda *args: subprocess.run(list(args), cwd=self.dir, check=True, stdin=subprocess.DEVNULL,
+                                           stdout=subprocess.DEVNULL)
+        run("ca65", "talk.asm", "-o", "talk.o")
+        run("ld65", "-C", "talk.cfg", "-o", "talk.bin", "talk.o")
+        self.assertEqual(read(os.path.join(self.dir, "talk.bin")), self.rom[JUMP_TABLE:ROUTINES_END])
+        source = read(os.path.join(self.dir, "talk.asm")).decode("latin-1")
+        self.assertEqual(source.count("|:elem"), sum(len(r["elements"]) for r in self.m["routines"]))
+        # Talk_Bahamut names the class change code before its label, which ends the routines
+        self.assertLess(source.index("JSR DoClassChange"), source.index("Talk_ifvis:"))
+        self.assertEqual(source.count("DoClassChange:"), 1)
+        self.assertGreater(source.index("DoClassChange:"), source.index("Talk_Chime:"))
+
     def test_routines_follow_each_other_up_to_the_class_change_code(self):
         rs = self.m["routines"]
         self.assertEqual(len(rs), 42)

@@ -15,7 +15,9 @@ from .values import numbers
 
 LABEL_JUMP_TABLE = "lut_MapObjTalkJumpTbl"
 END_MARKER = "DoClassChange:"
-ROUTINES_END = 0x95AE  # first byte after the last routine (the class change code follows)
+ROUTINES_END = 0x95AE  # first byte after the last routine: the class change code, DoClassChange
+# Talk_Bahamut calls the class change code from inside its body, so the source names DoClassChange before the label.
+CLASS_CHANGE_CALL = ("Talk_Bahamut", 0x18)
 
 # Instruction kinds: (opcode, operand width). "sfx" is the two-byte instruction that plays the fanfare; its element
 # covers the whole instruction, so it has no opcode in front.
@@ -185,6 +187,10 @@ def talk_image(base, seed):
         size = routine_size(i)
         owned = set()
         out = []
+        if name == CLASS_CHANGE_CALL[0]:
+            at = CLASS_CHANGE_CALL[1]
+            owned.update(range(at, at + 3))
+            rom[addr + at + ptradd:addr + at + 3 + ptradd] = bytes([0x20]) + ROUTINES_END.to_bytes(2, "little")
         for n, el in enumerate(elements):
             row = {"key": "elem%d" % n, "type": el["type"], "bits": bits(el["type"])}
             if "offset" in el:
@@ -226,13 +232,88 @@ def talk_image(base, seed):
         rom[tdata + i * tsize:tdata + (i + 1) * tsize] = rec
         records.append(bytes(rec).hex().upper())
 
-    manifest = {"label_jump_table": LABEL_JUMP_TABLE, "end_marker": END_MARKER, "ptradd": ptradd,
+    source, response = annotated_source(rom, routines, entries, ptradd)
+    manifest = {"source": source, "readdialogue_response": response, "label_jump_table": LABEL_JUMP_TABLE, "end_marker": END_MARKER, "ptradd": ptradd,
                 "bank": {"offset": bank_lo, "size": img.BANK_SIZE},
                 "valuetypes": {m: bits(m) for m in MARKERS},
                 "jump_table": {"offset": table, "bytes": stride, "entries": entries},
                 "talk_data": {"offset": tdata, "bytes": tsize, "records": records},
                 "routines": routines, "pairs": [list(p) for p in PAIRS]}
     return bytes(rom), manifest
+
+
+MNEMONICS = {"ldy#": "LDY #$%02X", "lda#": "LDA #$%02X", "lda": "LDA $%04X", "inc": "INC $%04X", "dec": "DEC $%04X",
+             "and": "AND $%04X", "sta": "STA $%04X"}
+FANFARE_TAG = ' ?"INC":"NOFANFARE"'
+
+
+def annotated_source(rom, routines, entries, ptradd):
+    """talk.asm: the jump table and the routines as annotated source that ca65 builds into the image's bytes from
+    $90D3 to the class change code, each element on a line tagged "|:elemN" (a talk-data element on a line that
+    makes no bytes); and the library's reading of it with the template, as its response text."""
+    from .asmfiles import handler_map
+    lines = ["; The talk routines of the fixture image, bank 0E $90D3-$95AD.",
+             "; The fanfare's other form, two NOPs:", ".macro NOFANFARE", "    NOP", "    NOP", ".endmacro", "",
+             ".segment \"CODE\"", LABEL_JUMP_TABLE + ":"]
+    for i in range(0, len(entries), 8):
+        lines.append("    .WORD " + ", ".join(entries[i:i + 8]))
+
+    def filler(start, end):
+        for at in range(start, end, 8):
+            lines.append("    .BYTE " + ", ".join("$%02X" % b for b in rom[at:min(at + 8, end)]))
+
+    table_end = 0x90D3 + ptradd + 2 * len(entries)
+    lines.append("HideMapObject:")
+    filler(table_end, ROUTINES[0][1] + ptradd)
+    handlers = {}
+    by_name = {r[0]: r for r in ROUTINES}
+    for r in routines:
+        kinds = {e["offset"]: el["kind"] for e, el in zip(r["elements"], by_name[r["name"]][2]) if "kind" in el}
+        lines.append(r["name"] + ":")
+        base = r["bankaddr"] + ptradd
+        starts = {}
+        for e in r["elements"]:
+            if e["rom_offset"] >= 0:
+                starts[e["offset"] - (1 if e["opcode"] >= 0 else 0)] = e
+        pos, run = 0, 0
+        read = []
+        while pos < r["size"]:
+            e = starts.get(pos)
+            call = r["name"] == CLASS_CHANGE_CALL[0] and pos == CLASS_CHANGE_CALL[1]
+            if e is None and not call:
+                run_end = pos + 1
+                while run_end < r["size"] and run_end not in starts and not (
+                        r["name"] == CLASS_CHANGE_CALL[0] and run_end == CLASS_CHANGE_CALL[1]):
+                    run_end += 1
+                filler(base + pos, base + run_end)
+                pos = run_end
+                continue
+            if call:
+                lines.append("    JSR DoClassChange")
+                pos += 3
+                continue
+            kind = kinds[e["offset"]]
+            comment = " %s " % e["type"]
+            if kind == "sfx":
+                code, value = ("INC $7D", "1") if e["value"] == 0x7DE6 else ("NOFANFARE", "0")
+                tag = e["key"] + FANFARE_TAG
+            else:
+                code = MNEMONICS[kind] % e["value"]
+                value = code.split()[1].lstrip("#")
+                tag = e["key"]
+            lines.append(("    " + code).ljust(24) + ";" + comment + "|:" + tag)
+            read.append({"type": e["type"], "valuetype": e["bits"], "tag": e["key"], "value": value, "comment": comment})
+            pos += e["bits"] // 8 + (1 if e["opcode"] >= 0 else 0)
+        for e in r["elements"]:
+            if e["index"] >= 0:
+                comment = " %s, talk data byte %d " % (e["type"], e["index"])
+                lines.append("    .RES 0".ljust(24) + ";" + comment + "|:" + e["key"])
+                read.append({"type": e["type"], "valuetype": e["bits"], "tag": e["key"], "value": str(e["index"]),
+                             "comment": comment})
+        handlers[r["name"]] = {"elements": read}
+    lines += ["DoClassChange:", ""]
+    response = "vec<%d>[%s]" % (len(entries), ", ".join(entries)) + "\n" + handler_map(handlers)
+    return "\r\n".join(lines), response
 
 
 def manifest_lines(manifest):
@@ -265,5 +346,8 @@ def write_talk_rom(builder, out):
     from .asmfiles import _write
     rom, manifest = talk_image(bytes(builder.image.data), builder.seed)
     _write(os.path.join(out, "talk.nes"), rom)
-    _write(os.path.join(out, "talk.json"), json.dumps(manifest, indent=1, sort_keys=True) + "\n")
+    facts = {k: v for k, v in manifest.items() if k not in ("source", "readdialogue_response")}
+    _write(os.path.join(out, "talk.json"), json.dumps(facts, indent=1, sort_keys=True) + "\n")
     _write(os.path.join(out, "talk.tsv"), manifest_lines(manifest))
+    _write(os.path.join(out, "talk.asm"), manifest["source"])
+    _write(os.path.join(out, "talk.response"), manifest["readdialogue_response"])
