@@ -37,6 +37,7 @@ bool SourceReader::Open(const std::string& path)
     return false;
   }
   text_ = std::move(text);
+  path_ = path;
   open_ = true;
   return true;
 }
@@ -44,6 +45,7 @@ bool SourceReader::Open(const std::string& path)
 void SourceReader::Close()
 {
   text_.clear();
+  path_.clear();
   pos_ = 0;
   eof_ = fail_ = open_ = false;
   last_end_ = {};

@@ -17,6 +17,8 @@ public:
   bool Open(const std::string& path);
   void Close();
   bool IsOpen() const { return open_; }
+  // The file it was opened from; empty for a text given directly.
+  const std::string& Path() const { return path_; }
 
   bool Good() const { return !eof_ && !fail_; }
   bool Eof() const { return eof_; }
@@ -47,6 +49,7 @@ public:
 
 private:
   std::string text_;
+  std::string path_;
   std::size_t pos_ = 0;
   bool eof_ = false;
   bool fail_ = false;

@@ -1,6 +1,7 @@
 #include "asmio/data_functions.h"
 
 #include "asmio/asm_lines.h"
+#include "asmio/asm_place_checks.h"
 #include "asmio/asm_tabletype.h"
 #include "asmio/data_walk.h"
 #include "asmio/io_functions.h"
@@ -45,9 +46,13 @@ std::vector<std::uint8_t> datarow_values(std::string_view line, const asm_varmap
   return bytes;
 }
 
-// Rows until a label line or "|:endtable"; that line stays for the processing loop.
-template <class OnRow> int read_rows(SourceReader& in, OnRow on_row)
+// Rows until a label line or "|:endtable"; that line stays for the processing loop. Every line
+// the rows come from is checked first, as the writer checks it.
+template <class OnRow>
+int read_rows(SourceReader& in, const asm_sourcemapping& mapping, const asm_varmap& varmap, bool first_value_only,
+              OnRow on_row)
 {
+  std::size_t index = 0;
   while (!in.Fail() && !in.Eof()) {
     const std::int64_t start = in.Tell();
     std::string_view line = in.ReadLine();
@@ -57,6 +62,7 @@ template <class OnRow> int read_rows(SourceReader& in, OnRow on_row)
       in.Seek(start);
       break;
     }
+    index += check_region_line(in, start, line, mapping, varmap, index, first_value_only);
     if (!is_datarow(line))
       continue;
     if (!on_row(line))
@@ -95,8 +101,10 @@ std::vector<std::uint8_t> read_datarow_first(std::string_view line, const asm_va
 
 int read_opval(SourceReader& in, const asm_sourcemapping& mapping, const asm_varmap& varmap, rom_image& image)
 {
+  const std::int64_t start = in.Tell();
   std::string code, comment, tag;
   read_line_parts(in, code, comment, tag);
+  check_opval_code(in, start, code, varmap);
   auto operand = find_operand(code);
   if (!operand)
     return log_problem("quarn_functions::read_opval", "no opval matches found");
@@ -147,7 +155,7 @@ int do_table_read(SourceReader& in, const asm_sourcemapping& mapping, const asm_
   std::vector<std::uint8_t> bytes;
   bool failed = false;
   std::string bad_line;
-  read_rows(in, [&](std::string_view line) {
+  read_rows(in, mapping, varmap, false, [&](std::string_view line) {
     auto row = read_datarow(line, varmap);
     if (row.empty()) {
       failed = true;
@@ -170,7 +178,7 @@ int do_labelval_read(SourceReader& in, const asm_sourcemapping& mapping, const a
   std::vector<std::uint8_t> bytes;
   bool seen = false;
   std::string row_line;
-  read_rows(in, [&](std::string_view line) {
+  read_rows(in, mapping, varmap, true, [&](std::string_view line) {
     seen = true;
     row_line = line;
     bytes = read_datarow_first(line, varmap);

@@ -1,6 +1,7 @@
 #include "asmio/data_functions.h"
 
 #include "asmio/asm_lines.h"
+#include "asmio/asm_place_checks.h"
 #include "asmio/asm_tabletype.h"
 #include "asmio/data_walk.h"
 #include "asmio/io_functions.h"
@@ -107,16 +108,19 @@ enum class label_rest
 // In label mode the rest of the label line stays on it unless it is a data row. A rest that ends
 // a region for the reader ("|:endtable" or a further label) ends it for the writer too, and is
 // left, as the reader leaves it, to the processing loop, which writes it on the label line.
-label_rest keep_label_rest(SourceWriter& out, SourceReader& in)
+label_rest keep_label_rest(SourceWriter& out, SourceReader& in, const asm_sourcemapping& mapping,
+                           const asm_varmap& varmap)
 {
   std::string_view rest = Io::peek_line_view(in);
-  if (rest.find("|:ignore") == std::string_view::npos &&
-      (is_label_line(rest) || rest.find("|:endtable") != std::string_view::npos)) {
+  const bool ignored = rest.find("|:ignore") != std::string_view::npos;
+  if (!ignored && (is_label_line(rest) || rest.find("|:endtable") != std::string_view::npos)) {
     out.ContinueLine();
     return label_rest::ends;
   }
   if (is_datarow(rest))
     return label_rest::row;
+  if (!ignored)
+    check_region_line(in, in.Tell(), rest, mapping, varmap, 0, false);
   out.WriteRaw(in.ReadLine());
   return label_rest::kept;
 }
@@ -146,8 +150,10 @@ std::string replace_opval(std::size_t operand_pos, std::size_t operand_len, std:
 int save_opval(SourceWriter& out, SourceReader& in, const asm_sourcemapping& mapping, const asm_varmap& varmap,
                const rom_image& image)
 {
+  const std::int64_t start = in.Tell();
   std::string code, comment, tag;
   read_line_parts(in, code, comment, tag);
+  check_opval_code(in, start, code, varmap);
   auto operand = find_operand(code);
   if (!operand) {
     out.WriteLine(code + comment + tag);
@@ -194,14 +200,19 @@ int save_table(SourceWriter& out, SourceReader& in, const asm_sourcemapping& map
                const rom_image& image)
 {
   const std::string marker = get_mapping_marker(mapping);
+  const std::int64_t start = in.Tell();
   std::string_view line = in.ReadLine();
   if (line.find(marker) == std::string_view::npos) {
     out.WriteLine(line);
     return log_problem("quarn_functions::save_table",
                        "save_table can't find table marker '" + marker + "' on line " + std::string(line));
   }
-  // The reader counts the values of a marker line that is itself a row, so the writer rewrites them.
-  if (is_datarow(line) && line.find("|:ignore") == std::string_view::npos) {
+  // The reader takes the marker line for the first line of the rows; when it is itself a row, the
+  // writer rewrites its values.
+  const bool ignored = line.find("|:ignore") != std::string_view::npos;
+  if (!ignored && !is_label_line(line) && line.find("|:endtable") == std::string_view::npos)
+    check_region_line(in, start, line, mapping, varmap, 0, false);
+  if (is_datarow(line) && !ignored) {
     require_offsets(mapping, "quarn_functions::do_table_save");
     running_position position{0, mapping.offsets.front()};
     const std::size_t first = save_datarow(out, line, varmap, mapping, image, position, true, true);
@@ -235,7 +246,7 @@ int do_table_save(SourceWriter& out, SourceReader& in, const asm_sourcemapping& 
 {
   require_offsets(mapping, "quarn_functions::do_table_save");
   running_position position{0, mapping.offsets.front()};
-  if (label_mode && keep_label_rest(out, in) == label_rest::ends)
+  if (label_mode && keep_label_rest(out, in, mapping, varmap) == label_rest::ends)
     return 0;
   return static_cast<int>(save_rows(out, in, mapping, varmap, image, position));
 }
@@ -256,6 +267,7 @@ std::size_t save_rows(SourceWriter& out, SourceReader& in, const asm_sourcemappi
       in.Seek(start);
       break;
     }
+    check_region_line(in, start, line, mapping, varmap, position.index, false);
     if (is_datarow(line))
       total += save_datarow(out, line, varmap, mapping, image, position, true, true);
     else
@@ -270,7 +282,7 @@ int do_labelval_save(SourceWriter& out, SourceReader& in, const asm_sourcemappin
 {
   require_offsets(mapping, "quarn_functions::do_labelval_save");
   running_position position{0, mapping.offsets.front()};
-  const label_rest rest = keep_label_rest(out, in);
+  const label_rest rest = keep_label_rest(out, in, mapping, varmap);
   if (rest == label_rest::ends)
     return 0;
   bool on_label_line = rest == label_rest::row;
@@ -287,6 +299,7 @@ int do_labelval_save(SourceWriter& out, SourceReader& in, const asm_sourcemappin
       in.Seek(start);
       return 0;
     }
+    check_region_line(in, start, line, mapping, varmap, position.index, true);
     if (is_datarow(line))
       return static_cast<int>(save_datarow(out, line, varmap, mapping, image, position, false, !continues_label));
     out.WriteLine(line);

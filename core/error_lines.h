@@ -10,7 +10,6 @@
 //   message\n                                           (standard output)
 // "source" is the issuing file's name without folder or extension; "function" is the qualified
 // name given by the caller, because the compiler's own names are unqualified.
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -28,11 +27,13 @@ void Report(std::string_view file, int line, std::string_view function, std::str
 // Logs the thrown-error line at the caller's place, then throws E(message): the one way an error is
 // both logged and thrown, so the log line and the exception text cannot drift apart.
 //   ErrorLines::Throw<std::runtime_error>("GameSerializer::LoadAsmBin", message);
+// The caller's place comes from the builtins that std::source_location is made of: clang with
+// libstdc++ 12 (the fuzz build) has no std::source_location.
 template <class E>
-[[noreturn]] void Throw(std::string_view function, const std::string& message,
-                        std::source_location where = std::source_location::current())
+[[noreturn]] void Throw(std::string_view function, const std::string& message, const char* file = __builtin_FILE(),
+                        int line = __builtin_LINE())
 {
-    ErrorThrown(where.file_name(), static_cast<int>(where.line()), function, message);
+    ErrorThrown(file, line, function, message);
     throw E(message);
 }
 

@@ -128,10 +128,12 @@ TEST(AsmRead, MissingSymbolFailsWithItsName)
                      "vec<1>[4 lut_X vec<1>[0] vec<0>[]]");
             }),
             "'MISSING_SYM' not found in the assembly varmap.");
+  // A value in the 0x form is two values for the patterns; it is refused before either is read.
   EXPECT_EQ(what_of([&] {
               r.read("lut_X:\n  .BYTE 0x1F\n", "map<1>{OTHER=1}", "vec<1>[4 lut_X vec<1>[0] vec<0>[]]");
             }),
-            "'x1F' not found in the assembly varmap.");
+            r.dir.file("bank.asm") +
+                " line 2: can't read or write \"  .BYTE 0x1F\" as the assembler builds it: values that run together");
 }
 
 TEST(AsmRead, CondReadsWhichTextTheCodeHolds)

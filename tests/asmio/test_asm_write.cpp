@@ -291,7 +291,7 @@ TEST(AsmWrite, FailuresLeaveTheSourceUnchanged)
   for (const std::string row : {"  .BYTE 14, %00001907", "  .BYTE 12AB"}) {
     Writer v;
     EXPECT_EQ(v.failure("lut_L:\n" + row + "\n", "map<0>{}", "vec<1>[4 lut_L vec<1>[0] vec<0>[]]"),
-              "can't rewrite the values of a datarow line whose values run together: " + row)
+              v.path + " line 2: can't read or write \"" + row + "\" as the assembler builds it: values that run together")
         << row;
   }
 }
@@ -305,13 +305,17 @@ TEST(AsmWrite, RewritesThatWouldReadOtherwiseAreRefused)
     std::uint8_t value;
     std::string expected_what;
   } cases[] = {
-      // "%2165" reads as 2165 after a stray '%'; 1 written there would read as binary.
+      // "%2165" reads as 2165 after a stray '%'; 1 written there would read as binary. Such lines
+      // are not read as the assembler reads them, so they are refused before any rewrite.
       {"lut_L:\n  .BYTE %2165\n", "map<0>{}", "vec<1>[4 lut_L vec<1>[0] vec<0>[]]", 1,
-       "can't rewrite the values of a datarow line so that they read back:   .BYTE %2165"},
+       " line 2: can't read or write \"  .BYTE %2165\" as the assembler builds it: "
+       "a value the library does not read among the values"},
       {"  CMP #35x ; |:opval HP\n", "map<1>{HP_START=35}", "vec<1>[1 HP vec<1>[0] vec<1>[HP_START]]", 35,
-       "can't rewrite the operand of the line   CMP #35x ; |:opval HP so that it reads back"},
+       " line 1: can't read or write \"  CMP #35x ; |:opval HP\" as the assembler builds it: "
+       "a value the library does not read in the operand"},
       {"  D ITEM: ; |:opval HP\n", "map<1>{ITEM=4}", "vec<1>[1 HP vec<1>[0] vec<0>[]]", 4,
-       "can't rewrite the line \"  D ITEM: ; |:opval HP\" without changing how it reads: \"  D 4: ; |:opval HP\""},
+       " line 1: can't read or write \"  D ITEM: ; |:opval HP\" as the assembler builds it: "
+       "an operand that is not immediate (#), whose new value could change the instruction's length"},
       {"    BNE x BNE ; |:cond FLAG ?\"BEQ\":\"BNE\"\n", "map<0>{}", "vec<1>[2 FLAG vec<1>[0] vec<0>[]]", 1,
        "can't rewrite the condition in \"    BNE x BNE \" so that it reads back as 1"},
       {"    BNE x ; |:cond FLAG ?\".BYTE\":\"BNE\"\n", "map<0>{}", "vec<1>[2 FLAG vec<1>[0] vec<0>[]]", 1,
@@ -321,7 +325,9 @@ TEST(AsmWrite, RewritesThatWouldReadOtherwiseAreRefused)
   for (const auto& c : cases) {
     Writer w;
     w.set(0, {c.value});
-    EXPECT_EQ(w.failure(c.source, c.varmap, c.payload), c.expected_what) << c.source;
+    // A refused line is named with the source's path.
+    const std::string expected = c.expected_what.starts_with(" line ") ? w.path + c.expected_what : c.expected_what;
+    EXPECT_EQ(w.failure(c.source, c.varmap, c.payload), expected) << c.source;
   }
 }
 
