@@ -20,7 +20,6 @@
 #include "platform/ui/static.h"
 #include "project/VarnholdProject.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QWidget>
 
@@ -572,7 +571,8 @@ void CText::OnFind()
 void CText::OnOK()
 {
     QWidget* find = Item(IDC_TEXT_EDIT_FIND);
-    if (find && (find->hasFocus() || QApplication::focusWidget() == find)) {
+    // the focus the dialog keeps, whether or not its window is the active one
+    if (find && Window() && Window()->focusWidget() == find) {
         Notify(IDC_TEXT_BTN_FIND, BN_CLICKED);
         return;
     }
