@@ -18,6 +18,7 @@
 #include "platform/ui/prompts.h"
 #include "platform/ui/spin_button.h"
 #include "platform/ui/static.h"
+#include "platform/ui/wait_cursor.h"
 #include "project/VarnholdProject.h"
 
 #include <QDialog>
@@ -391,6 +392,7 @@ bool CText::DoSave()
         return false;
     }
     try {
+        Gui::WaitCursor wait;
         SaveRom();
     } catch (const std::exception& e) {
         Gui::Prompts::MessageBox(std::string("Unable to save ROM:\n") + e.what(), MB_OK | MB_ICONERROR, {}, Window());
