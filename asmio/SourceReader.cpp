@@ -1,29 +1,22 @@
 #include "asmio/SourceReader.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/os/RegularFile.h"
+
+#include <algorithm>
+#include <cstdint>
 
 bool SourceReader::Open(const std::string& path)
 {
   Close();
   // Only a regular file is a source: a FIFO or a device could block or never end.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    fail_ = true;
-    return false;
-  }
-  struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  Os::RegularFile file = Os::RegularFile::Open(path);
+  bool ok = file.IsOpen();
   std::string text;
-  if (ok && st.st_size > 0)
-    text.reserve(static_cast<std::size_t>(st.st_size));
+  if (ok) // a sparse file may claim any size: the reservation is only a hint
+    text.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(file.Size(), std::uint64_t{64} << 20)));
   char buffer[65536];
   while (ok) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR)
-      continue;
+    const ssize_t n = file.Read(buffer, sizeof buffer);
     if (n < 0)
       ok = false;
     else if (n == 0)
@@ -31,7 +24,6 @@ bool SourceReader::Open(const std::string& path)
     else
       text.append(buffer, static_cast<std::size_t>(n));
   }
-  ::close(fd);
   if (!ok) {
     fail_ = true;
     return false;

@@ -3,33 +3,17 @@
 #include "asmio/SourceReader.h"
 #include "core/system_errors.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-SourceWriter::~SourceWriter()
+bool SourceWriter::Create(const std::string& path, const std::string& target)
 {
-  if (fd_ >= 0)
-    ::close(fd_);
-}
-
-bool SourceWriter::Create(const std::string& path)
-{
-  if (fd_ >= 0) {
-    ::close(fd_);
-    fd_ = -1;
-  }
+  save_.reset();
   text_.clear();
   first_ = true;
   continue_line_ = false;
   pending_crlf_ = false;
   path_ = path;
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
-    ::unlink(path.c_str());
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  return fd_ >= 0;
+  save_.emplace(target.empty() ? path : target, path);
+  return save_->Open();
 }
 
 void SourceWriter::Bind(const SourceReader* reader)
@@ -59,27 +43,16 @@ void SourceWriter::WriteRaw(std::string_view text)
 
 void SourceWriter::Close()
 {
-  if (fd_ < 0)
+  if (!IsOpen())
     return;
-  const char* p = text_.data();
-  std::size_t left = text_.size();
-  bool ok = true;
-  while (left > 0) {
-    ssize_t n = ::write(fd_, p, left);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  if (ok && ::fsync(fd_) != 0)
-    ok = false;
-  if (::close(fd_) != 0)
-    ok = false;
-  fd_ = -1;
-  if (!ok)
+  if (!save_->Write(text_) || !save_->Flush())
     throw SystemErrors::StreamFailure("Failed to write the file " + path_);
+}
+
+bool SourceWriter::Commit()
+{
+  if (!save_)
+    return false;
+  Close();
+  return save_->Commit();
 }

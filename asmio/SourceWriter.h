@@ -3,6 +3,9 @@
 // closed. Lines are joined by line breaks (none after the last line). Each break is the one that
 // ended the input line most recently read from the bound reader, so a line keeps its own LF or
 // CRLF; a line made anew takes the source's first break.
+#include "platform/os/SaveFile.h"
+
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,16 +15,20 @@ class SourceWriter
 {
 public:
   SourceWriter() = default;
-  ~SourceWriter();
   SourceWriter(const SourceWriter&) = delete;
   SourceWriter& operator=(const SourceWriter&) = delete;
 
-  // Creates (or empties) the file. An existing file of that name is removed first and the new one
-  // is created exclusively, so a link planted under the name is never followed. False on failure.
-  bool Create(const std::string& path);
+  // Creates (or empties) the work file, which Commit() renames over the target (when none is given,
+  // the work file is the file written). An existing file of that name is removed first and the new
+  // one is created exclusively, so a link planted under the name is never followed. False on failure.
+  bool Create(const std::string& path, const std::string& target = {});
   // Writes what was collected, flushes it to the disk and closes. Throws std::ios_base::failure.
   void Close();
-  bool IsOpen() const { return fd_ >= 0; }
+  // Closes when that was not done yet, then renames the work file over the target, which keeps its
+  // permissions; false when that failed (the target is then unchanged). A work file that is not
+  // committed is removed when the writer goes or is created anew.
+  bool Commit();
+  bool IsOpen() const { return save_ && save_->IsOpen(); }
   const std::string& Path() const { return path_; }
 
   // Line breaks follow the reader's; the new source is about as long as the old one.
@@ -44,5 +51,5 @@ private:
   bool pending_crlf_ = false; // the next break is CR LF, else LF
   bool first_ = true;
   bool continue_line_ = false;
-  int fd_ = -1;
+  std::optional<Os::SaveFile> save_;
 };

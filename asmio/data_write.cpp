@@ -5,7 +5,6 @@
 #include "asmio/asm_tabletype.h"
 #include "asmio/data_walk.h"
 #include "asmio/io_functions.h"
-#include "asmio/work_file.h"
 #include "core/path_functions.h"
 #include "core/system_errors.h"
 #include "core/core_exceptions.h"
@@ -376,7 +375,7 @@ int write_assembly_data(const std::string& asm_path, const std::string& varmap_t
     throw std::runtime_error(message);
   }
   SourceWriter out;
-  Io::create_asmstream(out, work_path);
+  Io::create_asmstream(out, work_path, asm_path);
   out.Bind(&in);
 
   const asm_varmap varmap = parse_varmap(varmap_text);
@@ -388,10 +387,9 @@ int write_assembly_data(const std::string& asm_path, const std::string& varmap_t
 
   in.Close();
   out.Close();
-  if (!Io::replace_with_work_file(work_path, asm_path))
+  if (!out.Commit())
     throw SystemErrors::StreamFailure("Can't save inline assembly changes: unable to overwrite the project "
                                       "assembly with the working temp file.");
-  Paths::FileDeleteIfExists(work_path);
   return 0;
 }
 

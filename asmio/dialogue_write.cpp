@@ -4,7 +4,6 @@
 #include "asmio/dialogue_internal.h"
 #include "asmio/dialogue_log.h"
 #include "asmio/io_functions.h"
-#include "asmio/work_file.h"
 #include "core/string_functions.h"
 #include "core/system_errors.h"
 
@@ -220,13 +219,12 @@ void write_dialogue_data(const std::string& asm_path, const std::string& dialogu
                          const std::string& payload)
 {
   const std::string work_path = asm_path + ".talk";
-  const WorkFileGuard guard(work_path);
   SourceReader in;
   if (!Io::open_file(asm_path, in))
     fail<std::runtime_error>("quarn_functions::dialogue::write_dialogue_data",
                              "unable to open the input assembly file " + asm_path);
   SourceWriter out;
-  Io::create_asmstream(out, work_path);
+  Io::create_asmstream(out, work_path, asm_path);
   out.Bind(&in);
   parse_varmap(varmap);
   const payload_parts parts = parse_payload(payload);
@@ -260,7 +258,7 @@ void write_dialogue_data(const std::string& asm_path, const std::string& dialogu
 
   in.Close();
   out.Close();
-  if (!Io::replace_with_work_file(work_path, asm_path)) {
+  if (!out.Commit()) {
     const std::string message = "failed to copy file '" + work_path + "' to " + asm_path;
     DLG_ERROR_THROWN("quarn_functions::dialogue::write_dialogue_data", message);
     throw SystemErrors::StreamFailure(message);

@@ -13,17 +13,17 @@ bool open_file(const std::string& path, SourceReader& in)
   return false;
 }
 
-bool create_file(const std::string& path, SourceWriter& out)
+bool create_file(const std::string& path, SourceWriter& out, const std::string& target)
 {
-  if (out.Create(path))
+  if (out.Create(path, target))
     return true;
   TV_ERROR_THROWN("Io::create_file", "Failed to create the file " + path);
   throw SystemErrors::StreamFailure("Failed to create the file " + path);
 }
 
-SourceWriter& create_asmstream(SourceWriter& out, const std::string& path)
+SourceWriter& create_asmstream(SourceWriter& out, const std::string& path, const std::string& target)
 {
-  create_file(path, out);
+  create_file(path, out, target);
   return out;
 }
 

@@ -12,9 +12,10 @@ namespace Io {
 
 // False after an error line when the file cannot be read; the reader is then failed.
 bool open_file(const std::string& path, SourceReader& in);
-// Throws std::ios_base::failure "Failed to create the file <path>: iostream stream error".
-bool create_file(const std::string& path, SourceWriter& out);
-SourceWriter& create_asmstream(SourceWriter& out, const std::string& path);
+// Throws std::ios_base::failure "Failed to create the file <path>: iostream stream error". The path
+// is the work file that SourceWriter::Commit() renames over the target.
+bool create_file(const std::string& path, SourceWriter& out, const std::string& target = {});
+SourceWriter& create_asmstream(SourceWriter& out, const std::string& path, const std::string& target = {});
 
 void skip_line(SourceReader& in);
 // The next line, not consumed; empty (and the reader failed) at the end.

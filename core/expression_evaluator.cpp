@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -18,35 +19,20 @@ const Regex& IdentifierPattern()
   return pattern;
 }
 
-// A pattern and its twin that must match the whole text.
-struct PatternPair
+// The caller's number pattern, matched only where an operand begins. It must compile on its own
+// and capture the number once; it is compiled once per distinct text, since loading a project
+// evaluates a few thousand definitions.
+const Regex& NumberPatternFor(const std::string& num)
 {
-  Regex anywhere;
-  Regex whole;
-  explicit PatternPair(const std::string& pattern) : anywhere(pattern), whole("^(?:" + pattern + ")\\z") {}
-};
-
-struct Patterns
-{
-  PatternPair group;
-  PatternPair product; // * x /
-  PatternPair sum;     // + -
-};
-
-// The patterns built from a number pattern. They depend only on that text, so they are compiled
-// once per distinct pattern: loading a project evaluates a few thousand definitions.
-const Patterns& PatternsFor(const std::string& num)
-{
-  thread_local std::map<std::string, std::unique_ptr<Patterns>> cache;
+  thread_local std::map<std::string, std::unique_ptr<Regex>> cache;
   auto it = cache.find(num);
   if (it != cache.end())
     return *it->second;
-  const std::string op = "[\\+|\\-|\\*|x|\\/]";
-  auto made = std::make_unique<Patterns>(Patterns{
-      PatternPair("\\(\\s*" + num + "\\s*(" + op + ")?\\s*" + num + "?\\s*\\)"),
-      PatternPair(num + "\\s*(\\*|x|\\/)\\s*" + num),
-      PatternPair(num + "\\s*(\\+|\\-)\\s*" + num),
-  });
+  const Regex alone(num);
+  if (alone.GroupCount() != 1)
+    throw std::runtime_error("parens match found " + std::to_string(2 * alone.GroupCount() + 2) +
+                             " elements instead of 3 elements (value, operator, and value)");
+  auto made = std::make_unique<Regex>("\\G(?:" + num + ")");
   return *cache.emplace(num, std::move(made)).first->second;
 }
 
@@ -57,14 +43,14 @@ int Wrap(std::int64_t value)
 
 using Operation = std::function<int(int, int)>;
 
-const std::map<std::string, Operation>& OperatorTable()
+const std::map<char, Operation>& OperatorTable()
 {
-  static const std::map<std::string, Operation> table = {
-      {"+", [](int a, int b) { return Wrap(std::int64_t{a} + b); }},
-      {"-", [](int a, int b) { return Wrap(std::int64_t{a} - b); }},
-      {"*", [](int a, int b) { return Wrap(std::int64_t{a} * b); }},
-      {"x", [](int a, int b) { return Wrap(std::int64_t{a} * b); }},
-      {"/",
+  static const std::map<char, Operation> table = {
+      {'+', [](int a, int b) { return Wrap(std::int64_t{a} + b); }},
+      {'-', [](int a, int b) { return Wrap(std::int64_t{a} - b); }},
+      {'*', [](int a, int b) { return Wrap(std::int64_t{a} * b); }},
+      {'x', [](int a, int b) { return Wrap(std::int64_t{a} * b); }},
+      {'/',
        [](int a, int b) {
          if (b == 0)
            throw std::domain_error("Operaton / threw a divied by zero exception");
@@ -81,39 +67,19 @@ bool IsHexDigit(char c)
   return std::isxdigit(static_cast<unsigned char>(c)) != 0;
 }
 
+bool IsNameChar(char c)
+{
+  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
+
 bool IsBlank(char c)
 {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
 }
 
-// Two adjacent minus signs: after a number (or a closing parenthesis) they subtract a negative
-// value and become "+"; at the start or after another operator they are a double negation and
-// go. Pairs are taken from the left without overlap.
-std::string FoldDoubleMinus(const std::string& text)
-{
-  if (text.find("--") == std::string::npos)
-    return text;
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '-' && i + 1 < text.size() && text[i + 1] == '-') {
-      std::size_t j = out.size();
-      while (j > 0 && IsBlank(out[j - 1]))
-        --j;
-      const bool after_number = j > 0 && (IsHexDigit(out[j - 1]) || out[j - 1] == ')');
-      if (after_number)
-        out += '+';
-      ++i;
-      continue;
-    }
-    out += text[i];
-  }
-  return out;
-}
-
 // Whether the identifier at `position` continues a "$" number: only hexadecimal digits stand
 // between it and the "$".
-bool ContinuesDollarNumber(const std::string& text, std::size_t position)
+bool ContinuesDollarNumber(std::string_view text, std::size_t position)
 {
   std::size_t i = position;
   while (i > 0 && IsHexDigit(text[i - 1]))
@@ -121,33 +87,37 @@ bool ContinuesDollarNumber(const std::string& text, std::size_t position)
   return i > 0 && text[i - 1] == '$';
 }
 
-std::string SubstituteIdentifiers(const std::string& text, const std::map<std::string, int>& map)
+struct Name
 {
+  std::size_t at;
+  std::size_t size;
+  int value;
+};
+
+// Every identifier of the text that is a name, with its value, in text order. Letters that
+// continue a "$" number stay digits. An unknown name fails here, before anything is computed.
+std::vector<Name> ResolveNames(std::string_view text, const std::map<std::string, int>& map)
+{
+  std::vector<Name> names;
   const Regex& pattern = IdentifierPattern();
   RegexMatch m;
-  std::string out;
   std::size_t from = 0;
   while (from < text.size() && pattern.Search(text, m, from)) {
     const std::size_t at = m.Position(1);
     const std::string name(m.Str(1));
-    out.append(text, from, at - from);
     if (ContinuesDollarNumber(text, at)) {
       for (char c : name)
         if (!IsHexDigit(c))
           throw std::invalid_argument("'" + name + "' after a '$' is not a hexadecimal number");
-      out += name;
     } else {
       auto it = map.find(name);
       if (it == map.end())
         throw std::runtime_error("the name '" + name + "' is not defined");
-      out += std::to_string(it->second);
+      names.push_back({at, name.size(), it->second});
     }
     from = m.End(1);
   }
-  if (from == 0)
-    return text;
-  out.append(text, from, std::string::npos);
-  return out;
+  return names;
 }
 
 int ParseNumber(std::string_view text)
@@ -201,70 +171,168 @@ int ParseNumber(std::string_view text)
   return static_cast<int>(value);
 }
 
-std::string EvaluateGroup(const std::string& text, const PatternPair& pattern)
+// Reads the text by the usual grammar: a sum of products of operands, each level applied from
+// left to right; an operand is a number, a name or a bracketed sum, with any number of minus
+// signs in front. A "-" after an operand always subtracts.
+class Parser
 {
-  if (text.empty())
-    return text;
-  const std::string folded = FoldDoubleMinus(text);
-  RegexMatch m;
-  if (!pattern.whole.Search(folded, m))
-    return folded;
-  if (m.Size() != 4)
-    throw std::runtime_error("parens match found " + std::to_string(m.Size()) +
-                             " elements instead of 3 elements (value, operator, and value)");
-  int value = 0;
-  if (m.Matched(2) || m.Matched(3)) {
-    const int a = ParseNumber(m.Str(1));
-    const int b = ParseNumber(m.Str(3));
-    const auto& table = OperatorTable();
-    auto it = table.find(std::string(m.Str(2)));
-    if (it == table.end())
-      throw std::bad_function_call();
-    value = it->second(a, b);
-  } else {
-    value = ParseNumber(m.Str(1));
+public:
+  Parser(std::string_view text, const std::vector<Name>& names, const Regex& number)
+      : text_(text), names_(names), number_(number)
+  {
   }
-  return std::to_string(value);
-}
 
-// Replaces every match, left to right without overlap, by its value. False when nothing matched.
-bool ReplaceMatches(std::string& text, const PatternPair& pattern)
-{
-  RegexMatch m;
-  if (!pattern.anywhere.Search(text, m))
-    return false;
-  std::string out;
-  std::size_t from = 0;
-  do {
-    out.append(text, from, m.Position(0) - from);
-    out += EvaluateGroup(std::string(m.Str(0)), pattern);
-    from = m.End(0);
-    if (m.Length(0) == 0)
-      break; // the patterns always consume a digit; never loop on an empty match
-  } while (from < text.size() && pattern.anywhere.Search(text, m, from));
-  out.append(text, from, std::string::npos);
-  if (out == text)
-    throw std::invalid_argument("the expression '" + text + "' cannot be reduced");
-  text = std::move(out);
-  return true;
-}
-
-std::string ReduceParentheses(std::string text, const PatternPair& group)
-{
-  while (ReplaceMatches(text, group))
-    text = FoldDoubleMinus(text);
-  return text;
-}
-
-int EvaluateLevels(std::string text, const Patterns& patterns)
-{
-  text = FoldDoubleMinus(text);
-  while (ReplaceMatches(text, patterns.product)) {
+  int Run()
+  {
+    SkipBlanks();
+    // A plus sign in front of the whole text, right before its first operand, is a sign.
+    if (pos_ + 1 < text_.size() && text_[pos_] == '+' && !IsBlank(text_[pos_ + 1]) && text_[pos_ + 1] != '+' &&
+        text_[pos_ + 1] != '-')
+      ++pos_;
+    const int value = Sum();
+    SkipBlanks();
+    if (pos_ != text_.size())
+      NotOneNumber(text_);
+    return value;
   }
-  while (ReplaceMatches(text, patterns.sum)) {
+
+private:
+  int Sum()
+  {
+    int value = Product();
+    for (;;) {
+      SkipBlanks();
+      if (pos_ == text_.size() || (text_[pos_] != '+' && text_[pos_] != '-'))
+        return value;
+      const char op = text_[pos_++];
+      value = OperatorTable().at(op)(value, Product());
+    }
   }
-  return ParseNumber(text);
-}
+
+  int Product()
+  {
+    int value = Operand();
+    for (;;) {
+      SkipBlanks();
+      if (pos_ == text_.size())
+        return value;
+      const char op = text_[pos_];
+      // A lone "x" multiplies; "x" with more name characters was taken for a name.
+      if (op != '*' && op != '/' && !(op == 'x' && !NameAt(pos_)))
+        return value;
+      ++pos_;
+      value = OperatorTable().at(op)(value, Operand());
+    }
+  }
+
+  int Operand()
+  {
+    bool negate = false;
+    for (;;) {
+      SkipBlanks();
+      if (pos_ < text_.size() && text_[pos_] == '-' && !NumberAt(pos_)) {
+        negate = !negate;
+        ++pos_;
+        continue;
+      }
+      break;
+    }
+    const int value = Primary();
+    return negate ? Wrap(-std::int64_t{value}) : value;
+  }
+
+  int Primary()
+  {
+    if (pos_ == text_.size())
+      NoOperand();
+    if (text_[pos_] == '#' && NameAt(pos_ + 1))
+      ++pos_;
+    if (NameAt(pos_)) {
+      const Name& name = names_[next_name_];
+      pos_ += name.size;
+      ++next_name_;
+      return name.value;
+    }
+    if (text_[pos_] == '(') {
+      ++pos_;
+      const int value = Sum();
+      SkipBlanks();
+      if (pos_ < text_.size() && text_[pos_] == ')') {
+        ++pos_;
+        return value;
+      }
+      if (pos_ == text_.size())
+        NoOperand();
+      // Two operands without an operator between them, or an operator the table lacks.
+      const char c = text_[pos_];
+      if (c == '|' || c == '(' || c == '#' || c == '$' || c == '%' || IsNameChar(c))
+        throw std::bad_function_call();
+      NotOneNumber(text_);
+    }
+    return Number();
+  }
+
+  int Number()
+  {
+    RegexMatch m;
+    if (!NumberAt(pos_, &m))
+      NoOperand();
+    std::size_t end = m.End(0);
+    // The number must be a whole word: digits that run on into letters are no number, and no
+    // name is ever glued onto digits.
+    if (end < text_.size() && IsNameChar(text_[end]) && !(text_[end] == 'x' && !NameAt(end))) {
+      while (end < text_.size() && IsNameChar(text_[end]))
+        ++end;
+      const std::string_view word = text_.substr(pos_, end - pos_);
+      (void)ParseNumber(word);
+      NotOneNumber(word);
+    }
+    const int value = ParseNumber(m.Str(0));
+    pos_ = m.End(0);
+    return value;
+  }
+
+  // Whether a name begins at `at`. Names are met in text order; those inside a refused word are
+  // passed over.
+  bool NameAt(std::size_t at)
+  {
+    while (next_name_ < names_.size() && names_[next_name_].at < at)
+      ++next_name_;
+    return next_name_ < names_.size() && names_[next_name_].at == at;
+  }
+
+  // Whether a number of the caller's pattern begins at `at`; a sign or "#" in front of a name
+  // makes none.
+  bool NumberAt(std::size_t at, RegexMatch* found = nullptr)
+  {
+    RegexMatch local;
+    RegexMatch& m = found ? *found : local;
+    if (!number_.Search(text_, m, at) || m.Length(0) == 0)
+      return false;
+    std::size_t digits = at;
+    while (digits < m.End(0) && (text_[digits] == '#' || text_[digits] == '-'))
+      ++digits;
+    return !NameAt(digits);
+  }
+
+  void SkipBlanks()
+  {
+    while (pos_ < text_.size() && IsBlank(text_[pos_]))
+      ++pos_;
+  }
+
+  [[noreturn]] static void NoOperand() { throw std::invalid_argument("invalid stol argument"); }
+  [[noreturn]] static void NotOneNumber(std::string_view text)
+  {
+    throw std::invalid_argument("invalid stol argument: '" + std::string(text) + "' is not one whole number");
+  }
+
+  std::string_view text_;
+  const std::vector<Name>& names_;
+  const Regex& number_;
+  std::size_t pos_ = 0;
+  std::size_t next_name_ = 0;
+};
 
 } // namespace
 
@@ -275,8 +343,7 @@ int evaluate_expression(const std::string& expression, const std::map<std::strin
     throw std::length_error("an expression of " + std::to_string(expression.size()) +
                             " characters is longer than the " + std::to_string(max_expression_length) +
                             " allowed");
-  const Patterns& patterns = PatternsFor(number_pattern);
-  std::string text = SubstituteIdentifiers(expression, map);
-  text = ReduceParentheses(std::move(text), patterns.group);
-  return EvaluateLevels(std::move(text), patterns);
+  const Regex& number = NumberPatternFor(number_pattern);
+  const std::vector<Name> names = ResolveNames(expression, map);
+  return Parser(expression, names, number).Run();
 }

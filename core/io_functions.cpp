@@ -6,9 +6,9 @@
 #include "core/system_errors.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/ProcessRunner.h"
+#include "platform/os/SaveFile.h"
 #include "platform/os/TempFolder.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <link.h>
+#include <span>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,22 +29,6 @@ namespace {
 constexpr int kArchiveTimeoutMs = 120000;
 // The exit code the program reports for a build still running after its time limit.
 constexpr int kStillActive = 259;
-
-std::atomic<testing::WriteFunction> g_write{nullptr};
-
-bool WriteAll(int fd, const std::uint8_t* data, size_t size) {
-  const testing::WriteFunction write_function = g_write.load() ? g_write.load() : &::write;
-  while (size > 0) {
-    ssize_t n = write_function(fd, data, size);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return false;
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
 
 std::string Absolute(const std::string& path) { return Paths::GetFullPath(path); }
 
@@ -66,10 +51,29 @@ bool HasParentElement(const std::string& path) {
   return false;
 }
 
+// Prototypes and projects are a few megabytes: more than this unpacked is a bomb that would fill
+// the disk.
+constexpr std::uint64_t kMaxUnpackedSize = std::uint64_t{1} << 30;
+
 struct ListingEntry {
   std::string path;
-  std::string attributes;
+  std::string attributes;  // zip, 7z: "A -rw-r--r--"
+  std::string mode;        // tar and others: "lrwxrwxrwx"
+  std::string link_target; // "Symbolic Link =" or "Hard Link ="
+  std::uint64_t size = 0;
 };
+
+std::uint64_t ParseSize(const std::string& text) {
+  std::uint64_t size = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9')
+      break;
+    if (size > (UINT64_MAX - 9) / 10)
+      return UINT64_MAX;
+    size = size * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return size;
+}
 
 std::vector<ListingEntry> ParseListing(const std::string& listing) {
   std::vector<ListingEntry> entries;
@@ -82,19 +86,52 @@ std::vector<ListingEntry> ParseListing(const std::string& listing) {
       in_entries = line == "----------";
       continue;
     }
-    if (line.rfind("Path = ", 0) == 0)
-      entries.push_back({line.substr(7), {}});
-    else if (line.rfind("Attributes = ", 0) == 0 && !entries.empty())
-      entries.back().attributes = line.substr(13);
+    if (line.rfind("Path = ", 0) == 0) {
+      entries.push_back({line.substr(7), {}, {}, {}, 0});
+      continue;
+    }
+    if (entries.empty())
+      continue;
+    ListingEntry& entry = entries.back();
+    if (line.rfind("Attributes = ", 0) == 0)
+      entry.attributes = line.substr(13);
+    else if (line.rfind("Mode = ", 0) == 0)
+      entry.mode = line.substr(7);
+    else if (line.rfind("Symbolic Link = ", 0) == 0 && line.size() > 16)
+      entry.link_target = line.substr(16);
+    else if (line.rfind("Hard Link = ", 0) == 0 && line.size() > 12)
+      entry.link_target = line.substr(12);
+    else if (line.rfind("Size = ", 0) == 0)
+      entry.size = ParseSize(line.substr(7));
   }
   return entries;
 }
 
-// The Unix mode 7-Zip shows as the last word of the attributes, such as "lrwxrwxrwx".
-bool IsLinkOrSpecial(const std::string& attributes) {
-  const auto pos = attributes.find_last_of(' ');
-  const std::string mode = pos == std::string::npos ? attributes : attributes.substr(pos + 1);
-  return mode.size() == 10 && std::strchr("lcbps", mode[0]) != nullptr;
+// The Unix mode 7-Zip shows as "Mode =" or as the last word of the attributes, such as
+// "lrwxrwxrwx"; an entry that names a link target is a link whatever its mode says.
+bool IsLinkOrSpecial(const ListingEntry& entry) {
+  if (!entry.link_target.empty())
+    return true;
+  for (const std::string& text : {entry.attributes, entry.mode}) {
+    const auto pos = text.find_last_of(' ');
+    const std::string mode = pos == std::string::npos ? text : text.substr(pos + 1);
+    if (mode.size() == 10 && std::strchr("lcbpsh", mode[0]) != nullptr)
+      return true;
+  }
+  return false;
+}
+
+// Why the archive may not be extracted, from its listing; empty when it may.
+std::string ListingRefusal(const std::string& archive, const std::string& listing) {
+  std::uint64_t unpacked = 0;
+  for (const auto& entry : ParseListing(listing)) {
+    if (IsAbsoluteEntry(entry.path) || HasParentElement(entry.path) || IsLinkOrSpecial(entry))
+      return "Refusing the archive " + archive + ": unsafe entry " + entry.path;
+    unpacked = entry.size > kMaxUnpackedSize - unpacked ? kMaxUnpackedSize + 1 : unpacked + entry.size;
+    if (unpacked > kMaxUnpackedSize)
+      return "Refusing the archive " + archive + ": it unpacks to more than 1 GiB.";
+  }
+  return {};
 }
 
 // Everything below the folder is a regular file or a folder; links and special files are not. A
@@ -197,39 +234,18 @@ void load_binary(const std::string& path, std::vector<std::uint8_t>& data) {
 }
 
 void save_binary(const std::string& path, const std::vector<std::uint8_t>& data) {
-  const std::string temp = path + ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0)
-    throw std::runtime_error("Can't set up write to temp file - " + temp);
-  // A full disk must never let a short file replace a good one: every write, the flush to disk
-  // and the close are checked before the move.
-  // The new file keeps the permissions of the one it replaces.
-  unsigned mode = 0;
-  if (Paths::IsFile(path) && Os::ModeBits(path, mode))
-    (void)::fchmod(fd, mode | S_IWUSR);
-  bool ok = WriteAll(fd, data.data(), data.size());
-  int error = errno;
-  if (ok && ::fsync(fd) != 0) {
-    ok = false;
-    error = errno;
-  }
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    error = errno;
-  }
-  if (!ok) {
-    Paths::FileDeleteIfExists(temp);
-    const std::string message = "Failed to write working temp file " + temp + ": " + std::strerror(error);
-    TV_ERROR_THROWN("Io::save_binary", message);
-    throw std::runtime_error(message);
-  }
-  if (!Paths::FileMove(temp, path)) {
-    Paths::FileDeleteIfExists(temp);
-    const std::string message = "Failed to save working temp file to assembly binary " + path;
-    TV_ERROR_THROWN("Io::save_binary", message);
-    throw std::runtime_error(message);
-  }
-  Paths::FileDeleteIfExists(temp);
+  // A fresh name beside the target, created exclusively: nothing planted under a name the save
+  // could be expected to use is ever written through. A full disk must never let a short file
+  // replace a good one: every write and the flush to disk are checked before the rename.
+  Os::SaveFile file(path);
+  if (!file.Open())
+    throw std::runtime_error("Can't set up write to temp file - " + file.WorkPath());
+  if (!file.Write(std::span<const std::uint8_t>(data)) || !file.Flush())
+    ErrorLines::Throw<std::runtime_error>("Io::save_binary", "Failed to write working temp file " + file.WorkPath() +
+                                                                 ": " + std::strerror(file.Error()));
+  if (!file.Commit())
+    ErrorLines::Throw<std::runtime_error>("Io::save_binary",
+                                          "Failed to save working temp file to assembly binary " + path);
 }
 
 bool RemoveAttributes(const std::string& path) {
@@ -308,11 +324,9 @@ bool Unzip(const std::string& archive, const std::string& folder) {
     TV_ERROR("Io::Unzip", "Unable to list the archive " + archive);
     return false;
   }
-  for (const auto& entry : ParseListing(listing)) {
-    if (IsAbsoluteEntry(entry.path) || HasParentElement(entry.path) || IsLinkOrSpecial(entry.attributes)) {
-      TV_ERROR("Io::Unzip", "Refusing the archive " + archive + ": unsafe entry " + entry.path);
-      return false;
-    }
+  if (const std::string refusal = ListingRefusal(archive, listing); !refusal.empty()) {
+    TV_ERROR("Io::Unzip", refusal);
+    return false;
   }
   const std::string target = Absolute(folder);
   const std::string staging = MakeStagingFolder(target);
@@ -338,17 +352,18 @@ bool Unzip(const std::string& archive, const std::string& folder) {
 
 bool Zip(const std::string& archive, const std::string& folder) {
   const std::string target = Absolute(archive);
-  const std::string temp = target + ".tmp";
-  Paths::FileDeleteIfExists(temp);
   if (!Paths::IsDirectory(folder))
     return false;
-  const bool ran = Run7za({"a", "-tzip", "-r", "-y", "--", temp, Absolute(folder) + "/*"});
-  // The old archive is replaced only by a complete new one.
-  if (!ran || !Paths::IsFile(temp) || !Paths::FileMove(temp, target)) {
-    Paths::FileDeleteIfExists(temp);
+  // 7za writes into a fresh private folder beside the archive, so no file or link of a name it
+  // could be expected to use is ever touched; the old archive is replaced only by a complete new one.
+  std::string work = Paths::Combine({Paths::GetParent(target), "." + Paths::GetFileName(target) + ".zip-XXXXXX"});
+  if (!::mkdtemp(work.data()))
     return false;
-  }
-  return Paths::IsFile(target);
+  const std::string temp = Paths::Combine({work, Paths::GetFileName(target)});
+  const bool ran = Run7za({"a", "-tzip", "-r", "-y", "--", temp, Absolute(folder) + "/*"});
+  const bool moved = ran && Os::KindNoFollow(temp) == Os::FileKind::File && Paths::FileMove(temp, target);
+  Os::RemoveTree(work);
+  return moved && Paths::IsFile(target);
 }
 
 std::string ListArchive(const std::string& archive) {
@@ -377,6 +392,13 @@ std::string ExtractFile(const std::string& archive, const std::string& folder, c
   // The entry is a plain name: "e" drops folders, so a name with a folder part cannot arrive.
   if (entry.empty() || entry == "." || entry == ".." || entry.find_first_of("/\\") != std::string::npos)
     return {};
+  const std::string listing = ListArchive(archive);
+  if (listing.empty())
+    return {};
+  if (const std::string refusal = ListingRefusal(archive, listing); !refusal.empty()) {
+    TV_ERROR("Io::ExtractFile", refusal);
+    return {};
+  }
   // -spd: the name is a name, not a wildcard; -y and stdin from /dev/null: never a prompt.
   if (!Run7za({"e", "-y", "-spd", "-o" + Absolute(folder), "--", Absolute(archive), entry}))
     return {};
@@ -463,7 +485,7 @@ std::string GetModulePath(void* module) {
 }
 
 namespace testing {
-void SetSaveWriteFunction(WriteFunction function) { g_write.store(function); }
+void SetSaveWriteFunction(WriteFunction function) { Os::testing::SetSaveFileWrite(function); }
 } // namespace testing
 
 } // namespace Io

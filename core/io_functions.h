@@ -11,8 +11,9 @@ namespace Io {
 
 // Throws a stream failure "Can't open the file <path>: iostream stream error"; the vector is then empty.
 void load_binary(const std::string& path, std::vector<std::uint8_t>& data);
-// Writes "<path>.tmp", checks every write, the flush and the close, then moves it over the path.
-// Throws std::runtime_error; a failed save leaves the old file as it was and no ".tmp" behind.
+// Writes a fresh file beside the path (Os::SaveFile), checks every write, the flush and the close,
+// then renames it over the path. Throws std::runtime_error; a failed save leaves the old file as it
+// was and no temporary file behind.
 void save_binary(const std::string& path, const std::vector<std::uint8_t>& data);
 
 // Clears the read-only attribute of the path and, for a folder whose text does not begin with
@@ -55,7 +56,7 @@ std::vector<std::string> SplitParameters(const std::string& parameters);
 std::string GetModulePath(void* module);
 
 namespace testing {
-// Replaces the write(2) that save_binary uses; null restores it. For tests that inject a failure.
+// Replaces the write(2) that save_binary (every Os::SaveFile) uses; null restores it. For tests that inject a failure.
 using WriteFunction = ssize_t (*)(int fd, const void* data, size_t size);
 void SetSaveWriteFunction(WriteFunction function);
 } // namespace testing

@@ -335,10 +335,7 @@ bool FileCopy(const std::string& source, const std::string& target) {
 bool FileCopyToFolder(const std::string& file, const std::string& folder) {
   if (!IsFile(file) || !IsDirectory(folder))
     return false;
-  const std::string target = Combine({folder, GetFileName(file)});
-  if (Os::KindNoFollow(target) != Os::FileKind::Missing)
-    return false;
-  return Os::CopyFile(file, target);
+  return Os::CopyNewFile(file, Combine({folder, GetFileName(file)}));
 }
 
 bool FileMove(const std::string& source, const std::string& target) {

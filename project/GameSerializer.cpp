@@ -14,8 +14,11 @@
 #include "project/VarnholdProject.h"
 #include "project/asmdll_impl.h"
 #include "project/dialogue_project_elements.h"
+#include "platform/os/RegularFile.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
@@ -299,22 +302,60 @@ bool GameSerializer::read_variables(const std::string& path, const std::set<std:
                                     const std::vector<std::string>& prefixes, const std::string& number_pattern,
                                     SymbolMap& map)
 {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
+  // Regular files only, opened without blocking: a FIFO or a link to a device is refused before
+  // anything is read.
+  Os::RegularFile in = Os::RegularFile::Open(path);
+  if (!in.IsOpen()) {
+    if (errno == EINVAL)
+      TV_ERROR("GameSerializer::read_variables", path + " is not a regular file; it was not read.");
     return false;
+  }
   try {
     static const Regex definition("^(\\w+)\\s*\\=\\s*(.*)\\z");
     RegexMatch m;
     std::string line;
     int number = 0;
-    while (std::getline(in, line)) {
+    std::vector<char> buffer(1 << 16);
+    std::size_t at = 0, filled = 0;
+    bool more = true;
+    while (more) {
+      // One line, its line end left out and its comment skipped without being kept. The line is
+      // refused as soon as it passes the limit: a crafted file must neither fill the memory nor
+      // make the matcher work without end.
+      line.clear();
+      bool in_comment = false, ended = false;
+      while (!ended) {
+        if (at == filled) {
+          const ssize_t n = in.Read(buffer.data(), buffer.size());
+          if (n < 0)
+            throw std::runtime_error("cannot read " + path);
+          at = 0;
+          filled = static_cast<std::size_t>(n);
+          if (n == 0) {
+            more = false;
+            break;
+          }
+        }
+        const char* begin = buffer.data() + at;
+        const char* stop = static_cast<const char*>(std::memchr(begin, '\n', filled - at));
+        const std::size_t count = stop ? static_cast<std::size_t>(stop - begin) : filled - at;
+        if (!in_comment) {
+          const char* comment = static_cast<const char*>(std::memchr(begin, ';', count));
+          line.append(begin, comment ? static_cast<std::size_t>(comment - begin) : count);
+          in_comment = comment != nullptr;
+          // One more for the CR of a CRLF line end.
+          if (line.size() > max_expression_length + 1)
+            throw std::length_error("line " + std::to_string(number + 1) + " holds more than the " +
+                                    std::to_string(max_expression_length) + " characters allowed before its comment");
+        }
+        at += count + (stop ? 1 : 0);
+        ended = stop != nullptr;
+      }
+      if (!ended && line.empty() && !in_comment)
+        break; // nothing after the last line end
       ++number;
-      if (!line.empty() && line.back() == '\r')
+      if (!in_comment && !line.empty() && line.back() == '\r')
         line.pop_back();
-      const std::size_t comment = line.find(';');
-      if (comment != std::string::npos)
-        line.resize(comment);
-      // Refused before any pattern runs: a crafted file must not make the matcher work without end.
       if (line.size() > max_expression_length)
         throw std::length_error("line " + std::to_string(number) + " holds " + std::to_string(line.size()) +
                                 " characters before its comment, more than the " +

@@ -2,11 +2,14 @@
 
 #include "core/error_lines.h"
 #include "core/path_functions.h"
+#include "platform/os/RegularFile.h"
 #include "project/AppSettingsCore.h"
 
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -52,23 +55,46 @@ std::string ResolveLibraryPath(const std::string& path)
   return Paths::Combine({Paths::GetProgramFolder(), path});
 }
 
-std::string Check(const std::string& path)
+std::string CanonicalPath(const Os::RegularFile& file)
 {
-  const std::string canonical = Canonical(path);
-  if (canonical.empty())
-    return {}; // nothing there to run; the load itself fails
+  if (!file.IsOpen())
+    return {};
+  char buffer[PATH_MAX];
+  const std::string link = "/proc/self/fd/" + std::to_string(file.Descriptor());
+  const ssize_t n = ::readlink(link.c_str(), buffer, sizeof buffer - 1);
+  if (n <= 0 || buffer[0] != '/')
+    return {};
+  return std::string(buffer, static_cast<std::size_t>(n));
+}
+
+std::string Check(const std::string& canonical, const Os::RegularFile& file)
+{
   const std::string program_folder = Canonical(Paths::GetProgramFolder());
-  if (!program_folder.empty() && std::filesystem::path(canonical).parent_path() == program_folder)
+  if (!canonical.empty() && !program_folder.empty() &&
+      std::filesystem::path(canonical).parent_path() == program_folder)
     return {};
 
   AppSettingsCore* settings = Settings();
   bool allowed = false;
-  if (settings && settings->TrustedLibraries.count(canonical)) {
+  bool asked = false;
+  if (canonical.empty()) {
+    // A file without a path (removed since it was opened) is nobody's confirmed library.
+  } else if (settings && settings->TrustedLibraries.count(canonical)) {
     allowed = settings->TrustedLibraries[canonical];
   } else if (Question()) {
     allowed = Question()(canonical);
+    asked = true;
     if (settings)
       settings->TrustedLibraries[canonical] = allowed;
+  }
+  if (allowed && asked) {
+    struct stat st{};
+    if (::stat(canonical.c_str(), &st) != 0 || st.st_dev != file.Device() || st.st_ino != file.Inode()) {
+      const std::string refusal =
+          "The library '" + canonical + "' was replaced while it was being confirmed; it was not loaded.";
+      TV_ERROR("LibraryTrust::Check", refusal);
+      return refusal;
+    }
   }
   if (allowed)
     return {};

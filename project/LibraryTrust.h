@@ -11,6 +11,9 @@
 #include <string>
 
 struct AppSettingsCore;
+namespace Os {
+class RegularFile;
+}
 
 namespace LibraryTrust {
 
@@ -24,7 +27,11 @@ void SetSettings(AppSettingsCore* settings);
 // (never a search of the system's library paths).
 std::string ResolveLibraryPath(const std::string& path);
 
-// The empty text when the library at the (resolved) path may be loaded, else the refusal.
-std::string Check(const std::string& path);
+// The path the open file lives at, every link resolved: the name its trust is remembered by.
+std::string CanonicalPath(const Os::RegularFile& file);
+// The empty text when the opened library may be loaded, else the refusal. The decision is about
+// the open file itself, which is what gets loaded: when the user is asked, the file at its path
+// must still be that file (device and inode) after the answer, or it is refused.
+std::string Check(const std::string& canonical, const Os::RegularFile& file);
 
 } // namespace LibraryTrust

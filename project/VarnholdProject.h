@@ -157,7 +157,10 @@ public:
   bool Publish();
   pair_result<std::string> Revert();
   pair_result<std::string> RevertValues();
+  // Refused before anything is written when the copy, or a rename after it, would replace a file.
   bool Clone(const std::string& newProjectPath);
+  // Renames the files directly in the folder whose names start with "<old title>.", and the keys
+  // naming them; a rename that would replace a file is refused before anything changes.
   static bool RenameProjectFiles(const std::string& folder, const std::string& projectFile,
                                  const std::string& oldTitle, const std::string& newTitle);
 
@@ -167,6 +170,10 @@ public:
 
 private:
   static pair_result<std::string> MakeFailure(const std::string& message);
+  // RenameProjectFiles for the files named (directly inside the folder), or for all when null.
+  static bool RenameTitledFiles(const std::string& folder, const std::string& projectFile,
+                                const std::string& oldTitle, const std::string& newTitle,
+                                const std::vector<std::string>* only);
   // An assembly project keeps the finger tiles and colours in its sources: loads the graphics
   // include into ROM at its offset and the sprite palettes at theirs, through the storage bridge
   // (finger_assembly_data.cpp).

@@ -4,10 +4,12 @@
 #include "core/ini_functions.h"
 #include "core/io_functions.h"
 #include "core/path_functions.h"
+#include "platform/os/RegularFile.h"
 #include "project/LibraryHandle.h"
 #include "project/VarnholdProject.h"
 #include "project/asmdll_impl.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstring>
@@ -39,6 +41,9 @@ bool IsVersionText(const std::string& text)
   return dots == 3 && digit;
 }
 
+// Libraries are a few megabytes; the version scan reads no more than this.
+constexpr std::uint64_t kLargestLibrary = std::uint64_t{64} << 20;
+
 pair_result<std::string> Failure(int code)
 {
   return {false, AsmDllResultText(code)};
@@ -64,9 +69,12 @@ pair_result<std::string> GetDllAsmType(const std::string& library)
 pair_result<std::string> GetFileVersionText(const std::string& file)
 {
   const pair_result<std::string> failed{false, "Failed to retrieve version info from file '" + file + "'."};
-  std::ifstream in(file, std::ios::binary);
-  if (!in)
+  // A regular file only: a FIFO or a device such as /dev/zero would block or never end.
+  Os::RegularFile in = Os::RegularFile::Open(file);
+  if (!in.IsOpen())
     return failed;
+  if (in.Size() > kLargestLibrary)
+    return {false, "The library '" + file + "' is larger than 64 MiB; its version was not read."};
   const std::string_view tag = TIDEWELL_VERSION_TAG;
   constexpr std::size_t longest_version = 64;
   // Read in blocks; each block keeps the end of the one before, so a tag and its version that
@@ -74,9 +82,21 @@ pair_result<std::string> GetFileVersionText(const std::string& file)
   const std::size_t keep = tag.size() + longest_version + 1;
   std::vector<char> block(1 << 20);
   std::size_t held = 0;
-  while (in) {
-    in.read(block.data() + held, static_cast<std::streamsize>(block.size() - held));
-    const std::size_t total = held + static_cast<std::size_t>(in.gcount());
+  std::uint64_t read = 0;
+  bool more = true;
+  while (more) {
+    // A file that grows while it is read is still read no further than the bound.
+    std::size_t got = 0;
+    while (held + got < block.size() && read < kLargestLibrary) {
+      const ssize_t n = in.Read(block.data() + held + got,
+                                std::min<std::uint64_t>(block.size() - held - got, kLargestLibrary - read));
+      if (n <= 0)
+        break;
+      got += static_cast<std::size_t>(n);
+      read += static_cast<std::uint64_t>(n);
+    }
+    more = held + got == block.size() && read < kLargestLibrary;
+    const std::size_t total = held + got;
     const std::string_view bytes(block.data(), total);
     // The tag text itself may occur elsewhere (a reader of it, for one): take the first one that
     // is followed by a version text and its zero byte.
@@ -84,7 +104,7 @@ pair_result<std::string> GetFileVersionText(const std::string& file)
       const std::size_t begin = at + tag.size();
       const std::size_t end = bytes.find('\0', begin);
       if (end == std::string_view::npos) {
-        if (total - begin <= longest_version && in)
+        if (total - begin <= longest_version && more)
           break; // may continue in the next block
         continue;
       }
@@ -137,10 +157,11 @@ pair_result<std::string> CompareAsmType(const std::string& marker, const std::st
 
 pair_result<std::string> CheckAsmDllCompatibility(int mode, const std::string& source, const std::string& library)
 {
+  // The library's own answer first: a library the trust check refuses is not read at all.
   const auto type = GetDllAsmType(library);
-  const auto version = GetFileVersionText(library);
   if (!type.success || type.value.empty())
     return Failure(14);
+  const auto version = GetFileVersionText(library);
   if (!version.success)
     return Failure(15);
   if (version.value.empty())
@@ -183,9 +204,9 @@ pair_result<std::string> CoerceAsmType(const std::string& project_file, const st
 {
   const std::string folder = Paths::Combine({Paths::GetDirectory(project_file), "asm"});
   const auto type = GetDllAsmType(library);
-  const auto version = GetFileVersionText(library);
   if (!type.success)
     return Failure(14);
+  const auto version = GetFileVersionText(library);
   if (!version.success)
     return Failure(15);
   if (version.value.empty())

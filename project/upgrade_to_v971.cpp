@@ -4,11 +4,11 @@
 #include "core/ini_functions.h"
 #include "core/path_functions.h"
 #include "core/type_support.h"
+#include "platform/os/SaveFile.h"
 #include "project/VarnholdProject.h"
 #include "project/upgrade_prompt.h"
 
 #include <cstdio>
-#include <fstream>
 
 namespace {
 
@@ -121,14 +121,15 @@ pair_result<std::string> UpgradeToV9(int, int, const std::string& folder, const 
             Ini::ReadString(project, "STRINGCOUNTS", "PATTERNTABLELABELS", "") == "BATTLEBACKDROP_COUNT")
             Ini::WriteString(project, "STRINGCOUNTS", "PATTERNTABLELABELS", "BATTLEPATTERNTABLE_COUNT");
     } else {
-        std::ofstream out(errorFile, std::ios::binary | std::ios::trunc);
+        std::string report;
         for (const auto& e : errors) {
             const std::string text = e.messageText + "\n -> " + e.filePath + ", section: " + e.sectionName +
                                      ", value: " + e.valueText;
             TV_ERROR("UpgradeToV9", text);
-            out << text << "\n";
+            report += text + "\n";
         }
-        out.close();
+        // Replaced whole, never written through: the project folder may hold a link of that name.
+        (void)Os::SaveFile::Save(errorFile, report);
 
         char question[512];
         std::snprintf(question, sizeof question,

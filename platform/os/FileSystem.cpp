@@ -1,7 +1,8 @@
 #include "platform/os/FileSystem.h"
 
+#include "platform/os/SaveFile.h"
+
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -46,20 +47,6 @@ private:
   int fd_;
 };
 
-bool WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR)
-        continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
 std::string FolderOf(const std::string& path) {
   auto pos = path.find_last_of('/');
   if (pos == std::string::npos)
@@ -83,21 +70,8 @@ bool TargetWritable(const std::string& target) {
   return true;
 }
 
-std::atomic<unsigned> g_sibling_counter{0};
-
-// Creates "<target>.<pid>-<n>.part" exclusively beside the target.
-int CreateSibling(const std::string& target, std::string& sibling) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    sibling = target + "." + std::to_string(::getpid()) + "-" + std::to_string(g_sibling_counter++) + ".part";
-    int fd = ::open(sibling.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0 || errno != EEXIST)
-      return fd;
-  }
-  return -1;
-}
-
-bool CopyContent(const std::string& source, const std::string& target) {
-  Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+bool CopyContent(const std::string& source, const std::string& target, bool replace = true) {
+  Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (in.get() < 0)
     return false;
   struct stat st{};
@@ -107,42 +81,31 @@ bool CopyContent(const std::string& source, const std::string& target) {
     errno = EINVAL;
     return false;
   }
-  std::string sibling;
-  Fd out(CreateSibling(target, sibling));
-  if (out.get() < 0)
+  SaveFile out(target);
+  // Permission bits only: a copy never carries set-user-id or set-group-id bits.
+  out.SetMode(st.st_mode & 0777);
+  out.SetTimes(st.st_atim, st.st_mtim);
+  if (!replace)
+    out.SetNoReplace();
+  if (!out.Open())
     return false;
-  bool ok = true;
   std::vector<char> buffer(1 << 16);
   for (;;) {
     ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR)
       continue;
     if (n < 0) {
-      ok = false;
-      break;
+      const int error = errno;
+      out.Discard();
+      errno = error;
+      return false;
     }
     if (n == 0)
       break;
-    if (!WriteAll(out.get(), buffer.data(), static_cast<size_t>(n))) {
-      ok = false;
-      break;
-    }
+    if (!out.Write(std::string_view(buffer.data(), static_cast<size_t>(n))))
+      return false;
   }
-  const timespec times[2] = {st.st_atim, st.st_mtim};
-  // Permission bits only: a copy never carries set-user-id or set-group-id bits.
-  ok = ok && ::fchmod(out.get(), st.st_mode & 0777) == 0;
-  ok = ok && ::futimens(out.get(), times) == 0;
-  ok = ok && ::fsync(out.get()) == 0;
-  ok = out.close() && ok;
-  ok = ok && ::rename(sibling.c_str(), target.c_str()) == 0;
-  if (!ok) {
-    int saved = errno;
-    ::unlink(sibling.c_str());
-    errno = saved;
-    return false;
-  }
-  SyncFolderOf(target);
-  return true;
+  return out.Commit();
 }
 
 std::mutex g_program_mutex;
@@ -274,6 +237,18 @@ bool CopyFile(const std::string& source, const std::string& target) {
   return CopyContent(source, target);
 }
 
+bool CopyNewFile(const std::string& source, const std::string& target) {
+  if (Kind(source) != FileKind::File) {
+    errno = EINVAL;
+    return false;
+  }
+  if (KindNoFollow(target) != FileKind::Missing) {
+    errno = EEXIST;
+    return false;
+  }
+  return CopyContent(source, target, false);
+}
+
 bool MoveFile(const std::string& source, const std::string& target) {
   if (!TargetWritable(target))
     return false;
@@ -294,6 +269,18 @@ bool Rename(const std::string& source, const std::string& target) {
   if (!TargetWritable(target))
     return false;
   return ::rename(source.c_str(), target.c_str()) == 0;
+}
+
+bool RenameNoReplace(const std::string& source, const std::string& target) {
+  if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+    return true;
+  if (errno != EINVAL && errno != ENOSYS)
+    return false;
+  // A file system without the flag: a hard link fails on an existing name as well.
+  if (::link(source.c_str(), target.c_str()) != 0)
+    return false;
+  ::unlink(source.c_str());
+  return true;
 }
 
 bool MoveFolder(const std::string& source, const std::string& target) {

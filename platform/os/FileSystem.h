@@ -38,11 +38,17 @@ bool SameFile(const std::string& a, const std::string& b);
 // written beside itself and renamed into place, so a failed copy leaves it as it was. Refuses a
 // read-only target and a target that is the source itself (EEXIST).
 bool CopyFile(const std::string& source, const std::string& target);
+// The same copy to a name where nothing lies yet: fails with EEXIST when anything is there, even
+// when it arrives while the copy is written.
+bool CopyNewFile(const std::string& source, const std::string& target);
 // rename(2) with the folder flushed afterwards; across file systems a copy and delete. Refuses a
 // read-only target (EACCES).
 bool MoveFile(const std::string& source, const std::string& target);
 // A single rename(2): the target is replaced atomically or not at all. Refuses a read-only target.
 bool Rename(const std::string& source, const std::string& target);
+// A rename that never replaces anything: fails with EEXIST when something lies at the target, even
+// a link or a name that arrives at the last moment.
+bool RenameNoReplace(const std::string& source, const std::string& target);
 // Moves a folder; refuses an existing target (Linux would silently replace an empty folder).
 bool MoveFolder(const std::string& source, const std::string& target);
 // unlink(2); refuses a read-only file (EACCES).

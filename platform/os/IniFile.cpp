@@ -1,5 +1,7 @@
 #include "platform/os/IniFile.h"
 
+#include "platform/os/SaveFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -71,62 +73,15 @@ IniStatus ReplaceFile(const std::string& target, const std::string& text)
   if (exists && (st.st_mode & S_IWUSR) == 0)
     return IniStatus::Failure(target + " is read-only");
 
-  std::string folder = ".";
-  std::string name = target;
-  if (auto slash = target.rfind('/'); slash != std::string::npos) {
-    folder = slash == 0 ? "/" : target.substr(0, slash);
-    name = target.substr(slash + 1);
-  }
-  std::string temp = folder + "/." + name + ".XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0)
+  Os::SaveFile file(target);
+  if (!file.Open())
     return IniStatus::Failure(ErrnoText("cannot create a temporary file for", target));
-
-  auto fail = [&](const char* what) {
-    auto status = IniStatus::Failure(ErrnoText(what, target));
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return status;
-  };
-
-  const char* p = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR)
-        continue;
-      return fail("cannot write");
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  mode_t mode;
-  if (exists) {
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  if (::fchmod(fd, mode) != 0)
-    return fail("cannot set the mode of");
-  if (exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid())) {
-    // Keep the owner when we may (root editing a user's file); otherwise the file becomes ours.
-    [[maybe_unused]] int ignored = ::fchown(fd, st.st_uid, st.st_gid);
-  }
-  if (::fsync(fd) != 0)
-    return fail("cannot flush");
-  if (::close(fd) != 0) {
-    auto status = IniStatus::Failure(ErrnoText("cannot close", target));
-    ::unlink(temp.c_str());
-    return status;
-  }
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
-    auto status = IniStatus::Failure(ErrnoText("cannot replace", target));
-    ::unlink(temp.c_str());
-    return status;
-  }
+  if (!file.Write(text))
+    return IniStatus::Failure(ErrnoText("cannot write", target));
+  if (!file.Flush())
+    return IniStatus::Failure(ErrnoText("cannot flush", target));
+  if (!file.Commit())
+    return IniStatus::Failure(ErrnoText("cannot replace", target));
   return IniStatus::Success();
 }
 
@@ -219,22 +174,36 @@ void IniFile::ParseBuffer(std::optional<std::string_view> only)
   bool sawEol = false;
   bool inSection = false;
   std::size_t pos = 0;
+  // A line ends at LF, at CRLF, or at a CR on its own (files from older systems). The next of
+  // each is kept, so that each search runs over the file once.
+  std::size_t nextLf = all.find('\n');
+  std::size_t nextCr = all.find('\r');
   while (pos < all.size()) {
     std::size_t start = pos;
-    std::size_t lf = all.find('\n', pos);
-    std::string_view text, eol;
-    if (lf == std::string_view::npos) {
+    if (nextLf != std::string_view::npos && nextLf < pos)
+      nextLf = all.find('\n', pos);
+    if (nextCr != std::string_view::npos && nextCr < pos)
+      nextCr = all.find('\r', pos);
+    std::size_t end = std::min(nextLf, nextCr);
+    std::string_view text;
+    Eol eol = Eol::None;
+    if (end == std::string_view::npos) {
       text = all.substr(pos);
       pos = all.size();
     } else {
-      std::size_t end = lf;
-      if (end > pos && all[end - 1] == '\r')
-        --end;
       text = all.substr(pos, end - pos);
-      eol = all.substr(end, lf + 1 - end);
-      pos = lf + 1;
+      if (all[end] == '\n') {
+        eol = Eol::Lf;
+        pos = end + 1;
+      } else if (end + 1 < all.size() && all[end + 1] == '\n') {
+        eol = Eol::CrLf;
+        pos = end + 2;
+      } else {
+        eol = Eol::Cr;
+        pos = end + 1;
+      }
       if (!sawEol) {
-        newline_ = eol.size() == 2 ? std::string_view("\r\n") : std::string_view("\n");
+        newline_ = eol;
         sawEol = true;
       }
     }
@@ -255,18 +224,31 @@ void IniFile::ParseBuffer(std::optional<std::string_view> only)
         if (!SameName(line.name(), Trim(*only)))
           continue;
         inSection = true;
+      } else if (!inSection) {
+        continue; // a '[' line that opens no section
       }
     }
     lines_.push_back(line);
   }
 }
 
-IniFile::Line IniFile::Classify(std::string_view text, std::string_view eol, bool first)
+std::string_view IniFile::EolText(Eol eol)
+{
+  switch (eol) {
+  case Eol::Lf: return "\n";
+  case Eol::CrLf: return "\r\n";
+  case Eol::Cr: return "\r";
+  case Eol::None: break;
+  }
+  return "";
+}
+
+IniFile::Line IniFile::Classify(std::string_view text, Eol eol, bool first)
 {
   Line line;
   line.data = text.data();
   line.size = static_cast<std::uint32_t>(text.size());
-  line.eolSize = static_cast<std::uint8_t>(eol.size());
+  line.eolKind = eol;
   auto part = [&](std::string_view piece, std::uint32_t& at, std::uint32_t& size) {
     at = static_cast<std::uint32_t>(piece.data() - text.data());
     size = static_cast<std::uint32_t>(piece.size());
@@ -279,16 +261,18 @@ IniFile::Line IniFile::Classify(std::string_view text, std::string_view eol, boo
     line.kind = Kind::Blank;
   } else if (body.front() == ';') {
     line.kind = Kind::Comment;
-  } else if (body.front() == '[') {
+  } else if (auto close = body.rfind(']'); body.front() == '[' && close != std::string_view::npos) {
+    // The name runs to the last ']': "[a]b]" is the section "a]b". Without any ']' the line
+    // opens no section and is read as the lines below.
     line.kind = Kind::Section;
-    std::string_view name = body.substr(1);
-    if (auto close = name.find(']'); close != std::string_view::npos)
-      name = name.substr(0, close);
-    part(Trim(name), line.nameAt, line.nameSize);
+    part(Trim(body.substr(1, close - 1)), line.nameAt, line.nameSize);
   } else if (auto eq = body.find('='); eq != std::string_view::npos && eq > 0) {
     part(Trim(body.substr(0, eq)), line.nameAt, line.nameSize);
     part(Trim(body.substr(eq + 1)), line.valueAt, line.valueSize);
     line.kind = line.name().empty() ? Kind::Other : Kind::Key;
+  } else if (eq == std::string_view::npos) {
+    part(body, line.nameAt, line.nameSize);
+    line.kind = Kind::Bare;
   } else {
     line.kind = Kind::Other;
   }
@@ -353,9 +337,13 @@ std::vector<IniKeyLine> IniFile::SectionLines(std::string_view section) const
   auto range = FindSection(section);
   if (!range)
     return result;
-  for (std::size_t i = range->header + 1; i < range->end; ++i)
-    if (lines_[i].kind == Kind::Key)
-      result.push_back({std::string(lines_[i].name()), std::string(lines_[i].value())});
+  for (std::size_t i = range->header + 1; i < range->end; ++i) {
+    const Line& line = lines_[i];
+    if (line.kind == Kind::Key)
+      result.push_back({std::string(line.name()), std::string(line.value())});
+    else if (line.kind == Kind::Bare)
+      result.push_back({std::string(line.name()), {}, false});
+  }
   return result;
 }
 
@@ -418,6 +406,23 @@ std::string IniFile::CheckValue(std::string_view value)
   return {};
 }
 
+std::string IniFile::CheckBareLine(std::string_view text)
+{
+  if (HasLineBreakOrNul(text))
+    return "a line may not hold a line break or NUL";
+  // It must read back as a line without '=': not blank, no comment, no header.
+  if (Classify(text, Eol::None, false).kind != Kind::Bare || Trim(text).empty())
+    return "the line '" + std::string(text) + "' would not read back as a line without '='";
+  return {};
+}
+
+std::string IniFile::LineText(const IniKeyLine& line)
+{
+  if (!line.hasValue)
+    return std::string(Trim(line.key));
+  return std::string(Trim(line.key)) + '=' + line.value;
+}
+
 IniFile::Line IniFile::MakeLine(std::string text)
 {
   storage_.push_back(std::make_unique<std::string>(std::move(text)));
@@ -427,7 +432,7 @@ IniFile::Line IniFile::MakeLine(std::string text)
 void IniFile::InsertLine(std::size_t at, Line line)
 {
   if (at > 0 && lines_[at - 1].eol().empty())
-    lines_[at - 1].eolSize = static_cast<std::uint8_t>(newline_.size());
+    lines_[at - 1].eolKind = newline_;
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), line);
 }
 
@@ -440,7 +445,7 @@ void IniFile::AppendSection(std::string_view section, std::span<const IniKeyLine
   header += ']';
   InsertLine(lines_.size(), MakeLine(std::move(header)));
   for (const auto& kv : lines)
-    InsertLine(lines_.size(), MakeLine(std::string(Trim(kv.key)) + '=' + kv.value));
+    InsertLine(lines_.size(), MakeLine(LineText(kv)));
 }
 
 IniStatus IniFile::SetValue(std::string_view section, std::string_view key, std::string_view value)
@@ -464,12 +469,12 @@ IniStatus IniFile::SetValue(std::string_view section, std::string_view key, std:
     if (SameName(line.name(), key)) {
       if (line.value() == Trim(value))
         return IniStatus::Success();
-      std::uint8_t eol = line.eolSize;
+      const Eol eol = line.eolKind;
       std::string text(line.name());
       text += '=';
       text += value;
       line = MakeLine(std::move(text));
-      line.eolSize = eol;
+      line.eolKind = eol;
       modified_ = true;
       return IniStatus::Success();
     }
@@ -528,10 +533,16 @@ IniStatus IniFile::ReplaceSection(std::string_view section, std::span<const IniK
 {
   if (auto why = CheckSectionName(section); !why.empty())
     return IniStatus::Failure(why);
-  for (const auto& kv : lines)
+  for (const auto& kv : lines) {
+    if (!kv.hasValue) {
+      if (auto why = CheckBareLine(kv.key); !why.empty())
+        return IniStatus::Failure(why);
+      continue;
+    }
     for (const std::string& why : {CheckKeyName(kv.key), CheckValue(kv.value)})
       if (!why.empty())
         return IniStatus::Failure(why);
+  }
 
   auto range = FindSection(section);
   if (!range) {
@@ -546,7 +557,7 @@ IniStatus IniFile::ReplaceSection(std::string_view section, std::span<const IniK
   std::vector<Line> kept;
   kept.reserve(range->end - range->header);
   for (std::size_t i = range->header + 1; i < range->end; ++i) {
-    if (lines_[i].kind == Kind::Key) {
+    if (IsSectionLine(lines_[i].kind)) {
       if (!at)
         at = range->header + 1 + kept.size();
       continue;
@@ -570,10 +581,10 @@ IniStatus IniFile::ReplaceSection(std::string_view section, std::span<const IniK
   std::vector<Line> added;
   added.reserve(lines.size());
   for (const auto& kv : lines)
-    added.push_back(MakeLine(std::string(Trim(kv.key)) + '=' + kv.value));
+    added.push_back(MakeLine(LineText(kv)));
   if (!added.empty()) {
     if (insertAt > 0 && lines_[insertAt - 1].eol().empty())
-      lines_[insertAt - 1].eolSize = static_cast<std::uint8_t>(newline_.size());
+      lines_[insertAt - 1].eolKind = newline_;
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), added.begin(), added.end());
   }
   modified_ = true;

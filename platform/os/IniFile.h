@@ -2,14 +2,15 @@
 // One ini file held in memory as its own lines, so that a rewrite keeps every line nobody
 // touched byte for byte, its line end included. The reading rules are those of the Windows
 // private-profile functions that the program's files were first written with:
-//  - bytes without conversion; lines end in LF or CRLF, the last one needs no line end; a
-//    UTF-8 byte order mark in front of the first line is skipped;
+//  - bytes without conversion; lines end in LF, CRLF or a lone CR, the last one needs no line
+//    end; a UTF-8 byte order mark in front of the first line is skipped;
 //  - each line is trimmed of blanks before it is looked at; a blank line means nothing, a line
 //    starting with ';' is a comment (there are no comments after a value);
-//  - "[name]" opens a section; the name runs to the first ']' and is trimmed; a '[' line without
-//    ']' names the section by the rest of the line; lines before the first section belong to none;
+//  - "[name]" opens a section; the name runs to the last ']' and is trimmed; a '[' line without
+//    ']' opens none and is read like any other line; lines before the first section belong to none;
 //  - "key=value": the key is the text before the first '=', the value the rest, both trimmed;
-//    a line without '=' or with an empty key is no key;
+//    a line without '=' or with an empty key is no key, but a line without '=' still belongs to
+//    its section's lines (a section copy carries it along);
 //  - section and key names compare ASCII case-insensitively after trimming the name asked for;
 //    with duplicates the first section of a name, and the first key in it, win.
 // Edits work on the lines in memory; Save() replaces the file atomically in one rewrite, so a
@@ -33,10 +34,12 @@ struct IniStatus {
   static IniStatus Failure(std::string why) { return {false, std::move(why)}; }
 };
 
-// One key line of a section as it is stored: the trimmed key and the trimmed value, quotes kept.
+// One line of a section as it is stored: the trimmed key and the trimmed value, quotes kept; or,
+// for a line without '=', its trimmed text as the key and no value.
 struct IniKeyLine {
   std::string key;
   std::string value;
+  bool hasValue = true;
   bool operator==(const IniKeyLine&) const = default;
 };
 
@@ -76,13 +79,15 @@ public:
   static std::string CheckSectionName(std::string_view section);
   static std::string CheckKeyName(std::string_view key);
   static std::string CheckValue(std::string_view value);
+  // Why a line without '=' cannot be written as one (empty when it can).
+  static std::string CheckBareLine(std::string_view text);
 
   // Edits in memory; nothing is changed when the status is a failure.
   IniStatus SetValue(std::string_view section, std::string_view key, std::string_view value);
   IniStatus DeleteKey(std::string_view section, std::string_view key);
   IniStatus DeleteSection(std::string_view section);
-  // Replaces every key line of the section with the given lines (creating the section when it is
-  // missing); its comments stay.
+  // Replaces every key line and every line without '=' of the section with the given lines
+  // (creating the section when it is missing); its comments stay.
   IniStatus ReplaceSection(std::string_view section, std::span<const IniKeyLine> lines);
 
   bool Modified() const { return modified_; }
@@ -93,21 +98,23 @@ public:
   IniStatus Save();
 
 private:
-  enum class Kind : unsigned char { Blank, Comment, Section, Key, Other };
+  // Bare: a line without '='. Other: a line with an empty key.
+  enum class Kind : unsigned char { Blank, Comment, Section, Key, Bare, Other };
+  enum class Eol : std::uint8_t { None, Lf, CrLf, Cr };
   // Offsets instead of views keep a line small: a file of some thousand lines parses without a
   // large allocation.
   struct Line {
     const char* data = nullptr;  // the raw line without its line end
     std::uint32_t size = 0;
-    std::uint32_t nameAt = 0, nameSize = 0;   // section name or key, trimmed
+    std::uint32_t nameAt = 0, nameSize = 0;   // section name or key (a bare line's text), trimmed
     std::uint32_t valueAt = 0, valueSize = 0; // key lines: the trimmed value
-    std::uint8_t eolSize = 0;                 // 0: none (last line), 1: "\n", 2: "\r\n"
+    Eol eolKind = Eol::None;                  // None: the last line, without a line end
     Kind kind = Kind::Other;
 
     std::string_view text() const { return {data, size}; }
     std::string_view name() const { return {data + nameAt, nameSize}; }
     std::string_view value() const { return {data + valueAt, valueSize}; }
-    std::string_view eol() const { return eolSize == 2 ? "\r\n" : eolSize == 1 ? "\n" : ""; }
+    std::string_view eol() const { return EolText(eolKind); }
   };
   struct Range {
     std::size_t header;  // index of the "[name]" line
@@ -117,7 +124,10 @@ private:
   IniFile() = default;
   static IniFile Load(const std::string& path, std::optional<std::string_view> only);
   void ParseBuffer(std::optional<std::string_view> only);
-  static Line Classify(std::string_view text, std::string_view eol, bool first);
+  static Line Classify(std::string_view text, Eol eol, bool first);
+  static std::string_view EolText(Eol eol);
+  static std::string LineText(const IniKeyLine& line);
+  static bool IsSectionLine(Kind kind) { return kind == Kind::Key || kind == Kind::Bare; }
   std::optional<Range> FindSection(std::string_view section) const;
   std::size_t SectionEnd(std::size_t header) const;
   Line MakeLine(std::string text) ;
@@ -128,7 +138,7 @@ private:
   bool bound_ = false;     // loaded from a path, so Save() may write it
   bool readable_ = true;   // false: the file exists but could not be read
   bool modified_ = false;
-  std::string_view newline_ = "\r\n";
+  Eol newline_ = Eol::CrLf; // for new lines: the file's first line end
   // Line texts point into these buffers: the loaded file, then every line made since.
   std::vector<std::unique_ptr<std::string>> storage_;
   std::vector<Line> lines_;

@@ -345,8 +345,8 @@ TEST(AsmWrite, MissingSourceIsRefused)
   EXPECT_FALSE(fs::exists(w.path + ".new"));
 }
 
-// A source that may not be replaced (read-only) stays as it was; the finished work file is left.
-TEST(AsmWrite, AFailedMoveKeepsTheSourceAndTheWorkFile)
+// A source that may not be replaced (read-only) stays as it was, and its work file is removed.
+TEST(AsmWrite, AFailedMoveKeepsTheSourceAndLeavesNoWorkFile)
 {
   Writer w;
   w.set(0, {9});
@@ -363,7 +363,8 @@ TEST(AsmWrite, AFailedMoveKeepsTheSourceAndTheWorkFile)
   }
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(read_file(w.path), source);
-  EXPECT_EQ(read_file(w.path + ".new"), "  LDA #9 ; |:opval HP\n");
+  struct stat st {};
+  EXPECT_NE(::lstat((w.path + ".new").c_str(), &st), 0) << "no work file is left";
 }
 
 TEST(AsmWrite, TheNewSourceKeepsThePermissions)

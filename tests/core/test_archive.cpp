@@ -148,6 +148,68 @@ TEST_F(ArchiveTest, CraftedArchivesAreRefusedAndTheTargetIsUntouched) {
   }
 }
 
+// 7za lists tar entries with "Mode =" and names their link targets: the listing check refuses
+// them before anything is extracted.
+TEST_F(ArchiveTest, TarLinksAndSpecialEntriesAreRefusedByTheListing) {
+  WriteText(At("make_tar.py"),
+            "import sys, tarfile, io\n"
+            "kind = sys.argv[2]\n"
+            "t = tarfile.open(sys.argv[1], 'w')\n"
+            "ok = tarfile.TarInfo('ok.txt'); ok.size = 2; t.addfile(ok, io.BytesIO(b'ok'))\n"
+            "i = tarfile.TarInfo('entry')\n"
+            "i.type = {'symlink': tarfile.SYMTYPE, 'hardlink': tarfile.LNKTYPE, 'fifo': tarfile.FIFOTYPE,\n"
+            "          'device': tarfile.CHRTYPE}[kind]\n"
+            "i.linkname = '/etc/passwd' if kind == 'symlink' else ('ok.txt' if kind == 'hardlink' else '')\n"
+            "t.addfile(i)\n"
+            "t.close()\n");
+  for (const std::string kind : {"symlink", "hardlink", "fifo", "device"}) {
+    SCOPED_TRACE(kind);
+    const std::string archive = At(kind + ".tar");
+    Os::ProcessRequest r;
+    r.program = "/usr/bin/python3";
+    r.args = {At("make_tar.py"), archive, kind};
+    ASSERT_EQ(Os::RunProcess(r).exit_code, 0);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(Io::Unzip(archive, At("target_" + kind)));
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("unsafe entry entry"));
+    EXPECT_FALSE(Paths::DirExists(At("target_" + kind)));
+  }
+}
+
+// A bomb would fill the disk: an archive that declares more than 1 GiB unpacked is refused from
+// its listing. The tar is sparse, so the test writes no gigabyte.
+TEST_F(ArchiveTest, AnArchiveDeclaringMoreThanAGibibyteIsRefusedBeforeExtraction) {
+  WriteText(At("make_bomb.py"),
+            "import sys, tarfile\n"
+            "sizes = [int(s) for s in sys.argv[2:]]\n"
+            "with open(sys.argv[1], 'wb') as f:\n"
+            "    for n, size in enumerate(sizes):\n"
+            "        i = tarfile.TarInfo('part%d.bin' % n); i.size = size\n"
+            "        f.write(i.tobuf(format=tarfile.USTAR_FORMAT))\n"
+            "        f.seek(f.tell() + (size + 511) // 512 * 512)\n"
+            "    f.truncate(f.tell() + 1024)\n");
+  const std::string over = std::to_string((std::uint64_t{1} << 30) + 1);
+  const std::string half = std::to_string(std::uint64_t{1} << 29);
+  for (const std::vector<std::string>& sizes : {std::vector<std::string>{over}, {half, half, "1"}}) {
+    const std::string archive = At("bomb.tar");
+    Os::ProcessRequest r;
+    r.program = "/usr/bin/python3";
+    r.args = {At("make_bomb.py"), archive};
+    r.args.insert(r.args.end(), sizes.begin(), sizes.end());
+    ASSERT_EQ(Os::RunProcess(r).exit_code, 0);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(Io::Unzip(archive, At("target")));
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("more than 1 GiB"));
+    std::vector<Os::FolderEntry> entries;
+    ASSERT_TRUE(Os::ListFolder(dir, entries));
+    for (const auto& e : entries)
+      EXPECT_EQ(e.name.find("target"), std::string::npos) << "nothing was staged: " << e.name;
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(Io::ExtractToTemp(archive, "part0.bin").empty());
+    EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("more than 1 GiB"));
+  }
+}
+
 TEST_F(ArchiveTest, LinksAndSpecialFilesFoundAfterExtractionAreRefusedToo) {
   // A stand-in 7za whose listing is clean but whose extraction leaves something else behind.
   WriteText(At("outside"), "keep");
@@ -199,6 +261,25 @@ TEST_F(ArchiveTest, HostileArchiveNamesRunNothingElse) {
     EXPECT_FALSE(Paths::FileExists(At(planted))) << planted;
     EXPECT_FALSE(Paths::FileExists(Paths::Combine({cwd, planted}))) << planted;
   }
+}
+
+// Names beside the archive that a zip could be expected to use belong to whoever made them.
+TEST_F(ArchiveTest, ZipNeverTouchesAFileBesideTheArchive) {
+  MakeProject(At("proj"));
+  WriteText(At("other.txt"), "someone else's file");
+  WriteText(At("mine.do1zip.tmp"), "the user's own file");
+  ASSERT_EQ(::link(At("other.txt").c_str(), At("linked.do1zip.tmp").c_str()), 0);
+  for (const char* name : {"mine.do1zip", "linked.do1zip"}) {
+    ASSERT_TRUE(Io::Zip(At(name), At("proj"))) << name;
+    EXPECT_EQ(Io::FindInArchive(At(name), {".do1rom"}), 0) << name;
+  }
+  EXPECT_EQ(ReadText(At("mine.do1zip.tmp")), "the user's own file");
+  EXPECT_EQ(ReadText(At("other.txt")), "someone else's file");
+  EXPECT_EQ(ReadText(At("linked.do1zip.tmp")), "someone else's file");
+  std::vector<Os::FolderEntry> entries;
+  ASSERT_TRUE(Os::ListFolder(dir, entries));
+  for (const auto& e : entries)
+    EXPECT_NE(e.name[0], '.') << "no work folder is left: " << e.name;
 }
 
 TEST_F(ArchiveTest, FailedZipKeepsTheOldArchive) {

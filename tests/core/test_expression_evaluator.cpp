@@ -49,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"ITEM_COUNT", 16}, ValueCase{"$10 + SIZE", 19}, ValueCase{"$FF x SIZE", 765},
         ValueCase{"5*NEG", -10}, ValueCase{"NEG*NEG", 4},
         // parentheses
-        ValueCase{"((1+2)*3)", 9}, ValueCase{"(5)", 5}, ValueCase{"(-3)", -3},
+        ValueCase{"((1+2)*3)", 9}, ValueCase{"(5)", 5}, ValueCase{"(-3)", -3}, ValueCase{"(1+2+3)", 6},
+        ValueCase{"2*(1+2+3)", 12}, ValueCase{"((2)*(3))-(4)", 2},
         // two adjacent minus signs
         ValueCase{"5-(-3)", 8}, ValueCase{"-(-3)", 3}, ValueCase{"5-NEG", 7}, ValueCase{"5---3", 2},
         ValueCase{"$FF-(-1)", 256}, ValueCase{"2*--3", 6},
@@ -72,8 +73,10 @@ template <class E> void ExpectThrows(const std::string& text, const std::string&
 
 TEST(EvaluatorFailure, NumbersThatAreNotNumbers)
 {
-  ExpectThrows<std::invalid_argument>("(1+2+3)", "invalid stol argument");
   ExpectThrows<std::invalid_argument>("", "invalid stol argument");
+  ExpectThrows<std::invalid_argument>("5+", "invalid stol argument");
+  ExpectThrows<std::invalid_argument>("(1+2", "invalid stol argument");
+  ExpectThrows<std::invalid_argument>("(1+2))", "invalid stol argument");
   ExpectThrows<std::out_of_range>("2147483648", "stol argument out of range");
   ExpectThrows<std::out_of_range>("$FFFFFFFF", "stol argument out of range");
   ExpectThrows<std::out_of_range>("99999999999999999999999999", "stol argument out of range");
@@ -82,7 +85,7 @@ TEST(EvaluatorFailure, NumbersThatAreNotNumbers)
 TEST(EvaluatorFailure, TrailingTextIsRefusedInsteadOfDropped)
 {
   // These once gave 2, 1 and 2: a value silently different from the text.
-  ExpectThrows<std::invalid_argument>("2*(1+2+3)", "not one whole number");
+  ExpectThrows<std::invalid_argument>("2*(1+2) 3", "not one whole number");
   ExpectThrows<std::invalid_argument>("%102", "not one whole number");
   ExpectThrows<std::invalid_argument>("1F", "not one whole number");
 }
@@ -134,6 +137,59 @@ TEST(Evaluator, MapIsNotChanged)
   std::map<std::string, int> map = {{"A1", 4}};
   EXPECT_EQ(evaluate_expression("A1*A1", map, include_number_pattern), 16);
   EXPECT_EQ(map.size(), 1u);
+}
+
+// Texts that the assembler reads one way and the evaluator once read another, silently: a
+// minus after an operand taken for the sign of what follows, the pairs of a level combined out
+// of order, a name glued onto digits. The values are the assembler's.
+const std::map<std::string, int> kAssemblerMap = {
+    {"SIZE", 3}, {"NEG", -5}, {"BASE", 0x6000}, {"OFFSET", 8}, {"AB", 3}};
+
+class AssemblerAgrees : public ::testing::TestWithParam<ValueCase>
+{
+};
+
+TEST_P(AssemblerAgrees, GivesTheAssemblersValue)
+{
+  EXPECT_EQ(evaluate_expression(GetParam().text, kAssemblerMap, include_number_pattern), GetParam().value)
+      << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AssemblerAgrees,
+    ::testing::Values(
+        // a binary minus stays a subtraction
+        ValueCase{"5-1/2", 5}, ValueCase{"BASE+$200-OFFSET/16", 25088}, ValueCase{"SIZE-2*NEG", 13},
+        ValueCase{"1-2-3+10", 6}, ValueCase{"5-0*3", 5}, ValueCase{"5 -1", 4}, ValueCase{"5--3", 8},
+        // one level from left to right, however many operands
+        ValueCase{"8 - 4 - 2 - 1", 1}, ValueCase{"64/2/2/2", 8}, ValueCase{"2*3/2*2", 6},
+        ValueCase{"100/10*3/2", 15}, ValueCase{"1+2*3-4/2+5", 10},
+        // the grammar's other forms
+        ValueCase{"(BASE + SIZE + 1)", 0x6004}, ValueCase{"- 2", -2}, ValueCase{"(-NEG)", 5},
+        ValueCase{"-(-NEG)", -5}, ValueCase{"- - 2", 2}, ValueCase{"2 * - (SIZE + 1)", -8},
+        // names are whole words; letters after a "$" are digits
+        ValueCase{"10 + AB", 13}, ValueCase{"$10AB", 0x10AB}, ValueCase{"-AB", -3}, ValueCase{"#AB", 3}));
+
+TEST(EvaluatorFailure, NameGluedOntoDigitsIsRefused)
+{
+  // Once 103: the value of AB written after the digits.
+  try {
+    evaluate_expression("10AB", kAssemblerMap, include_number_pattern);
+    ADD_FAILURE() << "10AB did not throw";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_NE(std::string(e.what()).find("'10AB' is not one whole number"), std::string::npos) << e.what();
+  }
+  EXPECT_THROW(evaluate_expression("2*10AB", kAssemblerMap, include_number_pattern), std::invalid_argument);
+  EXPECT_THROW(evaluate_expression("(AB 1)", kAssemblerMap, include_number_pattern), std::bad_function_call);
+  EXPECT_THROW(evaluate_expression("(1 | 2)", kAssemblerMap, include_number_pattern), std::bad_function_call);
+}
+
+TEST(Evaluator, DeepNestingWithinTheLengthLimit)
+{
+  const std::size_t depth = max_expression_length / 2 - 1;
+  EXPECT_EQ(Eval(std::string(depth, '(') + "7" + std::string(depth, ')')), 7);
+  EXPECT_EQ(Eval(std::string(max_expression_length - 1, '-') + "7"), -7);
+  ExpectThrows<std::invalid_argument>(std::string(max_expression_length, '('), "invalid stol argument");
 }
 
 } // namespace

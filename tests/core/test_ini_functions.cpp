@@ -173,6 +173,45 @@ TEST_F(IniFunctions, CopySection)
   EXPECT_EQ(Get(dst), "; mine\r\n[S]\r\na=\"1\"\r\nb=2\r\n[T]\r\nt=1\r\n");
 }
 
+// Lines without '=' are lines of their section: copying, moving and renaming the section carries
+// them along, as the platform's section functions do. Comments stay where they were.
+TEST_F(IniFunctions, SectionsMoveWithTheirLinesWithoutEquals)
+{
+  const std::string source = "[S]\n; about S\nflag\na=1\n  two words \n[T]\nt=1\n";
+  const std::string carried = "flag\na=1\ntwo words\n";
+
+  auto src = Make("copy.ini", source);
+  auto dst = Make("copied.ini", "[X]\nx=1\n");
+  ASSERT_TRUE(Ini::CopySection(src, dst, "S"));
+  EXPECT_EQ(Get(src), source);
+  EXPECT_EQ(Get(dst), "[X]\nx=1\n\n[S]\n" + carried);
+
+  src = Make("move.ini", source);
+  ASSERT_TRUE(Ini::MoveSection(src, File("moved.ini"), "S"));
+  EXPECT_EQ(Get(src), "[T]\nt=1\n");
+  EXPECT_EQ(Get(File("moved.ini")), "[S]\r\nflag\r\na=1\r\ntwo words\r\n");
+
+  src = Make("rename.ini", source);
+  ASSERT_TRUE(Ini::RenameSection(src, "S", "R"));
+  EXPECT_EQ(Get(src), "[T]\nt=1\n\n[R]\n" + carried);
+
+  // A section of such lines alone holds lines, and copies.
+  auto words = Make("words.ini", "[W]\r\nonly words\r\n");
+  EXPECT_TRUE(Ini::SectionExists(words, "W"));
+  ASSERT_TRUE(Ini::CopySection(words, dst, "W"));
+  EXPECT_EQ(Get(dst), "[X]\nx=1\n\n[S]\n" + carried + "\n[W]\nonly words\n");
+
+  // "[a=1" opens no section and reads as the key "[a", which no write may make: the move is
+  // refused whole and nothing is lost.
+  const std::string odd = "[S]\nb=2\n[a=1\n";
+  src = Make("odd.ini", odd);
+  CaptureStderr();
+  EXPECT_FALSE(Ini::MoveSection(src, File("odd-target.ini"), "S"));
+  GetCapturedStderr();
+  EXPECT_EQ(Get(src), odd);
+  EXPECT_FALSE(std::filesystem::exists(File("odd-target.ini")));
+}
+
 TEST_F(IniFunctions, BigSectionsMoveWhole)
 {
   std::string body;

@@ -72,7 +72,7 @@ TEST_F(IoTest, SaveFailuresLeaveTheOldFile) {
     Io::save_binary(At("nofolder/rom.nes"), {1});
     ADD_FAILURE();
   } catch (const std::runtime_error& e) {
-    EXPECT_EQ(std::string(e.what()), "Can't set up write to temp file - " + At("nofolder/rom.nes.tmp"));
+    EXPECT_EQ(std::string(e.what()), "Can't set up write to temp file - " + At("nofolder/.rom.nes.XXXXXX"));
   }
 
   Io::save_binary(At("ro.nes"), {1, 2, 3});
@@ -87,6 +87,18 @@ TEST_F(IoTest, SaveFailuresLeaveTheOldFile) {
   ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(ReadText(At("ro.nes")), std::string("\1\2\3", 3));
   EXPECT_FALSE(Paths::FileExists(At("ro.nes.tmp")));
+}
+
+// Names the save once wrote through: whatever lies there stays as it is.
+TEST_F(IoTest, SaveNeverWritesThroughAFileBesideTheTarget) {
+  Io::save_binary(At("rom.nes"), {1, 2, 3});
+  WriteText(At("other.txt"), "someone else's file");
+  ASSERT_EQ(::link(At("other.txt").c_str(), At("rom.nes.tmp").c_str()), 0);
+  Io::save_binary(At("rom.nes"), {4, 5, 6, 7});
+  EXPECT_EQ(ReadText(At("other.txt")), "someone else's file");
+  EXPECT_EQ(ReadText(At("rom.nes.tmp")), "someone else's file") << "a user's own file of that name stays";
+  EXPECT_EQ(ReadText(At("rom.nes")), std::string("\4\5\6\7", 4));
+  EXPECT_EQ(Os::LinkCount(At("rom.nes")), 1u);
 }
 
 ssize_t HalfThenDiskFull(int fd, const void* data, size_t size) {

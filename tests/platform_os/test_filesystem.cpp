@@ -159,3 +159,26 @@ TEST(SearchPath, OnlyAbsoluteEntriesAreSearched) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FileSystemTest, NewFileCopiesAndRenamesNeverReplaceAnything) {
+  WriteText(At("source"), "new");
+  WriteText(At("file"), "old");
+  ASSERT_EQ(::symlink(At("file").c_str(), At("link").c_str()), 0);
+  ASSERT_EQ(::symlink(At("nowhere").c_str(), At("dangling").c_str()), 0);
+  for (const char* name : {"file", "link", "dangling"}) {
+    EXPECT_FALSE(Os::CopyNewFile(At("source"), At(name))) << name;
+    EXPECT_EQ(errno, EEXIST) << name;
+    EXPECT_FALSE(Os::RenameNoReplace(At("source"), At(name))) << name;
+    EXPECT_EQ(errno, EEXIST) << name;
+  }
+  EXPECT_EQ(ReadText(At("file")), "old");
+  EXPECT_EQ(Os::Kind(At("nowhere")), Os::FileKind::Missing) << "a dangling link is not followed";
+  EXPECT_TRUE(Os::CopyNewFile(At("source"), At("copy")));
+  EXPECT_TRUE(Os::RenameNoReplace(At("copy"), At("moved")));
+  EXPECT_EQ(ReadText(At("moved")), "new");
+  EXPECT_EQ(ReadText(At("source")), "new");
+}
+
+} // namespace

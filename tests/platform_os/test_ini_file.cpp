@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +27,14 @@ std::vector<std::string> Entries(const std::string& folder)
   return names;
 }
 
+// A write after the read: one value set, then the whole file as saved.
+struct WriteStep {
+  const char* section;
+  const char* key;
+  const char* value;
+  std::string after;
+};
+
 struct ReadCase {
   const char* rule;
   std::string text;
@@ -33,9 +42,11 @@ struct ReadCase {
   const char* key;
   const char* fallback;
   std::string expected;
+  std::optional<WriteStep> write = std::nullopt;
 };
 
-// One row per reading rule the program's files depend on.
+// One row per reading rule the program's files depend on. The rows with a write show what a
+// file edited by hand or by another tool becomes: every line the write does not touch stays.
 const ReadCase kReadCases[] = {
     {"CRLF lines", "[S]\r\na=1\r\nb=2\r\n", "S", "b", "-", "2"},
     {"LF lines", "[S]\na=1\nb=2\n", "S", "b", "-", "2"},
@@ -48,8 +59,21 @@ const ReadCase kReadCases[] = {
     {"names asked for are trimmed", "[S]\nk=1\n", "  S ", "\tk ", "-", "1"},
     {"blanks around names and value", "  [ S ]  \n  k  =  v w  \n", "S", "k", "-", "v w"},
     {"text after ] ignored", "[S] trailing\nk=1\n", "S", "k", "-", "1"},
-    {"name runs to the first ]", "[a]b]\nk=1\n", "a", "k", "-", "1"},
-    {"[ without ] names the rest", "[open\nk=1\n", "open", "k", "-", "1"},
+    {"name runs to the last ]", "[a]b]\nk=1\n", "a]b", "k", "-", "1"},
+    {"name to the last ] is not the name to the first", "[s2]x]\nk=1\n", "s2", "k", "-", "-",
+     WriteStep{"s2", "k", "2", "[s2]x]\nk=1\n\n[s2]\nk=2\n"}},
+    {"[ without ] opens no section", "[open\nk=1\n", "open", "k", "-", "-"},
+    {"[ without ] stays in the section before", "[S]\na=1\n[sec\nb=2\n", "S", "b", "-", "2",
+     WriteStep{"sec", "k", "v", "[S]\na=1\n[sec\nb=2\n\n[sec]\nk=v\n"}},
+    {"[ without ] and with = is a key", "[S]\n[a=1\n", "S", "[a", "-", "1"},
+    {"lone CR ends a line", "[S]\ra=1\rb=2\r", "S", "b", "-", "2",
+     WriteStep{"S", "c", "3", "[S]\ra=1\rb=2\rc=3\r"}},
+    {"lone CR without a final line end", "[S]\ra=1\rb=2", "S", "b", "-", "2",
+     WriteStep{"T", "c", "3", "[S]\ra=1\rb=2\r\r[T]\rc=3\r"}},
+    {"each line keeps its own line end", "[S]\r\na=1\rb=2\n\rc=3", "S", "c", "-", "3",
+     WriteStep{"s", "A", "9", "[S]\r\na=9\rb=2\n\rc=3"}},
+    {"CR before CRLF ends an empty line", "[S]\ra=1\r\r\nb=2\r\n", "S", "a", "-", "1",
+     WriteStep{"S", "b", "5", "[S]\ra=1\r\r\nb=5\r\n"}},
     {"value keeps later =", "[S]\nk=a=b\n", "S", "k", "-", "a=b"},
     {"double quotes stripped", "[S]\nk=\"x y\"\n", "S", "k", "-", "x y"},
     {"single quotes stripped", "[S]\nk='x'\n", "S", "k", "-", "x"},
@@ -87,7 +111,14 @@ TEST_P(IniReadTable, ReadsAsTheProgramsFilesExpect)
   WriteText(dir.file("r.ini"), c.text);
   EXPECT_EQ(IniFile::LoadSection(dir.file("r.ini"), c.section).Read(c.section, c.key, c.fallback), c.expected)
       << c.rule;
-  EXPECT_EQ(IniFile::Load(dir.file("r.ini")).Read(c.section, c.key, c.fallback), c.expected) << c.rule;
+  auto loaded = IniFile::Load(dir.file("r.ini"));
+  EXPECT_EQ(loaded.Read(c.section, c.key, c.fallback), c.expected) << c.rule;
+  if (c.write) {
+    ASSERT_TRUE(loaded.SetValue(c.write->section, c.write->key, c.write->value)) << c.rule;
+    ASSERT_TRUE(loaded.Save()) << c.rule;
+    EXPECT_EQ(ReadText(dir.file("r.ini")), c.write->after) << c.rule;
+    EXPECT_EQ(IniFile::Load(dir.file("r.ini")).Read(c.write->section, c.write->key, "-"), c.write->value) << c.rule;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, IniReadTable, ::testing::ValuesIn(kReadCases));
@@ -170,11 +201,18 @@ const EditCase kEditCases[] = {
        ASSERT_TRUE(f.DeleteKey("A", "x"));
        EXPECT_FALSE(f.Modified());
      }},
-    {"replace section keeps comments and other lines",
-     "[S]\n; c1\na=1\nb=2\nloose\n\n[T]\n",
-     "[S]\n; c1\nx=1\ny=\"2\"\nloose\n\n[T]\n",
+    {"replace section keeps comments, replaces lines without =",
+     "[S]\n; c1\na=1\nb=2\nloose\n=odd\n\n[T]\n",
+     "[S]\n; c1\nx=1\ny=\"2\"\n=odd\n\n[T]\n",
      [](IniFile& f) {
        std::vector<IniKeyLine> lines{{"x", "1"}, {"y", "\"2\""}};
+       ASSERT_TRUE(f.ReplaceSection("S", lines));
+     }},
+    {"replace section writes lines without = in order, trimmed",
+     "[S]\nloose\na=1\n",
+     "[S]\nx=1\nbare  words\nz=\n",
+     [](IniFile& f) {
+       std::vector<IniKeyLine> lines{{"x", "1"}, {"  bare  words", "", false}, {"z", ""}};
        ASSERT_TRUE(f.ReplaceSection("S", lines));
      }},
     {"replace section without keys appends after its text",
@@ -297,5 +335,19 @@ TEST_P(IniRefused, NoWriteCanAddLines)
 }
 
 INSTANTIATE_TEST_SUITE_P(Injection, IniRefused, ::testing::ValuesIn(kRefused));
+
+TEST(IniFile, LinesWithoutEqualsBelongToTheirSection)
+{
+  auto ini = IniFile::Parse("[S]\n; note\n  loose words  \na=1\n[sec\n=odd\n[T]\n");
+  EXPECT_EQ(ini.SectionLines("S"),
+            (std::vector<IniKeyLine>{{"loose words", "", false}, {"a", "1"}, {"[sec", "", false}}));
+  EXPECT_EQ(ini.KeyNames("S"), std::vector<std::string>{"a"});
+  // Written back as such a line only when it reads back as one.
+  for (const char* text : {";c", "[h]", "a=b", "  ", "x\ry", "x\ny"}) {
+    std::vector<IniKeyLine> lines{{text, "", false}};
+    EXPECT_FALSE(ini.ReplaceSection("T", lines)) << text;
+  }
+  EXPECT_FALSE(ini.Modified());
+}
 
 } // namespace

@@ -11,8 +11,12 @@
 #include "project/VarnholdProject.h"
 #include "project/asmdll_compatibility.h"
 #include "project/asmdll_impl.h"
+#include "tests/support/Deadline.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -189,6 +193,28 @@ TEST_F(Binding, ALinkIntoAnotherFolderIsJudgedByItsTarget)
   EXPECT_EQ(asked, std::vector<std::string>{fs::canonical(copy).string()});
 }
 
+// The file the user confirmed is the file that is loaded: one swapped in meanwhile is refused.
+TEST_F(Binding, ALibraryReplacedWhileTheUserConfirmsItIsNotLoaded)
+{
+  const std::string library = dir.file("lib.so");
+  fs::copy_file(TIDEWELL_SO, library);
+  const std::string canonical = fs::canonical(library).string();
+  LibraryTrust::SetConfirmation([&](const std::string& path) {
+    asked.push_back(path);
+    // A library without asmff1_getasmtype: loading it would show as a missing entry point.
+    fs::copy_file(FAKE_ASMDLL_NOGET, dir.file("swap.so"));
+    fs::rename(dir.file("swap.so"), library);
+    return true;
+  });
+  Console console;
+  const auto type = GetDllAsmType(library);
+  console.Stop();
+  EXPECT_FALSE(type.success);
+  EXPECT_EQ(type.value, "The library '" + canonical +
+                            "' was replaced while it was being confirmed; it was not loaded.");
+  EXPECT_EQ(asked, std::vector<std::string>{canonical});
+}
+
 TEST_F(Binding, FailedCallsAreReportedWithTheLibrarysMessage)
 {
   ::setenv("FAKE_ASMDLL_MODE", "fail", 1);
@@ -308,6 +334,39 @@ TEST_F(Compatibility, UnreadableLibrariesGiveTheEmptyTexts)
   const auto result = CheckAsmFolderCompatibility(dir.file("asm"), dir.file("text.so"));
   EXPECT_FALSE(result.success);
   EXPECT_EQ(result.value, "");
+}
+
+// A project's library entry naming a device or a FIFO once froze the program; each is refused
+// before it is read, loaded or asked about.
+TEST_F(Compatibility, ALibraryThatIsNotARegularFileIsRefusedAtOnce)
+{
+  const std::string fifo = dir.file("lib.fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& library : {std::string("/dev/zero"), fifo}) {
+    project.AsmDllPath = library; // as "asmdll=" in a received project file names it
+    EXPECT_TRUE(TestSupport::FinishesWithin(std::chrono::seconds(2), [&] {
+      Console console;
+      const bool refused = !CheckProjectAsmDll(project).success && !CoerceProjectAsmType(project).success &&
+                           !GetFileVersionText(library).success && !IsAsmDll(library) &&
+                           !GetDllAsmType(library).success &&
+                           !CheckAsmFolderCompatibility(dir.file("asm"), library).success &&
+                           !CoerceAsmType(dir.file("p.do1asm"), library).success;
+      return refused && asked.empty();
+    })) << library;
+  }
+  EXPECT_FALSE(fs::exists(marker));
+}
+
+TEST_F(Compatibility, AVersionScanReadsAtMost64MiB)
+{
+  const std::string big = dir.file("big.so");
+  const int fd = ::open(big.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::ftruncate(fd, (off_t{64} << 20) + 1), 0);
+  ::close(fd);
+  const auto version = GetFileVersionText(big);
+  EXPECT_FALSE(version.success);
+  EXPECT_EQ(version.value, "The library '" + big + "' is larger than 64 MiB; its version was not read.");
 }
 
 TEST_F(Compatibility, ArchiveCheckReadsTheMarkerFromTheArchive)

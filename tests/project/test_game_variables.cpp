@@ -7,8 +7,13 @@
 #include "project/GameSerializer.h"
 #include "project/IProgress.h"
 #include "project/VarnholdProject.h"
+#include "tests/support/Deadline.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
 
 #include <climits>
 #include <sys/stat.h>
@@ -134,6 +139,38 @@ TEST_F(AsmProject, LongCommentsAreNoProblem)
   Variables("");
   ASSERT_TRUE(Load());
   EXPECT_EQ(Map(), (SymbolMap{{"SIZE", 3}}));
+}
+
+// Include files a received project may hold in place of text: each is refused at once, without
+// reading it to its end (these once blocked or grew memory without end).
+TEST_F(AsmProject, SpecialAndEndlessIncludeFilesAreRefusedAtOnce)
+{
+  Variables("");
+  const std::string constants = dir.file("asm/constants.inc");
+  std::filesystem::create_symlink("/dev/zero", constants);
+  EXPECT_TRUE(TestSupport::FinishesWithin(std::chrono::seconds(2), [&] {
+    ::testing::internal::CaptureStderr();
+    const bool loaded = Load();
+    ::testing::internal::GetCapturedStderr();
+    return !loaded;
+  })) << "a link to /dev/zero";
+
+  std::filesystem::remove(constants);
+  ASSERT_EQ(::mkfifo(constants.c_str(), 0600), 0);
+  EXPECT_TRUE(TestSupport::FinishesWithin(std::chrono::seconds(2), [&] { return !Load(); })) << "a FIFO";
+
+  // A regular file that is one endless line (a sparse file reads as zero bytes).
+  std::filesystem::remove(constants);
+  const int fd = ::open(constants.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::ftruncate(fd, off_t{4} << 30), 0);
+  ::close(fd);
+  EXPECT_TRUE(TestSupport::FinishesWithin(std::chrono::seconds(2), [&] {
+    ::testing::internal::CaptureStderr();
+    const bool loaded = Load();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    return !loaded && err.find("more than the") != std::string::npos;
+  })) << "a line without end";
 }
 
 class RecordingProgress : public IProgress

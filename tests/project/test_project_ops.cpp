@@ -174,6 +174,44 @@ TEST_F(ProjectOps, PublishCopiesTheWorkingRomButNeverOntoItself)
   EXPECT_EQ(ReadFile(project.WorkRomPath), rom);
 }
 
+// A received project's publish path may name any file of the user's: only a ROM image, or a
+// name where nothing lies yet, is written.
+TEST_F(ProjectOps, PublishReplacesOnlyARomImage)
+{
+  Open(false);
+  const std::string rom = ReadFile(project.WorkRomPath);
+  const std::string notes = dir / "notes.txt";
+  WriteFile(notes, "the user's notes");
+  fs::create_directory(dir / "folder.nes");
+  const std::string link = dir / "link.nes";
+  fs::create_symlink(notes, link);
+  const std::string fifo = dir / "fifo.nes";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string tiny = dir / "tiny.nes";
+  WriteFile(tiny, "NES"); // shorter than the header's first four bytes
+  for (const std::string& path : {notes, dir / "folder.nes", link, fifo, tiny}) {
+    project.PublishPath = path;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(project.Publish()) << path;
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("CVarnholdProject::Publish"), std::string::npos) << err;
+    EXPECT_NE(err.find("'" + path + "'"), std::string::npos) << "the refusal names the path: " << err;
+  }
+  EXPECT_EQ(ReadFile(notes), "the user's notes");
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_TRUE(fs::is_directory(dir / "folder.nes"));
+  EXPECT_EQ(ReadFile(tiny), "NES");
+
+  const std::string old_rom = dir / "old.nes";
+  WriteFile(old_rom, std::string("NES\x1A", 4) + "an older build");
+  project.PublishPath = old_rom;
+  EXPECT_TRUE(project.Publish());
+  EXPECT_EQ(ReadFile(old_rom), rom);
+  project.PublishPath = dir / "fresh.nes";
+  EXPECT_TRUE(project.Publish());
+  EXPECT_EQ(ReadFile(dir / "fresh.nes"), rom);
+}
+
 // ---- Revert
 
 TEST_F(ProjectOps, RevertOfAnAssemblyProjectUnpacksTheArchiveAndTheValues)
@@ -331,7 +369,7 @@ TEST_F(ProjectOps, CloneCopiesTheFolderAndRenamesExactlyTheTitledFiles)
     names.insert(e.path().filename().string());
   const std::set<std::string> expected{"New.do1rom",  "New.work.nes",       "New.rom.clean", "New.values",
                                        "New.revert.values", "New.strings", "New.editorsettings", "New.pal",
-                                       "New.std.tbl", "New.dte.tbl", "New.dialogue", "MyNew.values",
+                                       "New.std.tbl", "New.dte.tbl", "New.dialogue", "MyQuest.values",
                                        "Quest_notes.txt", "sub"};
   EXPECT_EQ(names, expected);
   EXPECT_TRUE(fs::exists(target + "/sub/Quest.keep"));
@@ -348,6 +386,64 @@ TEST_F(ProjectOps, CloneCopiesTheFolderAndRenamesExactlyTheTitledFiles)
   CVarnholdProject clone;
   const auto loaded = clone.LoadProject(file);
   EXPECT_TRUE(loaded.first) << loaded.second;
+}
+
+// The user's own files in the clone's folder are never replaced, and never renamed.
+TEST_F(ProjectOps, CloneIntoAFolderWithAFileItWouldReplaceIsRefusedBeforeAnythingIsWritten)
+{
+  Open(false);
+  const std::string target = dir / "New";
+  fs::create_directory(target);
+  WriteFile(target + "/MainQuest.txt", "main");
+  WriteFile(target + "/SideQuest.notes", "side");
+  WriteFile(target + "/New.values", "the user's own values");
+  const auto before = TestFolder::snapshot(target);
+  const auto original = TestFolder::snapshot(folder);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(project.Clone(target + "/New.do1rom"));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find(target + "/New.values"), std::string::npos) << "the refusal names the file: " << err;
+  EXPECT_EQ(TestFolder::snapshot(target), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(target), fs::directory_iterator()), 3);
+  EXPECT_EQ(TestFolder::snapshot(folder), original);
+
+  // The same for a file the copy itself would land on.
+  fs::remove(target + "/New.values");
+  WriteFile(target + "/Quest_notes.txt", "theirs");
+  WriteFile(folder + "/Quest_notes.txt", "ours");
+  const auto again = TestFolder::snapshot(target);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(project.Clone(target + "/New.do1rom"));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(target + "/Quest_notes.txt"), std::string::npos);
+  EXPECT_EQ(TestFolder::snapshot(target), again);
+}
+
+TEST_F(ProjectOps, CloneRenamesOnlyTheFilesItCopiedWhereTheTitleStartsTheName)
+{
+  Open(false);
+  WriteFile(folder + "/MainQuest.txt", "ours, titled inside");
+  const std::string target = dir / "New";
+  fs::create_directory(target);
+  WriteFile(target + "/SideQuest.notes", "theirs");
+  WriteFile(target + "/Quest.mine", "theirs, titled");
+  ASSERT_TRUE(project.Clone(target + "/New.do1rom"));
+  EXPECT_EQ(ReadFile(target + "/SideQuest.notes"), "theirs");
+  EXPECT_EQ(ReadFile(target + "/Quest.mine"), "theirs, titled") << "not copied by the clone, so not renamed";
+  EXPECT_EQ(ReadFile(target + "/MainQuest.txt"), "ours, titled inside");
+  EXPECT_FALSE(fs::exists(target + "/MainNew.txt"));
+  EXPECT_EQ(ReadFile(target + "/New.work.nes"), ReadFile(project.WorkRomPath));
+}
+
+TEST_F(ProjectOps, RenamingProjectFilesNeverReplacesAFile)
+{
+  Open(false);
+  WriteFile(folder + "/New.values", "kept");
+  const auto before = TestFolder::snapshot(folder);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(CVarnholdProject::RenameProjectFiles(folder, project.ProjectPath, "Quest", "New"));
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(ReadFile(folder + "/New.values"), "kept");
+  EXPECT_EQ(ReadFile(folder + "/Quest.values"), before.at("Quest.values"));
 }
 
 TEST_F(ProjectOps, CloneRefusesTheProjectFolderAndFoldersInsideIt)

@@ -358,6 +358,22 @@ TEST_F(Steps, V9ReservesTemplateValues)
     EXPECT_FALSE(exists(in_project("Quest.upgrade-err.txt")));
 }
 
+// A received project may hold a link under the error file's name: it is replaced, never written
+// through.
+TEST_F(Steps, V9ErrorFileNeverWritesThroughALink)
+{
+    UpgradeFixture::write_template(program_folder(), {{"bridgescene"}});
+    UpgradeFixture::write_old_project(project_folder(), 8);
+    const std::string outside = program_folder() + "/outside.txt";
+    write_text(outside, "the user's file\n");
+    std::filesystem::create_symlink(outside, in_project("Quest.upgrade-err.txt"));
+    answers = {true};
+    EXPECT_TRUE(run(UpgradeToV9, 8, 9).first);
+    EXPECT_EQ(read_text(outside), "the user's file\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(in_project("Quest.upgrade-err.txt")));
+    EXPECT_NE(read_text(in_project("Quest.upgrade-err.txt")).find("section: bridgescene"), std::string::npos);
+}
+
 TEST_F(Steps, V9RepairsThePatternTableCount)
 {
     UpgradeFixture::write_old_project(project_folder(), 8);
