@@ -1,8 +1,9 @@
 #include "editors/text_items/TextEditorLinks.h"
 
 #include "core/ini_functions.h"
+#include "labels/NewLabel.h"
+#include "labels/editor_label_functions.h"
 #include "platform/ui/list_box.h"
-#include "platform/ui/prompts.h"
 #include "project/VarnholdProject.h"
 
 namespace TextItems {
@@ -14,13 +15,13 @@ bool ReadShowActualText(CVarnholdProject& project)
 
 std::string LoadDialogueLabel(CVarnholdProject& project, int index)
 {
-    return Ini::ReadString(project.StringsPath, "DIALOGUELABELS", std::to_string(index), "");
+    return Editorlabels::LoadDialogueLabel(project, index, false).name;
 }
 
 void EditDialogueLabel(CVarnholdProject& project, int index, Gui::ListBox& list)
 {
-    (void)project, (void)index, (void)list;
-    Gui::Prompts::MessageBox("Renaming labels is not part of this build yet.", MB_OK | MB_ICONINFORMATION);
+    std::string label = LoadDialogueLabel(project, index);
+    EditLabelDialog(project, -1, label, Editorlabels::WriteDialogueLabel, index, &list, nullptr);
 }
 
 } // namespace TextItems

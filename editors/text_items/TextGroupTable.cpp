@@ -19,7 +19,7 @@ constexpr std::array<const char*, kGroupCount> kNames = {
 // Values are read as the editor's own readers take them: offsets hexadecimal, counts decimal.
 class Reader {
 public:
-    explicit Reader(const std::string& path) : view_(path) {}
+    explicit Reader(const std::string& path) : path_(path) {}
 
     std::optional<int> Hex(const char* name) { return Read(name, true); }
     std::optional<int> Dec(const char* name) { return Read(name, false); }
@@ -33,7 +33,7 @@ private:
             return known->second;
         std::optional<int> value;
         try {
-            value = hex ? view_.ReadHex(name) : view_.ReadDec(name);
+            value = hex ? Ini::ReadHex(path_, name) : Ini::ReadDec(path_, name);
         } catch (const std::exception&) {
             missing_.emplace_back(name);
         }
@@ -41,7 +41,7 @@ private:
         return value;
     }
 
-    Ini::ValuesView view_;
+    std::string path_;
     std::map<std::string, std::optional<int>> read_;
     std::vector<std::string> missing_;
 };

@@ -15,6 +15,7 @@
 #include "project/LibraryTrust.h"
 #include "project/VarnholdProject.h"
 #include "res/resource_editors.h"
+#include "res/resource_subeditors.h"
 #include "res/shared_resids.h"
 #include "tests/platform_ui/ui_test_support.h"
 #include "tests/support/ScratchFolder.h"
@@ -445,10 +446,19 @@ TEST_F(TextEditor, DialogueShowsLabelsWhenTheSettingSaysSo)
         EXPECT_EQ(e.Get<Gui::ListBox>(IDC_TEXTLIST).GetText(2), "Dialogue 02");
         EXPECT_TRUE(e.Get<Gui::Button>(IDC_EDITLABEL).IsVisible());
         Shot(d, "text_editor_dialogue.png");
+        // Edit Label through the rename dialog: the label is written and the row shows it
+        ui.ui.Drive(IDD_NEWLABEL, [](Gui::Dialog& rename) {
+            Type(rename, IDC_LABEL, "Innkeeper greets");
+            Click(rename, IDOK);
+        });
+        Click(d, IDC_EDITLABEL);
+        EXPECT_EQ(e.Get<Gui::ListBox>(IDC_TEXTLIST).GetText(2), "Innkeeper greets");
+        EXPECT_EQ(e.Get<Gui::ListBox>(IDC_TEXTLIST).GetCurSel(), 2);
         Show(e, d, Weapons, 1);
         Shot(d, "text_editor_weapons.png");
         Click(d, IDCANCEL);
     });
+    EXPECT_EQ(Ini::ReadString(project.StringsPath, "DIALOGUELABELS", "2", ""), "Innkeeper greets");
 }
 
 TEST_F(TextEditor, TheAssemblyProjectSavesEveryGroupIntoSourcesThatBuildAsPredicted)
