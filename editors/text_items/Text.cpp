@@ -331,15 +331,19 @@ void CText::ShowPrologueLastPage(int page)
 
 bool CText::Store(StoreWhen when)
 {
-    if (cur_main == Story)
-        m_proj->SetRomByte(m_table.prologueOffset,
-                           static_cast<std::uint8_t>(Get<Gui::SpinButton>(IDC_TEXT_SPIN_PROLOGUE).GetPos32()));
-    if (cur_text == -1 || (when == StoreWhen::Edited && !textchanged))
-        return true;
     const auto fail = [this](const std::string& message) {
         Gui::Prompts::MessageBox(message, MB_OK | MB_ICONERROR, {}, Window());
         return false;
     };
+    if (cur_main == Story) {
+        if (m_table.prologueOffset < 0 || m_table.prologueOffset >= static_cast<long long>(m_proj->ROM.size()))
+            return fail(Format("The prologue's last page at %X lies outside the ROM image.\nNothing was stored.",
+                               m_table.prologueOffset));
+        m_proj->SetRomByte(m_table.prologueOffset,
+                           static_cast<std::uint8_t>(Get<Gui::SpinButton>(IDC_TEXT_SPIN_PROLOGUE).GetPos32()));
+    }
+    if (cur_text == -1 || (when == StoreWhen::Edited && !textchanged))
+        return true;
     const Encoded encoded = EncodeText(Get<Gui::Edit>(BoxId()).GetText(), Table());
     if (!encoded.ok)
         return fail(Format("%s: the character '%s' at position %d has no entry in the %s table.\n"

@@ -502,4 +502,29 @@ TEST_F(TextEditor, WithoutTheCreditsOffsetTheCreditsIncludeIsNotTouched)
     EXPECT_NE(std::filesystem::last_write_time(menu), stamp) << "the other includes are saved";
 }
 
+TEST_F(TextEditor, AnAssemblySaveWithAnIncludeGoneTouchesNoFile)
+{
+    Open(true);
+    const std::string asmFolder = folder + "/asm";
+    const std::string gone = asmFolder + "/bin/0E_8500_menutext.bin";
+    const std::string bank = asmFolder + "/bank_0A.dat";
+    const auto stamp = std::filesystem::last_write_time(bank) - std::chrono::hours(1);
+    std::filesystem::last_write_time(bank, stamp);
+    const Bytes sourceBefore = TextFixture::ReadBytes(asmFolder + "/bank_0D.asm");
+    Run([&](CText& e, Gui::Dialog& d) {
+        Show(e, d, Items, 1);
+        Type(d, IDC_TEXTBOX, "Rope");
+        std::filesystem::remove(gone);
+        Prompts().AnswerMessageBox(IDOK);
+        Click(d, IDOK);
+        EXPECT_FALSE(d.IsEnded()) << "Done stays open";
+        Click(d, IDCANCEL);
+    });
+    const auto texts = Prompts().MessageTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], "Unable to save ROM:\nThe include bin/0E_8500_menutext.bin is missing or empty; nothing was saved.");
+    EXPECT_EQ(std::filesystem::last_write_time(bank), stamp);
+    EXPECT_EQ(TextFixture::ReadBytes(asmFolder + "/bank_0D.asm"), sourceBefore);
+}
+
 } // namespace
