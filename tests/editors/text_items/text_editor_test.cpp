@@ -527,4 +527,33 @@ TEST_F(TextEditor, AnAssemblySaveWithAnIncludeGoneTouchesNoFile)
     EXPECT_EQ(TextFixture::ReadBytes(asmFolder + "/bank_0D.asm"), sourceBefore);
 }
 
+TEST_F(TextEditor, TheLauncherSavesTheProjectSettingsWhenTheEditorEndsWithOk)
+{
+    Open();
+    ui.ui.Drive(IDD_TEXT, [](Gui::Dialog& d) {
+        Click(d, IDINFO);
+        Click(d, IDC_DTE);
+        Click(d, IDOK);
+    });
+    Prompts().AnswerMessageBox(IDOK);
+    EXPECT_EQ(LaunchTextEditor(project, nullptr, nullptr), IDOK);
+    EXPECT_EQ(Prompts().MessageTexts(), std::vector<std::string>{CText::GetInfoText()});
+    CVarnholdProject reread;
+    ASSERT_TRUE(reread.LoadProject(project.ProjectPath).success);
+    reread.LoadSettings();
+    ASSERT_GT(reread.TextViewInDTE.size(), 0u);
+    EXPECT_TRUE(reread.TextViewInDTE[Items]);
+    EXPECT_EQ(WorkRom(), original) << "nothing was edited";
+
+    ui.ui.Drive(IDD_TEXT, [](Gui::Dialog& d) {
+        Click(d, IDC_DTE);
+        Click(d, IDCANCEL);
+    });
+    EXPECT_EQ(LaunchTextEditor(project, nullptr, nullptr), IDCANCEL);
+    CVarnholdProject again;
+    ASSERT_TRUE(again.LoadProject(project.ProjectPath).success);
+    again.LoadSettings();
+    EXPECT_TRUE(again.TextViewInDTE[Items]) << "Cancel saves no settings";
+}
+
 } // namespace
