@@ -329,6 +329,27 @@ TEST_F(TextEditor, FindWrapsAndEnterInTheFindBoxSearches)
               IDCANCEL);
 }
 
+TEST_F(TextEditor, FindInTheIntroSelectsInTheBoxAndWraps)
+{
+    Open();
+    const std::string intro = TextFixture::Expect().lists.at(Intro)[0];
+    const std::string needle = intro.substr(5, 4);
+    const std::size_t first = intro.find(needle);
+    const std::size_t second = intro.find(needle, first + 1);
+    Run([&](CText& e, Gui::Dialog& d) {
+        Show(e, d, Intro, 0);
+        auto box = e.Get<Gui::Edit>(IDC_DIALOGUEBOX);
+        box.SetSel(0, 0);
+        Type(d, IDC_TEXT_EDIT_FIND, needle);
+        Click(d, IDC_TEXT_BTN_FIND);
+        EXPECT_EQ(box.GetSel(), std::make_pair(static_cast<int>(first), static_cast<int>(first + needle.size())));
+        Click(d, IDC_TEXT_BTN_FIND);
+        const std::size_t next = second == std::string::npos ? first : second;
+        EXPECT_EQ(box.GetSel(), std::make_pair(static_cast<int>(next), static_cast<int>(next + needle.size())));
+        Click(d, IDCANCEL);
+    });
+}
+
 TEST_F(TextEditor, ThePrologueSpinKeepsItsRangeAndReachesTheRomOnlyWithTheStory)
 {
     Open();
