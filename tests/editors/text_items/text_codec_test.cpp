@@ -1,6 +1,8 @@
 // The text codec: the encoder's rules as a table of cases, and decoding with escapes.
 #include "editors/text_items/TextCodec.h"
 
+#include "tests/support/RowName.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -43,18 +45,18 @@ TEST_P(Encoding, GivesTheBytesTheRulesSay)
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, Encoding,
-    ::testing::Values(Case{"escape_two_digits", "{41}", {0x41, 0}}, Case{"escape_one_digit", "{4}", {0x04, 0}},
-                      Case{"escape_no_digits", "{zz}", {0x00, 0}}, Case{"escape_low_8_bits", "{123}", {0x23, 0}},
-                      Case{"unclosed_escape_ends_the_text", "A{41", {0x41, 0x41, 0}},
-                      Case{"pair_before_singles", "th", {0x80, 0}}, Case{"lowest_byte_wins", "A", {0x41, 0}},
-                      Case{"blank_is_the_lower_of_two", " t", {0x12, 0x10, 0}}, Case{"empty", "", {0}},
-                      Case{"one_break", "A\r\nB", {0x41, 0x05, 0x42, 0}},
-                      Case{"two_breaks", "A\r\n\r\nB", {0x41, 0x01, 0x42, 0}},
-                      Case{"three_breaks", "A\r\n\r\n\r\nB", {0x41, 0x01, 0x05, 0x42, 0}},
-                      Case{"four_breaks", "A\r\n\r\n\r\n\r\nB", {0x41, 0x01, 0x01, 0x42, 0}},
-                      Case{"bare_line_feed_is_a_break", "A\nB", {0x41, 0x05, 0x42, 0}},
-                      Case{"escape_inside_text", "A{0A}B", {0x41, 0x0A, 0x42, 0}}),
-    [](const ::testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
+    ::testing::Values(Case{"escape two digits", "{41}", {0x41, 0}}, Case{"escape one digit", "{4}", {0x04, 0}},
+                      Case{"escape no digits", "{zz}", {0x00, 0}}, Case{"escape low 8 bits", "{123}", {0x23, 0}},
+                      Case{"unclosed escape ends the text", "A{41", {0x41, 0x41, 0}},
+                      Case{"pair before singles", "th", {0x80, 0}}, Case{"lowest byte wins", "A", {0x41, 0}},
+                      Case{"blank is the lower of two", " t", {0x12, 0x10, 0}}, Case{"empty", "", {0}},
+                      Case{"one break", "A\r\nB", {0x41, 0x05, 0x42, 0}},
+                      Case{"two breaks", "A\r\n\r\nB", {0x41, 0x01, 0x42, 0}},
+                      Case{"three breaks", "A\r\n\r\n\r\nB", {0x41, 0x01, 0x05, 0x42, 0}},
+                      Case{"four breaks", "A\r\n\r\n\r\n\r\nB", {0x41, 0x01, 0x01, 0x42, 0}},
+                      Case{"bare line feed is a break", "A\nB", {0x41, 0x05, 0x42, 0}},
+                      Case{"escape inside text", "A{0A}B", {0x41, 0x0A, 0x42, 0}}),
+    TestSupport::RowNameOf<&Case::name>());
 
 TEST(Encoding, ACharacterWithoutEntryIsRefusedWithItsPosition)
 {

@@ -23,6 +23,7 @@
 #include "ui/AppSettings.h"
 
 #include <QDir>
+#include <QFontInfo>
 #include <QPixmap>
 #include <QWidget>
 
@@ -466,6 +467,9 @@ TEST_F(TextEditor, DialogueShowsLabelsWhenTheSettingSaysSo)
         Show(e, d, Dialogue, 2);
         EXPECT_EQ(e.Get<Gui::ListBox>(IDC_TEXTLIST).GetText(2), "Dialogue 02");
         EXPECT_TRUE(e.Get<Gui::Button>(IDC_EDITLABEL).IsVisible());
+        // the screen-width guide holds only in a fixed-width face
+        EXPECT_TRUE(QFontInfo(d.Item(IDC_DIALOGUEBOX)->font()).fixedPitch());
+        EXPECT_TRUE(QFontInfo(d.Item(IDC_TEXTBOX)->font()).fixedPitch());
         Shot(d, "text_editor_dialogue.png");
         // Edit Label through the rename dialog: the label is written and the row shows it
         ui.ui.Drive(IDD_NEWLABEL, [](Gui::Dialog& rename) {
