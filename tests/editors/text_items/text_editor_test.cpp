@@ -459,6 +459,36 @@ TEST_F(TextEditor, AMissingCountLeavesOutItsGroupsAndTheRestSaves)
     EXPECT_NE(WorkRom(), original);
 }
 
+TEST_F(TextEditor, TheStartFailsWithNoGroupLeftOrAProjectOfAnotherKind)
+{
+    Open(false, [](const std::string& values) {
+        for (const char* v : {"BASICTEXT_OFFSET", "ATTACKTEXT_OFFSET", "ENEMYTEXT_OFFSET", "DIALOGUE_OFFSET",
+                              "BATTLEMESSAGETEXT_OFFSET", "INTROTEXT_OFFSET", "SHOPTEXTPTR_OFFSET",
+                              "STATUSMENUTEXTPTR_OFFSET", "STORYTEXTPTR_OFFSET"})
+            ASSERT_TRUE(Ini::DeleteSection(values, v));
+    });
+    Prompts().AnswerMessageBox(IDOK);
+    CText editor;
+    editor.m_proj = &project;
+    EXPECT_EQ(editor.DoModal(), IDABORT);
+    ASSERT_EQ(Prompts().MessageTexts().size(), 1u);
+    EXPECT_EQ(Prompts().MessageTexts()[0].rfind("Failed to load game data:\nNo text group can be shown.", 0), 0u)
+        << Prompts().MessageTexts()[0];
+
+    CVarnholdProject other;
+    other.ValuesPath = TextFixture::Generated() + "/game.values";
+    other.ROMSize = 16;
+    other.ProjectTypeName = "disk";
+    other.ApplicationSettings = &settings;
+    Prompts().AnswerMessageBox(IDOK);
+    CText second;
+    second.m_proj = &other;
+    EXPECT_EQ(second.DoModal(), IDABORT);
+    ASSERT_EQ(Prompts().MessageTexts().size(), 2u);
+    EXPECT_EQ(Prompts().MessageTexts()[1].rfind("Failed to load game data:\nUnknown project type disk", 0), 0u)
+        << Prompts().MessageTexts()[1];
+}
+
 TEST_F(TextEditor, DialogueShowsLabelsWhenTheSettingSaysSo)
 {
     Open();
