@@ -516,20 +516,40 @@ TEST_F(TextEditor, DialogueShowsLabelsWhenTheSettingSaysSo)
     EXPECT_EQ(Ini::ReadString(project.StringsPath, "DIALOGUELABELS", "2", ""), "Innkeeper greets");
 }
 
+// One edit in every group, made one after another, and the prologue page; then Done.
+void EditEveryGroup(CText& e, Gui::Dialog& d)
+{
+    for (const auto& s : TextFixture::Expect().session) {
+        Select(d, IDC_MAINLIST, [&] {
+            auto list = e.Get<Gui::ListBox>(IDC_MAINLIST);
+            for (int i = 0; i < list.GetCount(); ++i)
+                if (list.GetItemData(i) == s.group)
+                    return i;
+            return -1;
+        }());
+        if (s.group != Intro)
+            Select(d, IDC_TEXTLIST, s.entry);
+        Type(d, IsMultiLine(s.group) ? IDC_DIALOGUEBOX : IDC_TEXTBOX, s.text);
+    }
+    e.Get<Gui::SpinButton>(IDC_TEXT_SPIN_PROLOGUE).SetPos32(3);
+    Click(d, IDOK);
+}
+
+TEST_F(TextEditor, TheRomProjectSavesAnEditInEveryGroupAsPredicted)
+{
+    Open();
+    EXPECT_EQ(Run(EditEveryGroup), IDOK);
+    Bytes predicted = original;
+    for (const auto& r : TextFixture::Expect().regions)
+        std::copy(r.bytes.begin(), r.bytes.end(), predicted.begin() + r.offset);
+    EXPECT_EQ(WorkRom(), predicted);
+}
+
 TEST_F(TextEditor, TheAssemblyProjectSavesEveryGroupIntoSourcesThatBuildAsPredicted)
 {
     Open(true);
     const auto& expect = TextFixture::Expect();
-    EXPECT_EQ(Run([&](CText& e, Gui::Dialog& d) {
-                  for (const auto& s : expect.session) {
-                      Show(e, d, s.group, s.entry);
-                      Type(d, IsMultiLine(s.group) ? IDC_DIALOGUEBOX : IDC_TEXTBOX, s.text);
-                  }
-                  auto spin = e.Get<Gui::SpinButton>(IDC_TEXT_SPIN_PROLOGUE);
-                  spin.SetPos32(3);
-                  Click(d, IDOK);
-              }),
-              IDOK);
+    EXPECT_EQ(Run(EditEveryGroup), IDOK);
     Bytes predicted = original;
     for (const auto& r : expect.regions)
         std::copy(r.bytes.begin(), r.bytes.end(), predicted.begin() + r.offset);
@@ -541,7 +561,7 @@ TEST_F(TextEditor, TheAssemblyProjectSavesEveryGroupIntoSourcesThatBuildAsPredic
     for (const auto& r : expect.regions)
         EXPECT_EQ(Bytes(built.begin() + r.offset, built.begin() + r.offset + static_cast<long>(r.bytes.size())), r.bytes)
             << r.offset;
-    EXPECT_EQ(built, predicted);
+    EXPECT_EQ(built, predicted) << "the original build elsewhere";
 }
 
 TEST_F(TextEditor, WithoutTheCreditsOffsetTheCreditsIncludeIsNotTouched)
