@@ -259,13 +259,19 @@ TEST_F(TextEditor, ARefusedStoreKeepsTheEntryOnShowWithItsText)
         EXPECT_EQ(e.cur_main, Items);
         EXPECT_EQ(e.Get<Gui::ListBox>(IDC_MAINLIST).GetCurSel(), Position(e, Items));
         EXPECT_EQ(BoxText(e), "Ab~c");
+        // and a hit of Find does not take the entry away either
+        Type(d, IDC_TEXT_EDIT_FIND, TextFixture::Expect().lists.at(Items)[7]);
+        Prompts().AnswerMessageBox(IDOK);
+        Click(d, IDC_TEXT_BTN_FIND);
+        EXPECT_EQ(e.cur_text, 2);
+        EXPECT_EQ(e.Get<Gui::ListBox>(IDC_TEXTLIST).GetCurSel(), 2);
         // Done is refused too and the dialog stays open
         Prompts().AnswerMessageBox(IDOK);
         Click(d, IDOK);
         EXPECT_FALSE(d.IsEnded());
         Click(d, IDCANCEL);
     });
-    EXPECT_EQ(Prompts().MessageTexts().size(), 3u);
+    EXPECT_EQ(Prompts().MessageTexts().size(), 4u);
     EXPECT_EQ(WorkRom(), original);
 }
 
