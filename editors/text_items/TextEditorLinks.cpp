@@ -1,16 +1,18 @@
 #include "editors/text_items/TextEditorLinks.h"
 
-#include "core/ini_functions.h"
 #include "labels/NewLabel.h"
 #include "labels/editor_label_functions.h"
 #include "platform/ui/list_box.h"
 #include "project/VarnholdProject.h"
+#include "ui/TextEditorSettings.h"
 
 namespace TextItems {
 
 bool ReadShowActualText(CVarnholdProject& project)
 {
-    return Ini::ReadBool(project.EditorSettingsPath, "TEXT", "ShowActualText", true);
+    TextEditorSettings settings(&project);
+    settings.Read();
+    return settings.ShowActualText;
 }
 
 std::string LoadDialogueLabel(CVarnholdProject& project, int index)
