@@ -99,13 +99,25 @@ CText::CText(QWidget* parent, const Gui::ResourceInstance* resources)
 
 CText::~CText() = default;
 
-bool CText::HasEntryNumbers() const { return cur_main != -1 && cur_main != Intro; }
+bool CText::HasEntryNumbers() const
+{
+    return cur_main != -1 && cur_main != Intro;
+}
 
-const TextTable& CText::Table() const { return usedte ? m_proj->DteTable : m_proj->StdTable; }
+const TextTable& CText::Table() const
+{
+    return usedte ? m_proj->DteTable : m_proj->StdTable;
+}
 
-int CText::BoxId() const { return IsMultiLine(cur_main) ? IDC_DIALOGUEBOX : IDC_TEXTBOX; }
+int CText::BoxId() const
+{
+    return IsMultiLine(cur_main) ? IDC_DIALOGUEBOX : IDC_TEXTBOX;
+}
 
-std::string CText::EntryName() const { return Format("%s #%d", GroupName(cur_main), cur_text + 1); }
+std::string CText::EntryName() const
+{
+    return Format("%s #%d", GroupName(cur_main), cur_text + 1);
+}
 
 int CText::PageByte(int offset) const
 {
@@ -174,7 +186,10 @@ bool CText::OnInitDialog()
     return true;
 }
 
-void CText::OnPaint(Gui::Canvas& canvas) { m_title.Paint(canvas); }
+void CText::OnPaint(Gui::Canvas& canvas)
+{
+    m_title.Paint(canvas);
+}
 
 void CText::OnSelchangeMainlist()
 {
@@ -358,10 +373,8 @@ bool CText::Store(StoreWhen when)
     };
     const StoreOutcome out = block.Store(cur_text, encoded.bytes, confirm);
     switch (out.status) {
-    case StoreStatus::Stored:
-        break;
-    case StoreStatus::Declined:
-        return false;
+    case StoreStatus::Stored: break;
+    case StoreStatus::Declined: return false;
     case StoreStatus::NotEnoughSpace:
         Get<Gui::Static>(IDC_KAB).SetText(Format("%d", kab - out.diff));
         return fail(Format("Not enough free space in ROM.\n%s #%d is %d byte(s) over the free space of its block.",
@@ -405,7 +418,10 @@ bool CText::DoSave()
     return true;
 }
 
-void CText::SaveRom() { SaveTextData(*m_proj, m_table); }
+void CText::SaveRom()
+{
+    SaveTextData(*m_proj, m_table);
+}
 
 void CText::OnUpdate()
 {
@@ -462,9 +478,7 @@ void CText::OnChangePointer()
         Gui::Prompts::MessageBox(EntryName() + ": the pointer lies outside the ROM image.", MB_OK | MB_ICONERROR, {},
                                  Window());
         break;
-    default:
-        RefreshListEntry();
-        break;
+    default: RefreshListEntry(); break;
     }
     LoadValues();
 }
@@ -490,10 +504,8 @@ void CText::OnDeleteSlot()
     case SlotStatus::OutsideBlock:
     case SlotStatus::OutsideImage:
         return error("The slot is not in the standard text boundaries.\nCannot remove slot.");
-    case SlotStatus::LastSlot:
-        return error("This is the last slot.\nCannot delete the last slot.");
-    default:
-        break;
+    case SlotStatus::LastSlot: return error("This is the last slot.\nCannot delete the last slot.");
+    default: break;
     }
     if (Gui::Prompts::MessageBox("Really remove current slot?\nThis text will be deleted.", MB_YESNO | MB_ICONQUESTION,
                                  {}, Window()) != IDYES)
@@ -527,7 +539,10 @@ std::string CText::GetInfoText()
            "       four single newlines will save as \\2\\2 (consecutive double newlines).";
 }
 
-void CText::OnInfo() { Gui::Prompts::MessageBox(GetInfoText(), MB_OK | MB_ICONINFORMATION, {}, Window()); }
+void CText::OnInfo()
+{
+    Gui::Prompts::MessageBox(GetInfoText(), MB_OK | MB_ICONINFORMATION, {}, Window());
+}
 
 void CText::OnFind()
 {

@@ -72,7 +72,7 @@ private:
     int BoxId() const;
 
     TextItems::GroupTable m_table;
-    std::vector<int> m_groupNumbers;     // list position -> group
+    std::vector<int> m_groupNumbers; // list position -> group
     std::vector<std::string> m_groupNames;
 };
 

@@ -139,7 +139,8 @@ StoreOutcome TextBlock::Store(int index, std::span<const std::uint8_t> encoded,
             std::memset(at(d + newlen), 0, static_cast<std::size_t>(-out.diff));
     } else if (out.diff > 0) {
         // the tail moves up; the block's last diff bytes, free as checked, are overwritten
-        std::memmove(at(d + newlen), at(d + oldlen), static_cast<std::size_t>(std::max(0LL, end - out.diff - (d + oldlen))));
+        std::memmove(at(d + newlen), at(d + oldlen),
+                     static_cast<std::size_t>(std::max(0LL, end - out.diff - (d + oldlen))));
         MovePointers(d, out.diff);
     } else if (out.diff < 0) {
         std::memmove(at(d + newlen), at(d + oldlen), static_cast<std::size_t>(std::max(0LL, end - (d + oldlen))));

@@ -28,8 +28,8 @@ enum class StoreStatus {
 
 struct StoreOutcome {
     StoreStatus status = StoreStatus::Stored;
-    int diff = 0;        // new length less old length
-    int over = 0;        // NotEnoughSpace: diff less the free space
+    int diff = 0; // new length less old length
+    int over = 0; // NotEnoughSpace: diff less the free space
     long long offset = -1;
 };
 

@@ -13,8 +13,8 @@ namespace TextItems {
 namespace {
 
 constexpr std::array<const char*, kGroupCount> kNames = {
-    "Items", "Weapons", "Armor", "Gold", "Magic", "Classes", "Enemy Attacks", "Enemies", "Dialogue",
-    "Battle Messages", "Intro", "Shop", "Status Menu", "Story"};
+    "Items",   "Weapons",  "Armor",           "Gold",  "Magic", "Classes",     "Enemy Attacks",
+    "Enemies", "Dialogue", "Battle Messages", "Intro", "Shop",  "Status Menu", "Story"};
 
 // Values are read as the editor's own readers take them: offsets hexadecimal, counts decimal.
 class Reader {
@@ -73,7 +73,10 @@ std::optional<TextGroup> OwnTableGroup(Reader& r, int number, const char* table,
 
 } // namespace
 
-const char* GroupName(int group) { return group >= 0 && group < kGroupCount ? kNames[group] : ""; }
+const char* GroupName(int group)
+{
+    return group >= 0 && group < kGroupCount ? kNames[group] : "";
+}
 
 bool IsMultiLine(int group)
 {
@@ -152,8 +155,8 @@ GroupTable ReadGroupTable(const std::string& valuesPath, bool assembly)
     table.groups[Dialogue] = OwnTableGroup(r, Dialogue, "DIALOGUE_OFFSET", "DIALOGUE_PTRADD", "DIALOGUE_COUNT",
                                            "DIALOGUE_START", "DIALOGUE_END");
     table.groups[BattleMessages] =
-        OwnTableGroup(r, BattleMessages, "BATTLEMESSAGETEXT_OFFSET", "BATTLEMESSAGETEXT_PTRADD",
-                      "BATTLEMESSAGE_COUNT", "BATTLEMESSAGETEXT_START", "BATTLEMESSAGETEXT_END");
+        OwnTableGroup(r, BattleMessages, "BATTLEMESSAGETEXT_OFFSET", "BATTLEMESSAGETEXT_PTRADD", "BATTLEMESSAGE_COUNT",
+                      "BATTLEMESSAGETEXT_START", "BATTLEMESSAGETEXT_END");
     {
         const auto shown = r.Hex("INTROTEXT_OFFSET"), start = r.Hex("INTROTEXT_START"), end = r.Hex("INTROTEXT_END");
         if (All(shown, start, end)) {
@@ -168,9 +171,8 @@ GroupTable ReadGroupTable(const std::string& valuesPath, bool assembly)
     }
     table.groups[Shop] = OwnTableGroup(r, Shop, "SHOPTEXTPTR_OFFSET", "SHOPTEXT_PTRADD", "SHOPTEXT_COUNT",
                                        "SHOPTEXT_START", "SHOPTEXT_END");
-    table.groups[StatusMenu] =
-        OwnTableGroup(r, StatusMenu, "STATUSMENUTEXTPTR_OFFSET", "STATUSMENUTEXT_PTRADD", "STATUSMENUTEXT_COUNT",
-                      "STATUSMENUTEXT_START", "STATUSMENUTEXT_END");
+    table.groups[StatusMenu] = OwnTableGroup(r, StatusMenu, "STATUSMENUTEXTPTR_OFFSET", "STATUSMENUTEXT_PTRADD",
+                                             "STATUSMENUTEXT_COUNT", "STATUSMENUTEXT_START", "STATUSMENUTEXT_END");
     table.groups[Story] = OwnTableGroup(r, Story, "STORYTEXTPTR_OFFSET", "STORYTEXT_PTRADD", "STORYTEXT_COUNT",
                                         "STORYTEXT_START", "STORYTEXT_END");
     {
@@ -209,8 +211,9 @@ GroupTable ReadGroupTable(const std::string& valuesPath, bool assembly)
             table.includes.push_back({"bin/0D_BB00_credittext.bin", Ini::ReadHex(valuesPath, "CREDITTEXTPTR_OFFSET")});
         } catch (const std::exception&) {
             table.creditsLeftOut = true;
-            TV_WARNING("TextItems::ReadGroupTable",
-                       "CREDITTEXTPTR_OFFSET is missing or unreadable: the credits include is neither loaded nor saved");
+            TV_WARNING(
+                "TextItems::ReadGroupTable",
+                "CREDITTEXTPTR_OFFSET is missing or unreadable: the credits include is neither loaded nor saved");
         }
     }
     for (int g = 0; g < kGroupCount; ++g)
@@ -236,9 +239,9 @@ void KeepCovered(GroupTable& table, const std::vector<Span>& loaded, const std::
         auto& g = table.groups[k];
         if (!g)
             continue;
-        const bool pointers = g->IsIntro() ? covered(g->ptrtbl, g->ptrtbl + 1)
-                                           : covered(g->relocStart, g->RelocEnd()) &&
-                                                 covered(g->ptrtbl, g->ptrtbl + 2LL * g->count);
+        const bool pointers =
+            g->IsIntro() ? covered(g->ptrtbl, g->ptrtbl + 1)
+                         : covered(g->relocStart, g->RelocEnd()) && covered(g->ptrtbl, g->ptrtbl + 2LL * g->count);
         if (!pointers || !covered(g->textstart, g->textend)) {
             g.reset();
             out.insert(k);

@@ -10,8 +10,20 @@
 namespace TextItems {
 
 enum Group : int {
-    Items = 0, Weapons, Armor, Gold, Magic, Classes, EnemyAttacks, Enemies, Dialogue, BattleMessages, Intro, Shop,
-    StatusMenu, Story
+    Items = 0,
+    Weapons,
+    Armor,
+    Gold,
+    Magic,
+    Classes,
+    EnemyAttacks,
+    Enemies,
+    Dialogue,
+    BattleMessages,
+    Intro,
+    Shop,
+    StatusMenu,
+    Story
 };
 inline constexpr int kGroupCount = 14;
 inline constexpr int kBasicGroups = 6; // groups 0-5 share one pointer table and one block
@@ -22,7 +34,7 @@ bool IsMultiLine(int group);
 
 struct TextGroup {
     int number = -1;
-    int ptrtbl = -1;    // first pointer of the group (Intro: the offset it is shown from)
+    int ptrtbl = -1; // first pointer of the group (Intro: the offset it is shown from)
     int ptradd = 0;
     int count = 0;
     int textstart = -1; // the block [textstart, textend)
@@ -45,11 +57,11 @@ struct GroupTable {
     int prologueOffset = -1;                      // PROLOGUELASTPAGE_OFFSET (Story)
     int epilogueOffset = -1;                      // EPILOGUELASTPAGE_OFFSET (Story)
     int storyCount = -1;
-    std::vector<Include> includes;                // assembly projects: in load and save order
-    std::vector<std::string> missingValues;       // values missing or unreadable, in reading order
-    std::vector<std::string> missingIncludes;     // includes left out: no offset, or no such file
-    std::vector<int> leftOut;                     // groups left out, ascending
-    bool creditsLeftOut = false;                  // CREDITTEXTPTR_OFFSET missing (assembly only)
+    std::vector<Include> includes;            // assembly projects: in load and save order
+    std::vector<std::string> missingValues;   // values missing or unreadable, in reading order
+    std::vector<std::string> missingIncludes; // includes left out: no offset, or no such file
+    std::vector<int> leftOut;                 // groups left out, ascending
+    bool creditsLeftOut = false;              // CREDITTEXTPTR_OFFSET missing (assembly only)
 
     bool Has(int group) const { return group >= 0 && group < kGroupCount && groups[group].has_value(); }
     const TextGroup& Get(int group) const { return *groups.at(group); }

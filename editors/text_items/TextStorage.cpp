@@ -36,9 +36,7 @@ void LoadTextData(CVarnholdProject& project, const GroupTable& table)
 {
     project.ClearROM();
     switch (project.ProjectTypeId) {
-    case ProjectType::Rom:
-        Io::load_binary(project.WorkRomPath, project.ROM);
-        return;
+    case ProjectType::Rom: Io::load_binary(project.WorkRomPath, project.ROM); return;
     case ProjectType::Asm: {
         GameSerializer ser(project);
         for (const Include& inc : table.includes)
@@ -56,14 +54,12 @@ void LoadTextData(CVarnholdProject& project, const GroupTable& table)
 void SaveTextData(CVarnholdProject& project, const GroupTable& table)
 {
     switch (project.ProjectTypeId) {
-    case ProjectType::Rom:
-        Io::save_binary(project.WorkRomPath, project.ROM);
-        return;
+    case ProjectType::Rom: Io::save_binary(project.WorkRomPath, project.ROM); return;
     case ProjectType::Asm: {
         for (const Include& inc : table.includes)
             if (IncludeSize(project, inc.file) <= 0)
-                ErrorLines::Throw<std::runtime_error>("TextItems::SaveTextData",
-                                                      "The include " + inc.file + " is missing or empty; nothing was saved.");
+                ErrorLines::Throw<std::runtime_error>(
+                    "TextItems::SaveTextData", "The include " + inc.file + " is missing or empty; nothing was saved.");
         GameSerializer ser(project);
         // the page bytes first: the library's refusal then leaves every include as it was
         if (const auto pages = PageMappings(table); !pages.empty())

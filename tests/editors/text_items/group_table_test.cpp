@@ -118,9 +118,9 @@ TEST_F(GroupTableTest, AnIncludeWithoutOffsetOrFileLeavesOutTheGroupsItHolds)
 
 TEST_F(GroupTableTest, NoGroupLeftIsEmpty)
 {
-    for (const char* v : {"BASICTEXT_OFFSET", "ATTACKTEXT_OFFSET", "ENEMYTEXT_OFFSET", "DIALOGUE_OFFSET",
-                          "BATTLEMESSAGETEXT_OFFSET", "INTROTEXT_OFFSET", "SHOPTEXTPTR_OFFSET",
-                          "STATUSMENUTEXTPTR_OFFSET", "STORYTEXTPTR_OFFSET"})
+    for (const char* v :
+         {"BASICTEXT_OFFSET", "ATTACKTEXT_OFFSET", "ENEMYTEXT_OFFSET", "DIALOGUE_OFFSET", "BATTLEMESSAGETEXT_OFFSET",
+          "INTROTEXT_OFFSET", "SHOPTEXTPTR_OFFSET", "STATUSMENUTEXTPTR_OFFSET", "STORYTEXTPTR_OFFSET"})
         ASSERT_TRUE(Ini::DeleteSection(values, v));
     EXPECT_TRUE(ReadGroupTable(values, false).Empty());
 }

@@ -40,7 +40,10 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-std::string Box(const std::string& listText) { return ToBoxText(listText); }
+std::string Box(const std::string& listText)
+{
+    return ToBoxText(listText);
+}
 
 class TextEditor : public ::testing::Test {
 protected:
@@ -95,7 +98,10 @@ protected:
         if (group != Intro)
             Select(d, IDC_TEXTLIST, entry);
     }
-    static std::string BoxText(CText& e) { return e.Get<Gui::Edit>(IsMultiLine(e.cur_main) ? IDC_DIALOGUEBOX : IDC_TEXTBOX).GetText(); }
+    static std::string BoxText(CText& e)
+    {
+        return e.Get<Gui::Edit>(IsMultiLine(e.cur_main) ? IDC_DIALOGUEBOX : IDC_TEXTBOX).GetText();
+    }
     static void Shot(Gui::Dialog& d, const char* name)
     {
         const QString dir = QStringLiteral(TOLVANE_BINARY_DIR "/screenshots");
@@ -382,7 +388,8 @@ TEST_F(TextEditor, ThePrologueSpinKeepsItsRangeAndReachesTheRomOnlyWithTheStory)
 
 TEST_F(TextEditor, AnEmptyGroupShowsNoSelectionAndStoresNothing)
 {
-    Open(false, [](const std::string& values) { ASSERT_TRUE(Ini::WriteString(values, "SHOPTEXT_COUNT", "value", "0")); });
+    Open(false,
+         [](const std::string& values) { ASSERT_TRUE(Ini::WriteString(values, "SHOPTEXT_COUNT", "value", "0")); });
     EXPECT_EQ(Run([&](CText& e, Gui::Dialog& d) {
                   Select(d, IDC_MAINLIST, Position(e, Shop));
                   EXPECT_EQ(e.Get<Gui::ListBox>(IDC_TEXTLIST).GetCount(), 0);
@@ -565,7 +572,8 @@ TEST_F(TextEditor, TheAssemblyProjectSavesEveryGroupIntoSourcesThatBuildAsPredic
     const Bytes built = TextFixture::ReadBytes(asmFolder + "/do1.nes");
     ASSERT_EQ(built.size(), predicted.size());
     for (const auto& r : expect.regions)
-        EXPECT_EQ(Bytes(built.begin() + r.offset, built.begin() + r.offset + static_cast<long>(r.bytes.size())), r.bytes)
+        EXPECT_EQ(Bytes(built.begin() + r.offset, built.begin() + r.offset + static_cast<long>(r.bytes.size())),
+                  r.bytes)
             << r.offset;
     EXPECT_EQ(built, predicted) << "the original build elsewhere";
 }
@@ -603,7 +611,8 @@ TEST_F(TextEditor, AnAssemblySaveWithAnIncludeGoneTouchesNoFile)
     });
     const auto texts = Prompts().MessageTexts();
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0], "Unable to save ROM:\nThe include bin/0E_8500_menutext.bin is missing or empty; nothing was saved.");
+    EXPECT_EQ(texts[0],
+              "Unable to save ROM:\nThe include bin/0E_8500_menutext.bin is missing or empty; nothing was saved.");
     EXPECT_EQ(std::filesystem::last_write_time(bank), stamp);
     EXPECT_EQ(TextFixture::ReadBytes(asmFolder + "/bank_0D.asm"), sourceBefore);
 }
