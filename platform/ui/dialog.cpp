@@ -362,6 +362,29 @@ bool Dialog::Create(QWidget* parent)
     return window_ != nullptr;
 }
 
+bool Dialog::CreateOver(QWidget* host)
+{
+    if (window_)
+        return true;
+    modal_ = false;
+    ended_ = false;
+    parent_ = host;
+    if (!Build(host))
+        return false;
+    // A child of the host rather than a window of its own: no activation of its own, no grab,
+    // and it goes where its owner puts it.
+    QDialog* w = window_.get();
+    w->setWindowFlags(Qt::Widget);
+    w->setMinimumSize(0, 0);
+    w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    w->setFocusPolicy(Qt::ClickFocus);
+    w->hide();
+    Guard([this] { OnInitDialog(); });
+    if (window_ && (template_.style & WS_VISIBLE) && !ended_)
+        window_->show();
+    return window_ != nullptr;
+}
+
 void Dialog::ShowWindow(int command)
 {
     if (!window_)
