@@ -84,6 +84,15 @@ void Dialog::Teardown()
     }
 }
 
+void Dialog::WindowDestroyed(const DialogWindow* window)
+{
+    if (window_.get() != window)
+        return;
+    (void)window_.release(); // Qt deletes it, with its controls and timers
+    items_.clear();
+    timers_.clear();
+}
+
 QWidget* Dialog::Item(int id) const
 {
     for (const auto& [itemId, w] : items_)

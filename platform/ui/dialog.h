@@ -183,6 +183,8 @@ private:
 
     bool Build(QWidget* parent);
     void Teardown();
+    // The window went with its parent (a popup inside another dialog's control).
+    void WindowDestroyed(const DialogWindow* window);
     void Escaped(const std::optional<std::string>& text);
     void RunModalLoop();
     void ApplyLayout(QSize client);

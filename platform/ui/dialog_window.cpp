@@ -38,6 +38,8 @@ DialogWindow::DialogWindow(Dialog& owner, QWidget* parent) : QDialog(parent), ow
     setMouseTracking(true);
 }
 
+DialogWindow::~DialogWindow() { owner_.WindowDestroyed(this); }
+
 void DialogWindow::reject() { owner_.Notify(IDCANCEL, BN_CLICKED); }
 
 void DialogWindow::accept() { owner_.Notify(IDOK, BN_CLICKED); }

@@ -13,6 +13,7 @@ class Dialog;
 class DialogWindow : public QDialog {
 public:
     DialogWindow(Dialog& owner, QWidget* parent);
+    ~DialogWindow() override;
 
     void reject() override;
     void accept() override;
