@@ -140,9 +140,11 @@ std::string Message(const char* function, const char* what, std::string_view nam
 }
 
 template <class Accepts, class Convert>
-int ReadTypedIn(const IniFile& ini, std::string_view name, std::optional<int> defaultValue,
-                const char* function, Accepts accepts, Convert convert)
+int ReadTyped(const std::string& file, std::string_view name, std::optional<int> defaultValue,
+              const char* function, Accepts accepts, Convert convert)
 {
+  // Type and value come from one reading of the file.
+  auto ini = IniFile::LoadSection(file, name);
   std::string type = ReadCut(ini, name, "type", "", value_buffer, function);
   if (!accepts(type))
     throw std::invalid_argument(Message(function, "cannot process", name, type));
@@ -154,37 +156,26 @@ int ReadTypedIn(const IniFile& ini, std::string_view name, std::optional<int> de
   throw std::invalid_argument(Message(function, "could not provide a default value for", name, type));
 }
 
-int dec_in(const IniFile& ini, std::string_view name, std::optional<int> defaultValue = std::nullopt)
-{
-  static const auto types = Types::dec_types();
-  return ReadTypedIn(
-      ini, name, defaultValue, kReadDec, [](const std::string& t) { return types.count(t) > 0; },
-      [](const std::string& v) { return Types::dec_to_int(v); });
-}
-
-int hex_in(const IniFile& ini, std::string_view name, std::optional<int> defaultValue = std::nullopt)
-{
-  static const auto types = Types::hex_types();
-  return ReadTypedIn(
-      ini, name, defaultValue, kReadHex, [](const std::string& t) { return types.count(t) > 0; },
-      [](const std::string& v) { return Types::hex_to_int(v); });
-}
-
-// Type and value come from one reading of the file.
 int read_dec(const std::string& file, std::string_view name, std::optional<int> defaultValue = std::nullopt)
 {
-  return dec_in(IniFile::LoadSection(file, name), name, defaultValue);
+  static const auto types = Types::dec_types();
+  return ReadTyped(
+      file, name, defaultValue, kReadDec, [](const std::string& t) { return types.count(t) > 0; },
+      [](const std::string& v) { return Types::dec_to_int(v); });
 }
 
 int read_hex(const std::string& file, std::string_view name, std::optional<int> defaultValue = std::nullopt)
 {
-  return hex_in(IniFile::LoadSection(file, name), name, defaultValue);
+  static const auto types = Types::hex_types();
+  return ReadTyped(
+      file, name, defaultValue, kReadHex, [](const std::string& t) { return types.count(t) > 0; },
+      [](const std::string& v) { return Types::hex_to_int(v); });
 }
 
 int read_rgb(const std::string& file, std::string_view name, std::optional<int> defaultValue = std::nullopt)
 {
-  return ReadTypedIn(
-      IniFile::LoadSection(file, name), name, defaultValue, kReadRgb, [](const std::string& t) { return t == "rgb"; },
+  return ReadTyped(
+      file, name, defaultValue, kReadRgb, [](const std::string& t) { return t == "rgb"; },
       [](const std::string& v) { return Types::hex_to_int(v); });
 }
 
@@ -200,6 +191,12 @@ std::string ReadString(const std::string& file, std::string_view section, std::s
                        std::string_view defaultValue)
 {
   return ReadCut(IniFile::LoadSection(file, section), section, key, defaultValue, value_buffer, "Ini::ReadString");
+}
+
+std::string ReadString(const IniFile& ini, std::string_view section, std::string_view key,
+                       std::string_view defaultValue)
+{
+  return ReadCut(ini, section, key, defaultValue, value_buffer, "Ini::ReadString");
 }
 
 std::string ReadLongString(const std::string& file, std::string_view section, std::string_view key,
@@ -510,26 +507,6 @@ bool IsReserved(const std::string& file, std::string_view name)
 bool SetReserved(const std::string& file, std::string_view name, bool reserved)
 {
   return WriteString(file, name, "reserved", Types::bool_to_text(reserved));
-}
-
-ValuesView::ValuesView(const std::string& file) : ini_(std::make_unique<IniFile>(IniFile::Load(file))) {}
-
-ValuesView::~ValuesView() = default;
-
-int ValuesView::ReadDec(std::string_view name) const
-{
-  return dec_in(*ini_, name);
-}
-
-int ValuesView::ReadHex(std::string_view name) const
-{
-  return hex_in(*ini_, name);
-}
-
-std::vector<std::string> ValuesView::ReadStdStrVec(std::string_view name) const
-{
-  std::string text = ReadCut(*ini_, name, "value", "", long_value_buffer, "Ini::ReadLongString");
-  return text.empty() ? std::vector<std::string>{} : Types::stdstrvec(text);
 }
 
 } // namespace Ini

@@ -7,7 +7,6 @@
 // false result, as is a write to a read-only file.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,6 +29,10 @@ std::string ReadLongString(const std::string& file, std::string_view section, st
                            std::string_view defaultValue);
 bool WriteString(const std::string& file, std::string_view section, std::string_view key,
                  std::string_view value);
+// ReadString from a file already in memory, for callers that read many keys of one file in one
+// call and so open it once.
+std::string ReadString(const IniFile& ini, std::string_view section, std::string_view key,
+                       std::string_view defaultValue);
 
 // Typed reads: an empty or missing value gives the default; any other text is parsed, and the
 // parser's exceptions (a word other than true or false, a wrong array tag) pass through.
@@ -102,24 +105,5 @@ bool WriteValueAndGroup(const std::string& file, std::string_view name, std::str
 bool IsRefOnly(const std::string& file, std::string_view name);
 bool IsReserved(const std::string& file, std::string_view name);
 bool SetReserved(const std::string& file, std::string_view name, bool reserved);
-
-// The values file read once, for a caller that needs several values at one moment (a name list
-// reads its table offset, pointer adder and count): the type rules, defaults and exceptions of
-// ReadDec and ReadHex, and the value of a "str[]" entry as ReadStdStrVec gives it (empty when
-// missing), without reading the file again for each value.
-class ValuesView {
-public:
-  explicit ValuesView(const std::string& file);
-  ~ValuesView();
-  ValuesView(const ValuesView&) = delete;
-  ValuesView& operator=(const ValuesView&) = delete;
-
-  int ReadDec(std::string_view name) const;
-  int ReadHex(std::string_view name) const;
-  std::vector<std::string> ReadStdStrVec(std::string_view name) const;
-
-private:
-  std::unique_ptr<IniFile> ini_;
-};
 
 } // namespace Ini

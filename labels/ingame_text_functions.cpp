@@ -15,6 +15,19 @@ namespace Ingametext {
 
 namespace {
 
+// The project's values, each read afresh from the values file as Ini reads it: reading one
+// value's section is cheaper than parsing the whole file once for the few a list needs.
+struct Values {
+    const std::string& file;
+    int ReadDec(std::string_view name) const { return Ini::ReadDec(file, name); }
+    int ReadHex(std::string_view name) const { return Ini::ReadHex(file, name); }
+    // A "str[]" value's words; none when it is missing.
+    std::vector<std::string> ReadStdStrVec(std::string_view name) const
+    {
+        return Ini::ReadStdStrVec(file, name, "value", {});
+    }
+};
+
 constexpr char kOobMagicEntry[] = "Ingametext::LoadOutOfBattleMagicEntry";
 constexpr char kOobAssemblyEntries[] = "Ingametext::`anonymous-namespace'::LoadOutofBattleMagicAssemblyEntries";
 constexpr char kOobRomEntry[] = "Ingametext::LoadOutofBattleMagicRomEntry";
@@ -155,7 +168,7 @@ constexpr Category kBattleMessages{"BATTLEMESSAGETEXT_OFFSET", "BATTLEMESSAGETEX
 
 Entries CategoryList(const CVarnholdProject& project, const Category& c, bool showIndex, TextTransformFunc transform)
 {
-    const Ini::ValuesView values(project.ValuesPath);
+    const Values values{project.ValuesPath};
     const int offset = values.ReadHex(c.offset);
     const int ptrAdd = values.ReadHex(c.ptrAdd);
     const int count = values.ReadDec(c.count);
@@ -168,7 +181,7 @@ Entries CategoryList(const CVarnholdProject& project, const Category& c, bool sh
 datanode<int> CategoryEntry(const CVarnholdProject& project, const Category& c, int index, bool showIndex,
                             TextTransformFunc transform)
 {
-    const Ini::ValuesView values(project.ValuesPath);
+    const Values values{project.ValuesPath};
     const int offset = values.ReadHex(c.offset);
     const int ptrAdd = values.ReadHex(c.ptrAdd);
     const TextTable& table = TableFor(project, c.flag);
@@ -177,7 +190,7 @@ datanode<int> CategoryEntry(const CVarnholdProject& project, const Category& c, 
 }
 
 // Potions: their table starts POTIONSTART_INDEX entries into the item table, zero-based.
-int PotionOffset(const Ini::ValuesView& values)
+int PotionOffset(const Values& values)
 {
     return values.ReadHex("BASICTEXT_OFFSET") + 2 * values.ReadDec("POTIONSTART_INDEX");
 }
@@ -191,14 +204,14 @@ int TruncationLimit(int maxLength, bool showIndex)
 // -- out-of-battle magic ------------------------------------------------------------------------------------------
 
 // The magic entry number (spell - MG_START) decoded as LoadMagicEntry does.
-datanode<int> MagicText(const CVarnholdProject& project, const Ini::ValuesView& values, int number, bool showIndex)
+datanode<int> MagicText(const CVarnholdProject& project, const Values& values, int number, bool showIndex)
 {
     const int offset = values.ReadHex("MAGICTEXT_OFFSET");
     const int ptrAdd = values.ReadHex("BASICTEXT_PTRADD");
     return LoadTextEntry(project, number, offset, ptrAdd, TableFor(project, MagicFlag), showIndex, FullText);
 }
 
-datanode<int> LoadOutofBattleMagicRomEntry(const CVarnholdProject& project, const Ini::ValuesView& values, int mgStart,
+datanode<int> LoadOutofBattleMagicRomEntry(const CVarnholdProject& project, const Values& values, int mgStart,
                                            const std::string& name, int position, bool showIndex)
 {
     const int romIndex = values.ReadHex(name);
@@ -220,8 +233,8 @@ int Symbol(const CVarnholdProject& project, const std::string& name)
     return it == project.VariablesAndConstants.end() ? -1 : it->second;
 }
 
-datanode<int> LoadOutofBattleMagicAssemblyEntry(const CVarnholdProject& project, const Ini::ValuesView& values,
-                                                int mgStart, const std::string& name, int position, bool showIndex)
+datanode<int> LoadOutofBattleMagicAssemblyEntry(const CVarnholdProject& project, const Values& values, int mgStart,
+                                                const std::string& name, int position, bool showIndex)
 {
     const int spell = Symbol(project, name);
     if (spell < 0)
@@ -231,7 +244,7 @@ datanode<int> LoadOutofBattleMagicAssemblyEntry(const CVarnholdProject& project,
 
 Entries LoadOutofBattleMagicRomEntries(const CVarnholdProject& project, bool showIndex)
 {
-    const Ini::ValuesView values(project.ValuesPath);
+    const Values values{project.ValuesPath};
     const int mgStart = values.ReadHex("MG_START");
     const std::vector<std::string> names = values.ReadStdStrVec("OOBMAGIC_SYMNAMES");
     Entries list;
@@ -249,7 +262,7 @@ Entries LoadOutofBattleMagicAssemblyEntries(const CVarnholdProject& project, boo
                           "could not find MG_START, unable to resolve OOBMAGIC entries");
         return {};
     }
-    const Ini::ValuesView values(project.ValuesPath);
+    const Values values{project.ValuesPath};
     const int count = values.ReadDec("OOBMAGIC_COUNT");
     const std::vector<std::string> names = values.ReadStdStrVec("OOBMAGIC_SYMNAMES");
     if (names.empty() || count < 0 || names.size() != static_cast<std::size_t>(count)) {
@@ -382,7 +395,7 @@ Entries LoadTruncatedDialogueEntries(const CVarnholdProject& project, int maxLen
 
 Entries LoadPotionEntries(const CVarnholdProject& project, bool showIndex)
 {
-    const Ini::ValuesView values(project.ValuesPath);
+    const Values values{project.ValuesPath};
     const int offset = PotionOffset(values);
     const int ptrAdd = values.ReadHex("BASICTEXT_PTRADD");
     const int count = values.ReadDec("POTION_COUNT");
@@ -451,7 +464,7 @@ datanode<int> LoadTruncatedDialogueEntry(const CVarnholdProject& project, int in
 
 datanode<int> LoadPotionEntry(const CVarnholdProject& project, int index, bool showIndex)
 {
-    const Ini::ValuesView values(project.ValuesPath);
+    const Values values{project.ValuesPath};
     const int offset = PotionOffset(values);
     const int ptrAdd = values.ReadHex("BASICTEXT_PTRADD");
     return LoadTextEntry(project, index, offset, ptrAdd, TableFor(project, ItemFlag), showIndex, FullText);
@@ -468,7 +481,7 @@ Entries LoadOutOfBattleMagicEntries(const CVarnholdProject& project, bool showIn
 
 datanode<int> LoadOutOfBattleMagicEntry(const CVarnholdProject& project, int index, bool showIndex)
 {
-    const Ini::ValuesView values(project.ValuesPath);
+    const Values values{project.ValuesPath};
     const int count = values.ReadDec("OOBMAGIC_COUNT");
     const std::vector<std::string> names = values.ReadStdStrVec("OOBMAGIC_SYMNAMES");
     // A negative index would name a spell in front of the list.

@@ -20,5 +20,7 @@ unsigned long GdiplusToken();
 // not depend on the resource bytes; null when there is none or it does not decode.
 std::unique_ptr<QImage> LoadResourceImage(const Gui::ResourceInstance& resources, std::string_view name,
                                           std::string_view type);
+// The same for a numbered resource (the buttons' images: IDPNG_INFOSM and the like).
+std::unique_ptr<QImage> LoadResourceImage(const Gui::ResourceInstance& resources, unsigned id, std::string_view type);
 
 } // namespace Imaging

@@ -10,6 +10,7 @@
 #include "platform/ui/prompts.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/string_table.h"
+#include "platform/ui/sys_colours.h"
 #include "platform/ui/win_codes.h"
 #include "ui/FFBaseDlg.h"
 #include "ui/InplaceCombo.h"
@@ -82,8 +83,9 @@ void Abort(Gui::Dialog& dialog, const std::string& message)
     Gui::Prompts::MessageBox(message, MB_OK | MB_ICONERROR, {}, dialog.Parent());
 }
 
-// A 1 by 1 image of one colour of the application palette, made once there is an application.
-const QImage& TintImage(std::optional<QImage>& image, QPalette::ColorRole role)
+// A 1 by 1 image of one system colour (the layer's table over the application palette, which the
+// owner-drawn buttons tint with too), made once there is an application.
+const QImage& TintImage(std::optional<QImage>& image, int sysColour)
 {
     static const QImage none;
     if (!image) {
@@ -92,7 +94,8 @@ const QImage& TintImage(std::optional<QImage>& image, QPalette::ColorRole role)
         QImage made(1, 1, QImage::Format_RGB32);
         if (made.isNull())
             return none;
-        made.setPixel(0, 0, QApplication::palette().color(QPalette::Active, role).rgb());
+        const std::uint32_t ref = Gui::GetSysColor(sysColour); // 0x00BBGGRR
+        made.setPixel(0, 0, qRgb(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF));
         image = std::move(made);
     }
     return *image;
@@ -334,13 +337,13 @@ std::intptr_t SendCommandToParent(const Gui::Control* control)
 const QImage& GetHighlightImage()
 {
     static std::optional<QImage> image;
-    return TintImage(image, QPalette::Highlight);
+    return TintImage(image, COLOR_HIGHLIGHT);
 }
 
 const QImage& GetHotlightImage()
 {
     static std::optional<QImage> image;
-    return TintImage(image, QPalette::Link);
+    return TintImage(image, COLOR_HOTLIGHT);
 }
 
 } // namespace Ui

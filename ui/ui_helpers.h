@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class CInplaceCombo;
@@ -87,7 +88,8 @@ int LoadCombo(Gui::ComboBox& combo, std::vector<Entry> entries);
 template <NameEntry Entry>
 int LoadListBox(Gui::ListBox& list, std::vector<Entry> entries);
 
-// Check-box bit sets: box i stands for bit (i mod 32).
+// Check-box bit sets: box i stands for bit (i mod 32). The boxes are wrappers by value or
+// pointers to check boxes (the strike checks).
 template <class Box>
 concept CheckBox = requires(Box b, const Box cb, int state)
 {
@@ -99,12 +101,14 @@ concept CheckBox = requires(Box b, const Box cb, int state)
         cb.Widget()
         } -> std::convertible_to<QWidget*>;
 };
+template <class Box>
+concept CheckBoxOrPointer = CheckBox<Box> ||(std::is_pointer_v<Box>&& CheckBox<std::remove_pointer_t<Box>>);
 
 void SetCheckBits(unsigned bits, std::vector<Gui::Button> boxes);
 // The same, then each box repaints (owner-drawn boxes do not repaint when checked from code).
-template <CheckBox Box>
+template <CheckBoxOrPointer Box>
 void SetCheckBitsAndRedraw(unsigned bits, std::vector<Box> boxes);
-template <CheckBox Box>
+template <CheckBoxOrPointer Box>
 unsigned GetCheckBits(std::vector<Box> boxes);
 
 // Window i gets the name of entry i, or "Class i" past the end of the names; returns the
@@ -209,21 +213,31 @@ unsigned SetControlLabels(std::vector<Gui::Control> windows, std::vector<Entry> 
     return static_cast<unsigned>(windows.size());
 }
 
-template <CheckBox Box>
+template <class Box>
+auto& CheckBoxOf(Box& box)
+{
+    if constexpr (std::is_pointer_v<Box>)
+        return *box;
+    else
+        return box;
+}
+
+template <CheckBoxOrPointer Box>
 void SetCheckBitsAndRedraw(unsigned bits, std::vector<Box> boxes)
 {
     for (std::size_t i = 0; i < boxes.size(); ++i) {
-        boxes[i].SetCheck((bits >> (i % 32)) & 1u ? 1 : 0);
-        RepaintBox(boxes[i].Widget());
+        auto& box = CheckBoxOf(boxes[i]);
+        box.SetCheck((bits >> (i % 32)) & 1u ? 1 : 0);
+        RepaintBox(box.Widget());
     }
 }
 
-template <CheckBox Box>
+template <CheckBoxOrPointer Box>
 unsigned GetCheckBits(std::vector<Box> boxes)
 {
     unsigned bits = 0;
     for (std::size_t i = 0; i < boxes.size(); ++i)
-        if (boxes[i].GetCheck() == 1)
+        if (CheckBoxOf(boxes[i]).GetCheck() == 1)
             bits |= 1u << (i % 32);
     return bits;
 }

@@ -1,12 +1,14 @@
 #include "platform/ui/canvas.h"
 
 #include "platform/ui/qt_text.h"
+#include "platform/ui/sys_colours.h"
 #include "platform/ui/win_codes.h"
 
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -160,6 +162,33 @@ void Canvas::BlendFill(const QRect& r, std::uint32_t colour, int alpha)
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter_.fillRect(r, c);
     painter_.restore();
+}
+
+void Canvas::DrawFrameControl(const QRect& r, unsigned type, unsigned state)
+{
+    if (type != DFC_SCROLL || r.width() <= 0 || r.height() <= 0)
+        return;
+    FillRect(r, GetSysColor(COLOR_BTNFACE));
+    const QColor edge = Colour(GetSysColor(COLOR_GRAYTEXT));
+    if (state & DFCS_FLAT) {
+        painter_.fillRect(QRect(r.left(), r.top(), r.width(), 1), edge);
+        painter_.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), edge);
+        painter_.fillRect(QRect(r.left(), r.top(), 1, r.height()), edge);
+        painter_.fillRect(QRect(r.right(), r.top(), 1, r.height()), edge);
+    } else {
+        painter_.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), edge);
+        painter_.fillRect(QRect(r.right(), r.top(), 1, r.height()), edge);
+    }
+    // A solid triangle of rows 1, 3, 5, ... pixels wide, centred.
+    const int half = std::max(1, std::min(r.width(), r.height()) / 4);
+    const int cx = r.left() + r.width() / 2;
+    const int top = r.top() + (r.height() - half) / 2;
+    const QColor ink = Colour(GetSysColor(COLOR_BTNTEXT));
+    const bool up = (state & 0xF) == DFCS_SCROLLUP;
+    for (int row = 0; row < half; ++row) {
+        const int w = up ? row : half - 1 - row;
+        painter_.fillRect(QRect(cx - w, top + row, 2 * w + 1, 1), ink);
+    }
 }
 
 int Canvas::DrawText(std::string_view text, QRect& r, unsigned flags)

@@ -54,6 +54,10 @@ public:
     void DrawFocusRect(const QRect& r);
     // Constant-alpha blend of one colour over r (a 1x1 source stretched, no per-pixel alpha).
     void BlendFill(const QRect& r, std::uint32_t colour, int alpha);
+    // DFC_SCROLL with DFCS_SCROLLUP or DFCS_SCROLLDOWN (plus DFCS_FLAT): a scroll arrow button in
+    // r, face in COLOR_BTNFACE, the arrow in COLOR_BTNTEXT; flat means a 1-pixel COLOR_GRAYTEXT frame
+    // instead of the raised edges. Other types draw nothing.
+    void DrawFrameControl(const QRect& r, unsigned type, unsigned state);
 
     // Text with the DT_* flags. With DT_CALCRECT nothing is drawn: r keeps its top-left corner
     // and gets the text's size (its width stays for DT_WORDBREAK). Returns the text's height.

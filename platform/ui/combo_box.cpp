@@ -1,5 +1,7 @@
 #include "platform/ui/combo_box.h"
 
+#include "platform/ui/notifying_combo_box.h"
+
 #include "platform/ui/qt_text.h"
 #include "platform/ui/style_names.h"
 #include "platform/ui/win_codes.h"
@@ -122,6 +124,15 @@ bool ComboBox::GetDroppedState() const
 {
     const QAbstractItemView* v = Box(widget_)->view();
     return v && v->isVisible();
+}
+
+void ComboBox::KeepDropNotices(std::function<void(int code)> handler)
+{
+    auto* b = dynamic_cast<NotifyingComboBox*>(widget_);
+    if (!b)
+        return;
+    b->onDropDown = [handler] { handler(CBN_DROPDOWN); };
+    b->onCloseUp = [handler] { handler(CBN_CLOSEUP); };
 }
 
 } // namespace Gui

@@ -3,6 +3,8 @@
 #include "platform/ui/control.h"
 #include "platform/ui/item_data.h"
 
+#include <functional>
+
 namespace Gui {
 
 // A combo box of texts with item data. Changing its items or selection from code notifies nobody.
@@ -31,6 +33,9 @@ public:
     ItemData GetItemData(int index) const;
     void ShowDropDown(bool show);
     bool GetDroppedState() const;
+    // The list opening and closing go to the handler (with CBN_DROPDOWN or CBN_CLOSEUP) instead
+    // of the dialog: a control class that handles both notices itself.
+    void KeepDropNotices(std::function<void(int code)> handler);
 };
 
 } // namespace Gui

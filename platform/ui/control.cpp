@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QAbstractScrollArea>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
@@ -40,6 +41,35 @@ std::string FromEditLines(const QString& s)
     return out;
 }
 
+// Qt's frame of a widget that draws its own, after the frame styles.
+void ApplyFrame(QWidget* w, std::uint32_t style, std::uint32_t exStyle)
+{
+    const bool border = (style & WS_BORDER) != 0;
+    const bool clientEdge = (exStyle & WS_EX_CLIENTEDGE) != 0;
+    const bool staticEdge = (exStyle & WS_EX_STATICEDGE) != 0;
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        e->setFrame(border || clientEdge);
+        return;
+    }
+    auto* f = qobject_cast<QFrame*>(w);
+    if (!f || (!qobject_cast<QAbstractScrollArea*>(w) && !qobject_cast<QLabel*>(w)))
+        return;
+    if (clientEdge) {
+        f->setFrameShape(QFrame::StyledPanel);
+        f->setFrameShadow(QFrame::Sunken);
+    } else if (staticEdge) {
+        f->setFrameShape(QFrame::Panel);
+        f->setFrameShadow(QFrame::Sunken);
+        f->setLineWidth(1);
+    } else if (border) {
+        f->setFrameShape(QFrame::Box);
+        f->setFrameShadow(QFrame::Plain);
+        f->setLineWidth(1);
+    } else {
+        f->setFrameShape(QFrame::NoFrame);
+    }
+}
+
 } // namespace
 
 Control::Control(Dialog& dialog, int id, QWidget* widget) : dialog_(&dialog), id_(id), widget_(widget)
@@ -66,6 +96,36 @@ std::uint32_t Control::Style() const
 std::uint32_t Control::ExStyle() const
 {
     return static_cast<std::uint32_t>(widget_->property(ControlFactory::kExStyle).toULongLong());
+}
+
+void Control::ModifyStyle(std::uint32_t remove, std::uint32_t add)
+{
+    const std::uint32_t old = Style();
+    const std::uint32_t now = (old & ~remove) | add;
+    widget_->setProperty(ControlFactory::kStyle, static_cast<qulonglong>(now & ~(WS_VISIBLE | WS_DISABLED)));
+    if ((now ^ old) & WS_VISIBLE)
+        widget_->setHidden(!(now & WS_VISIBLE));
+    if ((now ^ old) & WS_DISABLED)
+        widget_->setEnabled(!(now & WS_DISABLED));
+    if ((now ^ old) & WS_BORDER)
+        ApplyFrame(widget_, now, ExStyle());
+    widget_->update();
+}
+
+void Control::ModifyStyleEx(std::uint32_t remove, std::uint32_t add)
+{
+    const std::uint32_t old = ExStyle();
+    const std::uint32_t now = (old & ~remove) | add;
+    widget_->setProperty(ControlFactory::kExStyle, static_cast<qulonglong>(now));
+    if ((now ^ old) & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE))
+        ApplyFrame(widget_, Style(), now);
+    widget_->update();
+}
+
+int Control::FrameWidth(std::uint32_t style, std::uint32_t exStyle)
+{
+    return ((style & WS_BORDER) ? 1 : 0) + ((exStyle & WS_EX_CLIENTEDGE) ? 2 : 0) +
+           ((exStyle & WS_EX_STATICEDGE) ? 1 : 0);
 }
 
 void Control::Enable(bool on) { widget_->setEnabled(on); }

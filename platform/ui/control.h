@@ -24,6 +24,12 @@ public:
     Dialog& Owner() const { return *dialog_; }
     std::uint32_t Style() const;
     std::uint32_t ExStyle() const;
+    // Run-time style changes: the bits of remove are cleared, then those of add set. WS_VISIBLE
+    // and WS_DISABLED show, hide, enable or disable the widget; a change of the frame styles
+    // (WS_BORDER, WS_EX_CLIENTEDGE, WS_EX_STATICEDGE) gives a widget that draws its own frame the
+    // new one at once (a 1-pixel plain frame for WS_BORDER).
+    void ModifyStyle(std::uint32_t remove, std::uint32_t add);
+    void ModifyStyleEx(std::uint32_t remove, std::uint32_t add);
 
     void Enable(bool on = true);
     bool IsEnabled() const;
@@ -41,6 +47,10 @@ public:
     // Position in the dialog's client area, in pixels.
     QRect WindowRect() const;
     void MoveWindow(const QRect& r);
+
+    // The pixels the frame styles take at each edge of the widget: 1 for WS_BORDER, 2 for
+    // WS_EX_CLIENTEDGE, 1 for WS_EX_STATICEDGE, added up.
+    static int FrameWidth(std::uint32_t style, std::uint32_t exStyle);
 
 protected:
     [[noreturn]] void WrongKind(const char* kind) const;

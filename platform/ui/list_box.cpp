@@ -4,6 +4,7 @@
 #include "platform/ui/style_names.h"
 #include "platform/ui/win_codes.h"
 
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QSignalBlocker>
 
@@ -11,6 +12,7 @@ namespace Gui {
 
 namespace {
 QListWidget* List(QWidget* w) { return static_cast<QListWidget*>(w); }
+constexpr const char* kItemHeight = "tvItemHeight";
 } // namespace
 
 ListBox::ListBox(Dialog& dialog, int id, QWidget* widget) : Control(dialog, id, widget)
@@ -37,6 +39,8 @@ int ListBox::InsertString(int index, std::string_view text)
     const QSignalBlocker block(l);
     auto* item = new QListWidgetItem(ToQt(text));
     item->setData(Qt::UserRole, QVariant(static_cast<qlonglong>(0)));
+    if (const QVariant h = l->property(kItemHeight); h.isValid())
+        item->setSizeHint(QSize(0, h.toInt()));
     l->insertItem(index, item);
     return index;
 }
@@ -121,6 +125,45 @@ void ListBox::SetTopIndex(int index)
     QListWidget* l = List(widget_);
     if (QListWidgetItem* item = l->item(index))
         l->scrollToItem(item, QAbstractItemView::PositionAtTop);
+}
+
+int ListBox::GetSel(int index) const
+{
+    const QListWidgetItem* item = List(widget_)->item(index);
+    return item ? (item->isSelected() ? 1 : 0) : LB_ERR;
+}
+
+int ListBox::SetItemHeight(int index, int height)
+{
+    (void)index; // one height for every item of a fixed-height list
+    if (height <= 0 || height > 255)
+        return LB_ERR;
+    QListWidget* l = List(widget_);
+    l->setProperty(kItemHeight, height);
+    l->setUniformItemSizes(true);
+    for (int i = 0; i < l->count(); ++i)
+        l->item(i)->setSizeHint(QSize(0, height));
+    l->doItemsLayout();
+    return 0;
+}
+
+int ListBox::GetItemHeight(int index) const
+{
+    (void)index;
+    const QListWidget* l = List(widget_);
+    if (const QVariant h = l->property(kItemHeight); h.isValid())
+        return h.toInt();
+    return QFontMetrics(l->font()).height();
+}
+
+QRect ListBox::GetItemRect(int index) const
+{
+    const QListWidget* l = List(widget_);
+    const QListWidgetItem* item = l->item(index);
+    if (!item)
+        return {};
+    const QRect r = l->visualItemRect(item);
+    return QRect(0, r.top(), l->viewport()->width(), GetItemHeight(index));
 }
 
 } // namespace Gui

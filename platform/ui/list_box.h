@@ -29,6 +29,15 @@ public:
     ItemData GetItemData(int index) const;
     int GetTopIndex() const;
     void SetTopIndex(int index);
+    // Whether the item is selected (0 or 1), LB_ERR out of range.
+    int GetSel(int index) const;
+    // The height of every item, in pixels (a fixed-height list has one for all); items added
+    // later get it too. The default is the list font's line.
+    int SetItemHeight(int index, int height);
+    int GetItemHeight(int index) const;
+    // The item's rectangle in the list's client area (above or below it when scrolled away);
+    // empty for an index out of range.
+    QRect GetItemRect(int index) const;
 };
 
 } // namespace Gui

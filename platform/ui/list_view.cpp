@@ -6,6 +6,8 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QMouseEvent>
+#include <QStyle>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
@@ -16,6 +18,58 @@ namespace {
 QTreeWidget* Tree(QWidget* w) { return static_cast<QTreeWidget*>(w); }
 constexpr const char* kExtended = "tvListExStyle";
 constexpr const char* kMark = "tvSelectionMark";
+
+// The hooks of a list view, living with its header; it also watches the header for the press
+// that would start dragging a divider.
+class HeaderHookHolder : public QObject {
+public:
+    HeaderHookHolder(QHeaderView* header, ListView::HeaderHooks hooks)
+        : QObject(header), hooks_(std::move(hooks)), header_(header)
+    {
+        setObjectName(QLatin1String(kName));
+    }
+    static constexpr const char* kName = "tvHeaderHooks";
+    ListView::HeaderHooks hooks_;
+
+    // The column whose divider is under x, as the header picks the one to resize; -1 for none.
+    int DividerAt(int x) const
+    {
+        const int visual = header_->visualIndexAt(x);
+        if (visual == -1)
+            return -1;
+        const int logical = header_->logicalIndex(visual);
+        const int pos = header_->sectionViewportPosition(logical);
+        const int grip = header_->style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, header_);
+        if (x < pos + grip) {
+            for (int v = visual - 1; v >= 0; --v)
+                if (!header_->isSectionHidden(header_->logicalIndex(v)))
+                    return header_->logicalIndex(v);
+            return -1;
+        }
+        return x > pos + header_->sectionSize(logical) - grip ? logical : -1;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress && hooks_.allowTrack) {
+            const int column = DividerAt(static_cast<QMouseEvent*>(event)->position().toPoint().x());
+            if (column >= 0 && !hooks_.allowTrack(column))
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QHeaderView* header_;
+};
+
+HeaderHookHolder* Hooks(QWidget* w)
+{
+    // Found by name: the class has no meta-object of its own to cast by.
+    return static_cast<HeaderHookHolder*>(
+        Tree(w)->header()->findChild<QObject*>(QLatin1String(HeaderHookHolder::kName), Qt::FindDirectChildrenOnly));
+}
 
 } // namespace
 
@@ -89,6 +143,8 @@ bool ListView::SetColumnWidth(int column, int width)
 {
     QTreeWidget* t = Tree(widget_);
     if (column < 0 || column >= t->columnCount())
+        return false;
+    if (HeaderHookHolder* h = Hooks(widget_); h && h->hooks_.allowWidth && !h->hooks_.allowWidth(column))
         return false;
     if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER) {
         const QFontMetrics fm(t->font());
@@ -232,6 +288,22 @@ std::pair<int, int> ListView::SubItemHitTest(QPoint point) const
     if (!index.isValid())
         return {-1, -1};
     return {index.row(), index.column()};
+}
+
+void ListView::SetHeaderHooks(HeaderHooks hooks)
+{
+    QTreeWidget* t = Tree(widget_);
+    QHeaderView* header = t->header();
+    delete Hooks(widget_);
+    auto* holder = new HeaderHookHolder(header, std::move(hooks));
+    header->viewport()->installEventFilter(holder);
+    if (holder->hooks_.dividerDoubleClick) {
+        QObject::disconnect(header, SIGNAL(sectionHandleDoubleClicked(int)), t, nullptr);
+        QObject::connect(header, &QHeaderView::sectionHandleDoubleClicked, holder, [holder](int column) {
+            if (holder->hooks_.dividerDoubleClick)
+                holder->hooks_.dividerDoubleClick(column);
+        });
+    }
 }
 
 } // namespace Gui

@@ -6,6 +6,8 @@
 #include <QPoint>
 #include <QRect>
 
+#include <functional>
+
 namespace Gui {
 
 // A list view in report style: columns with a header, rows of texts with item data. Its clicks
@@ -50,6 +52,17 @@ public:
     QRect GetSubItemRect(int item, int subItem) const;
     // The row and column under a point of the client area, -1 each when none.
     std::pair<int, int> SubItemHitTest(QPoint point) const;
+
+    // What a control class decides about the list's columns, in place of the list's own answers.
+    struct HeaderHooks {
+        // A width set through SetColumnWidth: false refuses it (SetColumnWidth returns false).
+        std::function<bool(int column)> allowWidth;
+        // The user's drag of a column's divider in the header: false forbids it.
+        std::function<bool(int column)> allowTrack;
+        // A double click on a column's divider, instead of Qt's sizing of the column.
+        std::function<void(int column)> dividerDoubleClick;
+    };
+    void SetHeaderHooks(HeaderHooks hooks);
 };
 
 } // namespace Gui

@@ -58,6 +58,11 @@ const ResourceEntry* ResourceInstance::Find(std::string_view name, std::string_v
     return nullptr;
 }
 
+const ResourceEntry* ResourceInstance::Find(unsigned id, std::string_view type) const
+{
+    return Find("#" + std::to_string(id), type);
+}
+
 std::vector<std::string> ResourceInstance::Names(std::string_view type) const
 {
     const std::string t = Upper(type);

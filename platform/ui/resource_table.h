@@ -28,6 +28,9 @@ public:
 
     // The bytes of the named resource of the given type; nullptr when there is none.
     const ResourceEntry* Find(std::string_view name, std::string_view type) const;
+    // A numbered resource: the one named "#" and the number in decimal, as the resource compiler
+    // names them (the embedding step names a script's numbered images so).
+    const ResourceEntry* Find(unsigned id, std::string_view type) const;
     // Upper-case names of every resource of the type, in ascending order.
     std::vector<std::string> Names(std::string_view type) const;
 

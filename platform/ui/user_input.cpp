@@ -1,6 +1,7 @@
 #include "platform/ui/user_input.h"
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/mouse_state.h"
 #include "platform/ui/qt_text.h"
 
 #include <QAbstractButton>
@@ -12,6 +13,10 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
+
+#include <algorithm>
+#include <vector>
 
 #include <stdexcept>
 
@@ -35,20 +40,122 @@ Qt::KeyboardModifiers Modifiers(unsigned mk)
         m |= Qt::ControlModifier;
     if (mk & MK_SHIFT)
         m |= Qt::ShiftModifier;
+    if (mk & KEYPAD)
+        m |= Qt::KeypadModifier;
     return m;
+}
+
+void KeyEvent(Dialog& dialog, QEvent::Type type, int key, unsigned mk)
+{
+    QWidget* window = dialog.Window();
+    if (!window)
+        return;
+    QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+    const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QString();
+    QKeyEvent e(type, key, Modifiers(mk), text);
+    QApplication::sendEvent(target, &e);
 }
 
 void Key(Dialog& dialog, int key, unsigned mk = 0)
 {
-    QWidget* target = dialog.Window()->focusWidget();
-    if (!target)
-        target = dialog.Window();
-    QKeyEvent press(QEvent::KeyPress, key, Modifiers(mk));
-    QApplication::sendEvent(target, &press);
-    if (dialog.Window()) {
-        QKeyEvent release(QEvent::KeyRelease, key, Modifiers(mk));
-        QApplication::sendEvent(dialog.Window()->focusWidget() ? dialog.Window()->focusWidget() : dialog.Window(),
-                                &release);
+    KeyEvent(dialog, QEvent::KeyPress, key, mk);
+    KeyEvent(dialog, QEvent::KeyRelease, key, mk);
+}
+
+// The pointer as the window system follows it: the control under it (for enter and leave) and,
+// from a press until the last button is released, the control that took the press (the
+// implicit grab), which gets the moves and the release wherever they happen.
+struct Pointer {
+    QPointer<QWidget> window;
+    QPointer<QWidget> hover;
+    QPointer<QWidget> grab;
+};
+
+Pointer& ThePointer()
+{
+    static Pointer p;
+    return p;
+}
+
+std::vector<QWidget*> Chain(QWidget* w, QWidget* window)
+{
+    std::vector<QWidget*> out;
+    for (; w; w = w->parentWidget()) {
+        out.push_back(w);
+        if (w == window)
+            break;
+    }
+    return out;
+}
+
+// Leave for the controls the pointer left, enter for those it came into (innermost first).
+void MoveHover(QWidget* window, QWidget* under, QPointF windowPoint)
+{
+    Pointer& p = ThePointer();
+    QWidget* old = p.hover;
+    if (old == under)
+        return;
+    const std::vector<QWidget*> from = old ? Chain(old, old->window()) : std::vector<QWidget*>{};
+    const std::vector<QWidget*> to = under ? Chain(under, window) : std::vector<QWidget*>{};
+    p.hover = under;
+    for (QWidget* w : from)
+        if (std::find(to.begin(), to.end(), w) == to.end()) {
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(w, &leave);
+        }
+    for (auto it = to.rbegin(); it != to.rend(); ++it)
+        if (std::find(from.begin(), from.end(), *it) == from.end()) {
+            const QPointF local = (*it)->mapFrom(window, windowPoint);
+            QEnterEvent enter(local, local, window->mapToGlobal(windowPoint));
+            QApplication::sendEvent(*it, &enter);
+        }
+}
+
+// The pointer moved to another dialog: nothing is held over from the last one.
+void Sync(QWidget* window)
+{
+    Pointer& p = ThePointer();
+    if (p.window == window)
+        return;
+    MouseState::Release(Qt::LeftButton);
+    MouseState::Release(Qt::RightButton);
+    p = Pointer{window, nullptr, nullptr};
+}
+
+QWidget* Under(QWidget* window, QPoint point)
+{
+    QWidget* w = window->childAt(point);
+    return w ? w : window;
+}
+
+void Deliver(QWidget* window, QWidget* target, QEvent::Type type, QPoint point, Qt::MouseButton button, unsigned mk)
+{
+    Pointer& p = ThePointer();
+    if (type == QEvent::MouseButtonPress) {
+        MouseState::Press(button);
+        if (!p.grab && button == Qt::LeftButton) // the left button's press captures the mouse
+            p.grab = target;
+    } else if (type == QEvent::MouseButtonRelease) {
+        MouseState::Release(button);
+    }
+    Qt::MouseButtons held = MouseState::Held();
+    if (type == QEvent::MouseButtonDblClick)
+        held |= button; // down for the event only: the double click is the whole gesture here
+    if (type == QEvent::MouseMove) {
+        if (mk & MK_LBUTTON)
+            held |= Qt::LeftButton;
+        if (mk & MK_RBUTTON)
+            held |= Qt::RightButton;
+        button = Qt::NoButton;
+    }
+    const QPointF local = target->mapFrom(window, QPointF(point));
+    const QPointF global = window->mapToGlobal(QPointF(point));
+    QMouseEvent e(type, local, local, global, button, held, Modifiers(mk));
+    QApplication::sendEvent(target, &e);
+    if (type == QEvent::MouseButtonRelease && !(MouseState::Held() & Qt::LeftButton)) {
+        p.grab = nullptr;
+        if (window->isVisible() || !window->isHidden())
+            MoveHover(window, Under(window, point), QPointF(point));
     }
 }
 
@@ -57,23 +164,17 @@ void Mouse(Dialog& dialog, QEvent::Type type, QPoint point, Qt::MouseButton butt
     QWidget* window = dialog.Window();
     if (!window)
         return;
-    QWidget* target = window->childAt(point);
-    if (!target)
-        target = window;
-    const QPointF local = target->mapFrom(window, QPointF(point));
-    const QPointF global = window->mapToGlobal(QPointF(point));
-    Qt::MouseButtons held;
-    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
-        held = button;
-    if (type == QEvent::MouseMove) {
-        if (mk & MK_LBUTTON)
-            held |= Qt::LeftButton;
-        if (mk & MK_RBUTTON)
-            held |= Qt::RightButton;
-        button = Qt::NoButton;
-    }
-    QMouseEvent e(type, local, local, global, button, held, Modifiers(mk));
-    QApplication::sendEvent(target, &e);
+    Sync(window);
+    Pointer& p = ThePointer();
+    const bool grabbed = p.window == window && p.grab;
+    if (!grabbed)
+        MoveHover(window, Under(window, point), QPointF(point));
+    QWidget* target = grabbed && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick
+                          ? p.grab.data()
+                          : Under(window, point);
+    if (grabbed && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick))
+        target = p.grab; // a second button while one is held goes where the first went
+    Deliver(window, target, type, point, button, mk);
 }
 
 Qt::MouseButton QtButton(Button b) { return b == Button::Left ? Qt::LeftButton : Qt::RightButton; }
@@ -87,7 +188,15 @@ void Click(Dialog& dialog, int id)
         throw std::logic_error("Control " + std::to_string(id) + " is not a button.");
     if (b->isHidden() || !b->isEnabled())
         return;
-    b->click();
+    // A real press and release after the pointer came onto the button, at the middle of its
+    // left square: on a check box's or radio button's box, where Qt takes the click.
+    QWidget* window = dialog.Window();
+    const int half = std::min(b->width(), b->height()) / 2;
+    const QPoint centre = b->mapTo(window, QPoint(half, b->height() / 2));
+    Sync(window);
+    MoveHover(window, b, QPointF(centre));
+    Deliver(window, b, QEvent::MouseButtonPress, centre, Qt::LeftButton, 0);
+    Deliver(window, b, QEvent::MouseButtonRelease, centre, Qt::LeftButton, 0);
 }
 
 void Type(Dialog& dialog, int id, std::string_view text)
@@ -127,6 +236,10 @@ void Select(Dialog& dialog, int id, int index)
 void PressEnter(Dialog& dialog) { Key(dialog, Qt::Key_Return); }
 
 void PressKey(Dialog& dialog, int qtKey, unsigned mkFlags) { Key(dialog, qtKey, mkFlags); }
+
+void KeyDown(Dialog& dialog, int qtKey, unsigned mkFlags) { KeyEvent(dialog, QEvent::KeyPress, qtKey, mkFlags); }
+
+void KeyUp(Dialog& dialog, int qtKey, unsigned mkFlags) { KeyEvent(dialog, QEvent::KeyRelease, qtKey, mkFlags); }
 
 void MouseDown(Dialog& dialog, QPoint point, Button button, unsigned mkFlags)
 {

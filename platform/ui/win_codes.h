@@ -149,3 +149,26 @@ inline constexpr unsigned DT_END_ELLIPSIS = 0x8000;
 // Background modes.
 inline constexpr int TRANSPARENT = 1;
 inline constexpr int OPAQUE = 2;
+
+// System colours (GetSysColor indexes).
+inline constexpr int COLOR_INACTIVECAPTION = 3;
+inline constexpr int COLOR_WINDOW = 5;
+inline constexpr int COLOR_WINDOWTEXT = 8;
+inline constexpr int COLOR_BTNFACE = 15;
+inline constexpr int COLOR_HIGHLIGHT = 13;
+inline constexpr int COLOR_HIGHLIGHTTEXT = 14;
+inline constexpr int COLOR_GRAYTEXT = 17;
+inline constexpr int COLOR_BTNTEXT = 18;
+inline constexpr int COLOR_INACTIVECAPTIONTEXT = 19;
+inline constexpr int COLOR_HOTLIGHT = 26;
+
+// System metrics.
+inline constexpr int SM_CXVSCROLL = 2;
+inline constexpr int SM_CYBORDER = 6;
+inline constexpr int SM_CYEDGE = 46;
+
+// Frame controls: the scroll arrow of a closed combo box.
+inline constexpr unsigned DFC_SCROLL = 3;
+inline constexpr unsigned DFCS_SCROLLUP = 0x0;
+inline constexpr unsigned DFCS_SCROLLDOWN = 0x1;
+inline constexpr unsigned DFCS_FLAT = 0x4000;

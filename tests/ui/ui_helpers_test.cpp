@@ -5,6 +5,7 @@
 
 #include "ui/FFBaseDlg.h"
 #include "ui/FontSet.h"
+#include "ui/StrikeCheck.h"
 #include "ui_helpers_template.h"
 
 #include "frame_test_support.h"
@@ -15,6 +16,8 @@
 #include "platform/ui/edit.h"
 #include "platform/ui/list_box.h"
 #include "platform/ui/list_view.h"
+#include "platform/ui/sys_colours.h"
+#include "platform/ui/win_codes.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/static.h"
 
@@ -223,6 +226,28 @@ TEST_F(UiHelpers, CheckBitsFollowBitIModulo32)
     EXPECT_EQ(Ui::GetCheckBits(Checks(3)), 0u);
 }
 
+TEST_F(UiHelpers, StrikeChecksTakeTheirBitsThroughPointers)
+{
+    CStrikeCheck::DisplayAsNormalCheckboxes = false;
+    std::vector<std::unique_ptr<CStrikeCheck>> owned;
+    std::vector<CStrikeCheck*> strikes;
+    for (int i = 0; i < 33; ++i) {
+        owned.push_back(std::make_unique<CStrikeCheck>());
+        ASSERT_TRUE(owned.back()->Attach(*d_, kFirstCheck + i)) << i;
+        strikes.push_back(owned.back().get());
+    }
+    CStrikeCheck::DisplayAsNormalCheckboxes = true;
+    Ui::SetCheckBitsAndRedraw(0x80000005u, strikes);
+    EXPECT_EQ(strikes[0]->GetCheck(), BST_CHECKED);
+    EXPECT_EQ(strikes[1]->GetCheck(), BST_UNCHECKED);
+    EXPECT_EQ(strikes[2]->GetCheck(), BST_CHECKED);
+    EXPECT_EQ(strikes[31]->GetCheck(), BST_CHECKED);
+    EXPECT_EQ(strikes[32]->GetCheck(), BST_CHECKED) << "box 32 follows bit 0";
+    EXPECT_EQ(Ui::GetCheckBits(strikes), 0x80000005u);
+    strikes[2]->SetCheck(BST_UNCHECKED);
+    EXPECT_EQ(Ui::GetCheckBits(std::vector<CStrikeCheck*>(strikes.begin(), strikes.begin() + 4)), 0x1u);
+}
+
 TEST_F(UiHelpers, ControlLabelsFallBackToClassNumbers)
 {
     std::vector<Gui::Control> labels;
@@ -362,7 +387,7 @@ TEST(UiFonts, ScaledFontHeightsTruncate)
     }
 }
 
-TEST(UiTints, TintImagesAreOnePixelOfThePaletteColourAndMadeOnce)
+TEST(UiTints, TintImagesAreOnePixelOfTheSystemColourAndMadeOnce)
 {
     UiTest::App();
     const QImage& highlight = Ui::GetHighlightImage();
@@ -370,7 +395,8 @@ TEST(UiTints, TintImagesAreOnePixelOfThePaletteColourAndMadeOnce)
     ASSERT_EQ(highlight.size(), QSize(1, 1));
     EXPECT_EQ(highlight.format(), QImage::Format_RGB32);
     EXPECT_EQ(QColor(highlight.pixel(0, 0)).rgb(), QApplication::palette().color(QPalette::Highlight).rgb());
-    EXPECT_EQ(QColor(hot.pixel(0, 0)).rgb(), QApplication::palette().color(QPalette::Link).rgb());
+    const std::uint32_t hotRef = Gui::GetSysColor(COLOR_HOTLIGHT);
+    EXPECT_EQ(QColor(hot.pixel(0, 0)).rgb(), qRgb(hotRef & 0xFF, (hotRef >> 8) & 0xFF, (hotRef >> 16) & 0xFF));
     EXPECT_EQ(&Ui::GetHighlightImage(), &highlight);
 }
 

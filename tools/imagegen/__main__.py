@@ -1,0 +1,104 @@
+"""Draws the program's button images: 24 by 24 RGBA PNGs, written into the folder given.
+
+    python3 tools/imagegen OUTDIR
+
+Each image is opaque at its centre pixel (12, 12), the pixel the tests look for.
+"""
+import math
+import os
+import struct
+import sys
+import zlib
+
+SIZE = 24
+
+
+def png(pixels):
+    """PNG bytes of a SIZE x SIZE image given as rows of (r, g, b, a)."""
+    raw = b"".join(b"\0" + bytes(c for px in row for c in px) for row in pixels)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+
+
+def blank():
+    return [[(0, 0, 0, 0) for _ in range(SIZE)] for _ in range(SIZE)]
+
+
+def disc(img, colour, radius):
+    """A filled circle about the image's centre, its edge softened over one pixel."""
+    c = (SIZE - 1) / 2
+    for y in range(SIZE):
+        for x in range(SIZE):
+            d = math.hypot(x - c, y - c)
+            cover = max(0.0, min(1.0, radius + 0.5 - d))
+            if cover > 0:
+                img[y][x] = colour + (round(255 * cover),)
+
+
+def rect(img, x0, y0, x1, y1, colour):
+    for y in range(y0, y1):
+        for x in range(x0, x1):
+            img[y][x] = colour + (255,)
+
+
+def info():
+    img = blank()
+    disc(img, (0x1E, 0x5A, 0xC8), 11)
+    rect(img, 11, 5, 14, 8, (255, 255, 255))   # the dot
+    rect(img, 11, 10, 14, 19, (255, 255, 255))  # the stem, through the centre
+    rect(img, 9, 18, 16, 20, (255, 255, 255))   # its foot
+    return img
+
+
+def close():
+    img = blank()
+    disc(img, (0xC8, 0x28, 0x28), 11)
+    for i in range(6, 18):
+        for d in (0, 1):
+            img[i][min(SIZE - 1, i + d)] = (255, 255, 255, 255)
+            img[i][max(0, SIZE - 1 - i - d)] = (255, 255, 255, 255)
+    rect(img, 11, 11, 13, 13, (255, 255, 255))
+    return img
+
+
+def helpbook():
+    img = blank()
+    rect(img, 4, 3, 20, 21, (0x2E, 0x7D, 0x32))          # the cover
+    rect(img, 6, 4, 20, 19, (0xF5, 0xF0, 0xE1))          # the pages
+    rect(img, 4, 19, 20, 21, (0x1B, 0x5E, 0x20))         # the spine's foot
+    for y in (7, 10, 13, 16):                            # lines of text
+        rect(img, 9, y, 18, y + 1, (0x60, 0x60, 0x60))
+    rect(img, 11, 11, 14, 13, (0x2E, 0x7D, 0x32))        # a mark at the centre
+    return img
+
+
+IMAGES = {"infosm.png": info, "closesm.png": close, "helpbooksm.png": helpbook}
+
+
+def main(argv):
+    if len(argv) != 2:
+        sys.stderr.write("usage: imagegen OUTDIR\n")
+        return 2
+    os.makedirs(argv[1], exist_ok=True)
+    for name, draw in IMAGES.items():
+        img = draw()
+        assert img[12][12][3] == 255, name
+        data = png(img)
+        path = os.path.join(argv[1], name)
+        try:
+            with open(path, "rb") as f:
+                if f.read() == data:
+                    continue
+        except OSError:
+            pass
+        with open(path, "wb") as f:
+            f.write(data)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
