@@ -251,6 +251,14 @@ TEST_F(EditorDigest, RowsSourcesOrderAndWhatOkHandsBack)
              painter.end();
              EXPECT_TRUE(shot.save(ShotPath("IDD_EDITORDIGEST2_dropdown")));
              box.ShowDropDown(false);
+             // Enter with nothing selected commits -1: the row keeps its source.
+             box.SetCurSel(-1);
+             Gui::UserInput::PressEnter(d.m_combo);
+             EXPECT_FALSE(d.m_combo.Window()->isVisible());
+             EXPECT_EQ(d.ListCtrl().Row(0).texts[3], "Built-in");
+             EXPECT_EQ(d.Choices()[d.ListCtrl().Row(0).choice].selected, 0u);
+             ClickCell(d, 0, CEditorDigestListCtrl::kSourceColumn);
+             ASSERT_TRUE(d.m_combo.Window()->isVisible()) << "open again for the next choice";
              Gui::UserInput::Select(d.m_combo, IDC_COMBO, 1);
              Gui::UserInput::PressEnter(d.m_combo);
              EXPECT_FALSE(d.m_combo.Window()->isVisible());
