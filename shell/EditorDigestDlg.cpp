@@ -162,6 +162,9 @@ void CEditorDigestDlg::OnListClick()
                           [this, row, choice](int index, Gui::ItemData) { return CommitSource(row, choice, index); });
     Gui::ComboBox box = m_combo.Combo();
     const QFontMetrics bold(m_boldFont);
+    // The extent of "Iy" in the bold font, its width plus one taken as dialog units, as the list
+    // always measured its items.
+    box.SetItemHeight(Units().ToPixels(0, 0, 0, bold.horizontalAdvance(QStringLiteral("Iy")) + 1).height());
     int widest = 0;
     for (const Editors2::sEditorInfo& s : m_choices[choice].sources) {
         const std::string text = SourceItemText(s, m_proj->ProjectPath);

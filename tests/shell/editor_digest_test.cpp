@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QTreeWidget>
@@ -241,6 +242,9 @@ TEST_F(EditorDigest, RowsSourcesOrderAndWhatOkHandsBack)
              EXPECT_EQ(box.GetLBText(1), " show as 'Module Armor' (Project  - m.so) ");
              EXPECT_EQ(box.GetCurSel(), 0);
              EXPECT_GE(box.GetDroppedWidth(), 16);
+             EXPECT_EQ(box.GetItemHeight(),
+                       d.Units().ToPixels(0, 0, 0, QFontMetrics(d.BoldFont()).horizontalAdvance(QStringLiteral("Iy")) + 1)
+                           .height());
              box.ShowDropDown(true);
              Settle();
              // The dialog with its drop-down open: the list is a window of its own, drawn in.
