@@ -193,6 +193,12 @@ std::string ReadString(const std::string& file, std::string_view section, std::s
   return ReadCut(IniFile::LoadSection(file, section), section, key, defaultValue, value_buffer, "Ini::ReadString");
 }
 
+std::string ReadString(const IniFile& ini, std::string_view section, std::string_view key,
+                       std::string_view defaultValue)
+{
+  return ReadCut(ini, section, key, defaultValue, value_buffer, "Ini::ReadString");
+}
+
 std::string ReadLongString(const std::string& file, std::string_view section, std::string_view key,
                            std::string_view defaultValue)
 {

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+class IniFile;
+
 namespace Ini {
 
 // The longest text one read can give, in bytes including the end of the text.
@@ -27,6 +29,10 @@ std::string ReadLongString(const std::string& file, std::string_view section, st
                            std::string_view defaultValue);
 bool WriteString(const std::string& file, std::string_view section, std::string_view key,
                  std::string_view value);
+// ReadString from a file already in memory, for callers that read many keys of one file in one
+// call and so open it once.
+std::string ReadString(const IniFile& ini, std::string_view section, std::string_view key,
+                       std::string_view defaultValue);
 
 // Typed reads: an empty or missing value gives the default; any other text is parsed, and the
 // parser's exceptions (a word other than true or false, a wrong array tag) pass through.

@@ -35,12 +35,12 @@ void CFFBaseDlg::ApplyAppFont()
     w->update();
 }
 
-bool CFFBaseDlg::AbortInit(const std::string& message)
+bool CFFBaseDlg::AbortInit(const std::string& message, unsigned boxFlags)
 {
     m_initAborted = true;
     EndDialog(IDABORT);
     if (!message.empty())
-        Gui::Prompts::MessageBox(message, MB_OK, {}, Parent());
+        Gui::Prompts::MessageBox(message, boxFlags, {}, Parent());
     return true;
 }
 

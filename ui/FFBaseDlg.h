@@ -18,8 +18,8 @@ public:
     // The application's dialog font on the dialog and on every window inside it.
     virtual void ApplyAppFont();
     // Gives up while starting: the dialog ends with IDABORT, then the message (when there is one)
-    // is shown. Returns true, so OnInitDialog can return its result.
-    bool AbortInit(const std::string& message);
+    // is shown in a box of the given MB_* flags. Returns true, so OnInitDialog can return its result.
+    bool AbortInit(const std::string& message, unsigned boxFlags = MB_OK);
     bool InitAborted() const { return m_initAborted; }
 
     // The class name that messages about the dialog use: the nearest class that declares one.

@@ -3,6 +3,7 @@
 import json
 import os
 
+from . import namelists
 from . import texttable
 from . import values as V
 from .asmfiles import _write
@@ -27,5 +28,6 @@ def write_rom(builder, out, stem="game"):
     _write(os.path.join(out, stem + ".pal"), palette())
     manifest = dict(builder.manifest)
     manifest["values"] = V.numbers()
+    manifest["lists"] = namelists.lists(manifest)
     _write(os.path.join(out, stem + ".json"), json.dumps(manifest, indent=1, sort_keys=True) + "\n")
 
