@@ -10,3 +10,5 @@
 #define IDD_IMPORT                      122
 #define IDD_EDITORDIGEST2               230
 #define IDS_PROGRAMCAPTION              225
+#define IDC_ED_BTN_UP                   1834
+#define IDC_ED_BTN_DOWN                 1835

@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace Gui {
 
 namespace {
@@ -20,6 +22,18 @@ ComboBox::ComboBox(Dialog& dialog, int id, QWidget* widget) : Control(dialog, id
 {
     if (!qobject_cast<QComboBox*>(widget_))
         WrongKind("a combo box");
+}
+
+void ComboBox::SetDroppedWidth(int width)
+{
+    // Qt opens the list at least as wide as its view's minimum width.
+    Box(widget_)->view()->setMinimumWidth(std::max(width, 0));
+}
+
+int ComboBox::GetDroppedWidth() const
+{
+    const QComboBox* b = Box(widget_);
+    return std::max(b->width(), b->view()->minimumWidth());
 }
 
 int ComboBox::AddString(std::string_view text)
