@@ -12,6 +12,8 @@
 #include "platform/ui/string_table.h"
 #include "platform/ui/template_reader.h"
 #include "platform/ui/user_input.h"
+#include "res/resource.h"
+#include "res/resource_settings.h"
 #include "res/resource_subeditors.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -316,6 +318,8 @@ TEST(ContextHelp, TheShippedBookMatchesTheDialogIndex)
         }
     }
     // Every dialog of the program's own dialog classes that exists has its article.
-    for (int dialogId : {IDD_SCALARS, IDD_STRINGS, IDD_EDITINIVALUE, IDD_NEWLABEL})
+    for (int dialogId : {IDD_SCALARS, IDD_STRINGS, IDD_EDITINIVALUE, IDD_NEWLABEL, IDD_EDITORDIGEST2, IDD_BATTLE_SETTINGS,
+                         IDD_CLASSES_SETTINGS, IDD_ENEMY_SETTINGS, IDD_MAGIC_SETTINGS, IDD_TEXT_SETTINGS,
+                         IDD_SPRITE_DIALOGUE_SETTINGS})
         EXPECT_NE(std::find(covered.begin(), covered.end(), dialogId), covered.end()) << dialogId;
 }
