@@ -40,7 +40,8 @@ std::string SourceItemText(const Editors2::sEditorInfo& s, const std::string& pr
 
 } // namespace
 
-CEditorDigestDlg::CEditorDigestDlg(QWidget* parent) : CEditorWithBackground(IDD_EDITORDIGEST2, parent)
+CEditorDigestDlg::CEditorDigestDlg(QWidget* parent)
+    : CEditorWithBackground(IDD_EDITORDIGEST2, parent), m_up(IDPNG_ARROWUP, "PNG"), m_down(IDPNG_ARROWDOWN, "PNG")
 {
     On(IDC_LIST1, NM_CLICK, [this] { OnListClick(); });
     On(IDC_ED_BTN_UP, BN_CLICKED, [this] { OnMoveUp(); });
@@ -69,6 +70,7 @@ bool CEditorDigestDlg::OnInitDialog()
     CEditorWithBackground::OnInitDialog();
     if (InitAborted())
         return true;
+    AttachControls();
     QWidget* listWidget = Item(IDC_LIST1);
     m_combo.CreateOver(listWidget);
     m_list.Attach(*this, IDC_LIST1, m_proj, &m_choices);
@@ -113,6 +115,18 @@ bool CEditorDigestDlg::OnInitDialog()
     return true;
 }
 
+void CEditorDigestDlg::AttachControls()
+{
+    m_explain.Attach(*this, IDC_STATIC2);
+    m_reorder.Attach(*this, IDC_STATIC1);
+    const std::pair<CClearButton*, int> buttons[] = {{&m_up, IDC_ED_BTN_UP},    {&m_down, IDC_ED_BTN_DOWN},
+                                                     {&m_builtins, IDC_BUTTON1}, {&m_ok, IDOK},
+                                                     {&m_cancel, IDCANCEL},      {&m_help, IDHELPBOOK},
+                                                     {&m_close, IDCANCEL2}};
+    for (const auto& [button, id] : buttons)
+        button->Attach(*this, id);
+}
+
 void CEditorDigestDlg::AppendRow(std::size_t choice)
 {
     Gui::ListView list = m_list.List();
@@ -148,6 +162,9 @@ void CEditorDigestDlg::OnListClick()
                           [this, row, choice](int index, Gui::ItemData) { return CommitSource(row, choice, index); });
     Gui::ComboBox box = m_combo.Combo();
     const QFontMetrics bold(m_boldFont);
+    // The extent of "Iy" in the bold font, its width plus one taken as dialog units, as the list
+    // always measured its items.
+    box.SetItemHeight(Units().ToPixels(0, 0, 0, bold.horizontalAdvance(QStringLiteral("Iy")) + 1).height());
     int widest = 0;
     for (const Editors2::sEditorInfo& s : m_choices[choice].sources) {
         const std::string text = SourceItemText(s, m_proj->ProjectPath);

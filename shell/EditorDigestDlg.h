@@ -2,7 +2,11 @@
 
 #include "shell/EditorDigestListCtrl.h"
 #include "shell/Editors2.h"
+#include "ui/ClearButton.h"
+#include "ui/ClearStatic.h"
+#include "ui/CloseButton.h"
 #include "ui/EditorWithBackground.h"
+#include "ui/HelpbookButton.h"
 #include "ui/InplaceCombo.h"
 
 #include <QFont>
@@ -47,7 +51,13 @@ private:
     void OnSelectOnlyBuiltins();
     void SizeColumns(std::initializer_list<int> columns);
 
+    void AttachControls();
+
     std::vector<Editors2::sEditorChoice> m_choices;
     CEditorDigestListCtrl m_list;
+    CClearStatic m_explain, m_reorder;
+    CClearButton m_up, m_down, m_builtins, m_ok, m_cancel;
+    CHelpbookButton m_help;
+    CCloseButton m_close;
     QFont m_boldFont;
 };

@@ -14,6 +14,7 @@ bool CBattleEditorSettingsDlg::OnInitDialog()
     EditorSettingsDialog::OnInitDialog();
     if (InitAborted())
         return true;
+    m_viewUsage.Attach(*this, IDC_BATTLESTGS_CHECK_VIEWUSAGE);
     BattleEditorSettings settings(m_proj);
     settings.Read();
     SetChecked(IDC_BATTLESTGS_CHECK_VIEWUSAGE, settings.ViewUsage);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/ClearButton.h"
 #include "ui/EditorSettingsDialog.h"
 
 // The battle editor's options: whether it shows usage data.
@@ -9,4 +10,7 @@ public:
     const char* RuntimeClassName() const override { return "CBattleEditorSettingsDlg"; }
     bool OnInitDialog() override;
     void OnOK() override;
+
+private:
+    CClearButton m_viewUsage;
 };

@@ -15,6 +15,8 @@ bool CClassesEditorSettingsDlg::OnInitDialog()
     EditorSettingsDialog::OnInitDialog();
     if (InitAborted())
         return true;
+    for (int i = 0; i < 5; ++i)
+        m_mpChecks[i].Attach(*this, IDC_PROJSET_CHECK_NOHOLDMP1 + i);
     LoadValues();
     return true;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "ui/ClearButton.h"
 #include "ui/EditorSettingsDialog.h"
 
+#include <array>
 #include <string>
 
 // The classes editor's options: which MP and BBMA settings of the two classes it ignores. The
@@ -20,4 +22,8 @@ protected:
     virtual void LoadValues();
     // Reads the record, takes the check boxes into it and writes it; the ini layer's answer.
     virtual bool StoreValues();
+
+private:
+    // The five MP options over the dialog's background; the two BBMA options stay plain.
+    std::array<CClearButton, 5> m_mpChecks;
 };

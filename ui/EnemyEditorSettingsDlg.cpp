@@ -12,6 +12,9 @@ bool CEnemyEditorSettingsDlg::OnInitDialog()
     EditorSettingsDialog::OnInitDialog();
     if (InitAborted())
         return true;
+    m_byte15Label.Attach(*this, IDC_PROJSET_STATIC_BYTE15VAL);
+    m_asFlags.Attach(*this, IDC_PROJSET_CHECK_ENEMYBYTE15);
+    m_viewUsage.Attach(*this, IDC_ENEMSET_CHK_VIEWUSAGE);
     EnemyEditorSettings settings(m_proj);
     settings.Read();
     SetChecked(IDC_PROJSET_CHECK_ENEMYBYTE15, settings.Byte15AsFlags);

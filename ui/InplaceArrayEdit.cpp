@@ -130,7 +130,7 @@ void CInplaceArrayEdit::EditElement(int row)
         m_check.BeginEdit(cell, "", list.GetItemText(row, kValue) == "true");
         return;
     }
-    m_edit.m_commit = [this, row](const std::string&) { return CommitText(row, m_edit.GetText()); };
+    m_edit.m_commit = [this, row](const std::string& text) { return CommitText(row, text); };
     m_edit.BeginEdit(cell, list.GetItemText(row, kValue));
 }
 

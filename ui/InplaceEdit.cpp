@@ -1,5 +1,6 @@
 #include "ui/InplaceEdit.h"
 
+#include "platform/ui/qt_text.h"
 #include "res/resource_utils.h"
 #include "ui/inplace_popup.h"
 
@@ -15,7 +16,7 @@ Gui::Edit CInplaceEdit::EditBox() { return Get<Gui::Edit>(IDC_INPLACE_EDITBOX); 
 std::string CInplaceEdit::GetText() const
 {
     auto* edit = qobject_cast<QLineEdit*>(Item(IDC_INPLACE_EDITBOX));
-    return edit ? edit->text().toStdString() : std::string();
+    return edit ? Gui::FromQt(edit->text()) : std::string();
 }
 
 bool CInplaceEdit::OnInitDialog()

@@ -3,7 +3,6 @@
 #include "ui/TextEditorSettings.h"
 
 #include "core/ini_functions.h"
-#include "platform/ui/button.h"
 #include "project/VarnholdProject.h"
 #include "res/resource_settings.h"
 
@@ -18,12 +17,14 @@ bool CTextEditorSettingsDlg::OnInitDialog()
         return true;
     TextEditorSettings settings(m_proj);
     settings.Read();
-    SetChecked(IDC_TEXTSTGS_INGAME, settings.ShowActualText);
-    Get<Gui::Button>(IDC_TEXTSTGS_INGAME).Widget()->update();
+    m_inGame.Attach(*this, IDC_TEXTSTGS_INGAME);
+    m_inGame.SetCheck(settings.ShowActualText ? BST_CHECKED : BST_UNCHECKED);
+    m_inGame.Widget()->update();
     return true;
 }
 
 void CTextEditorSettingsDlg::OnOK()
 {
-    FinishWrite(Ini::WriteBool(m_proj->EditorSettingsPath, "TEXT", "ShowActualText", IsChecked(IDC_TEXTSTGS_INGAME)));
+    FinishWrite(
+        Ini::WriteBool(m_proj->EditorSettingsPath, "TEXT", "ShowActualText", m_inGame.GetCheck() == BST_CHECKED));
 }

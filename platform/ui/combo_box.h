@@ -22,6 +22,9 @@ public:
     // The width of the drop-down list in pixels, at least the box's own width.
     void SetDroppedWidth(int width);
     int GetDroppedWidth() const;
+    // The height of each item of the drop-down list in pixels (CB_SETITEMHEIGHT of the list).
+    void SetItemHeight(int height);
+    int GetItemHeight() const;
     int GetCount() const;
     // The selected index, or CB_ERR (-1) when none.
     int GetCurSel() const;

@@ -387,6 +387,7 @@ bool Dialog::CreateOver(QWidget* host)
     w->setMinimumSize(0, 0);
     w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     w->setFocusPolicy(Qt::ClickFocus);
+    w->setAutoFillBackground(true); // a window's own face, not the cell beneath
     w->hide();
     Guard([this] { OnInitDialog(); });
     if (window_ && (template_.style & WS_VISIBLE) && !ended_)

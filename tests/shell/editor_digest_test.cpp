@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QTreeWidget>
@@ -241,6 +242,9 @@ TEST_F(EditorDigest, RowsSourcesOrderAndWhatOkHandsBack)
              EXPECT_EQ(box.GetLBText(1), " show as 'Module Armor' (Project  - m.so) ");
              EXPECT_EQ(box.GetCurSel(), 0);
              EXPECT_GE(box.GetDroppedWidth(), 16);
+             EXPECT_EQ(box.GetItemHeight(),
+                       d.Units().ToPixels(0, 0, 0, QFontMetrics(d.BoldFont()).horizontalAdvance(QStringLiteral("Iy")) + 1)
+                           .height());
              box.ShowDropDown(true);
              Settle();
              // The dialog with its drop-down open: the list is a window of its own, drawn in.
@@ -251,6 +255,14 @@ TEST_F(EditorDigest, RowsSourcesOrderAndWhatOkHandsBack)
              painter.end();
              EXPECT_TRUE(shot.save(ShotPath("IDD_EDITORDIGEST2_dropdown")));
              box.ShowDropDown(false);
+             // Enter with nothing selected commits -1: the row keeps its source.
+             box.SetCurSel(-1);
+             Gui::UserInput::PressEnter(d.m_combo);
+             EXPECT_FALSE(d.m_combo.Window()->isVisible());
+             EXPECT_EQ(d.ListCtrl().Row(0).texts[3], "Built-in");
+             EXPECT_EQ(d.Choices()[d.ListCtrl().Row(0).choice].selected, 0u);
+             ClickCell(d, 0, CEditorDigestListCtrl::kSourceColumn);
+             ASSERT_TRUE(d.m_combo.Window()->isVisible()) << "open again for the next choice";
              Gui::UserInput::Select(d.m_combo, IDC_COMBO, 1);
              Gui::UserInput::PressEnter(d.m_combo);
              EXPECT_FALSE(d.m_combo.Window()->isVisible());
