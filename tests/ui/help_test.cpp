@@ -322,4 +322,27 @@ TEST(ContextHelp, TheShippedBookMatchesTheDialogIndex)
                          IDD_CLASSES_SETTINGS, IDD_ENEMY_SETTINGS, IDD_MAGIC_SETTINGS, IDD_TEXT_SETTINGS,
                          IDD_SPRITE_DIALOGUE_SETTINGS})
         EXPECT_NE(std::find(covered.begin(), covered.end(), dialogId), covered.end()) << dialogId;
+
+    // F1 on each of them opens its article beside the program.
+    Os::SetProgramPath(std::string(TOLVANE_BINARY_DIR) + "/bin/tolvane");
+    {
+        FrameTest::Scripted scripted;
+        LaunchRecorder launches;
+        TestApp app;
+        ASSERT_EQ(app.Help().GetType(), CHelp::LocalApp);
+        std::vector<std::pair<int, int>> requests;
+        for (int dialogId : covered)
+            requests.emplace_back(dialogId, dialogId);
+        for (const auto& [alias, templateId] : aliasTemplate)
+            if (alias != 231)
+                requests.emplace_back(templateId, alias);
+        for (const auto& [dialogId, helpId] : requests) {
+            SCOPED_TRACE(std::to_string(dialogId) + " under " + std::to_string(helpId));
+            launches.started.clear();
+            EXPECT_TRUE(app.InvokeHelp(dialogId, -1, helpId));
+            ASSERT_EQ(launches.started.size(), 1u);
+            EXPECT_EQ(launches.started[0][1].rfind(Paths::ToFileUrl(book) + "/", 0), 0u) << launches.started[0][1];
+        }
+    }
+    Os::SetProgramPath({});
 }
