@@ -489,3 +489,24 @@ TEST(ValuesEditor, ABrokenReservedListOrNoProjectEndsTheDialog)
     EXPECT_EQ(scripted.Prompts().MessageTexts().back(),
               "A project must be provided to the Scalars dialog in order to edit scalar values.");
 }
+
+TEST(ValuesEditor, OnlyRamValuesGiveJustAllWithTheFirstRowSelectedAndACapitalTrueOpensUnchecked)
+{
+    ValuesProject p(Value("RAM_HP", "$6100", "addr", "Ram Values") + Value("RAM_FLAG", "True", "bool", "Ram Values"));
+    FrameTest::Scripted scripted;
+    RunScalars(p, {}, [&](CDlgEditScalars& d) {
+        EXPECT_EQ(GroupNames(d), std::vector<std::string>{"All"});
+        EXPECT_EQ(Column(d, kName), (std::vector<std::string>{"RAM_HP", "RAM_FLAG"}));
+        EXPECT_EQ(Values(d).GetSelectionMark(), 0);
+        EXPECT_NE(Values(d).GetItemState(0, LVIS_SELECTED), 0u);
+        ClickCell(d, 1, kValue);
+        EXPECT_FALSE(d.CheckPopup().Box().GetCheck()) << "the compare is case-sensitive";
+        d.CheckPopup().OnOK();
+        EXPECT_EQ(Values(d).GetItemText(1, kValue), "false");
+        ClickCell(d, 0, kNumber);
+        ClickCell(d, 0, kType);
+        EXPECT_FALSE(d.TextPopup().Window()->isVisible()) << "#, Name and Type cells are not edited";
+        Click(d, IDOK);
+    }, scripted);
+    EXPECT_NE(p.Real().find("[RAM_FLAG]\r\nvalue=false\r\n"), std::string::npos);
+}
