@@ -13,6 +13,7 @@
 #include "platform/ui/template_reader.h"
 #include "platform/ui/user_input.h"
 #include "res/resource.h"
+#include "res/resource_editors.h"
 #include "res/resource_settings.h"
 #include "res/resource_subeditors.h"
 #include "tests/support/ScratchFolder.h"
@@ -320,7 +321,7 @@ TEST(ContextHelp, TheShippedBookMatchesTheDialogIndex)
     // Every dialog of the program's own dialog classes that exists has its article.
     for (int dialogId : {IDD_SCALARS, IDD_STRINGS, IDD_EDITINIVALUE, IDD_NEWLABEL, IDD_EDITORDIGEST2, IDD_BATTLE_SETTINGS,
                          IDD_CLASSES_SETTINGS, IDD_ENEMY_SETTINGS, IDD_MAGIC_SETTINGS, IDD_TEXT_SETTINGS,
-                         IDD_SPRITE_DIALOGUE_SETTINGS})
+                         IDD_SPRITE_DIALOGUE_SETTINGS, IDD_TEXT})
         EXPECT_NE(std::find(covered.begin(), covered.end(), dialogId), covered.end()) << dialogId;
 
     // F1 on each of them opens its article beside the program.
