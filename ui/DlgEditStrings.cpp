@@ -39,6 +39,8 @@ Gui::ListView CDlgEditStrings::Labels() { return Get<Gui::ListView>(IDC_LISTELEM
 bool CDlgEditStrings::OnInitDialog()
 {
     CFFBaseDlg::OnInitDialog();
+    if (!project)
+        return AbortInit("A project must be provided to the Labels dialog in order to edit labels.");
     Window()->resize(960, 480);
     Ui::CenterOnParent(Window());
     m_edit.CreateOver(Labels().Widget());

@@ -198,3 +198,13 @@ TEST(LabelsEditor, AFailedSaveKeepsTheEditsAndTheDialogOpen)
     EXPECT_EQ(scripted.Prompts().MessageTexts().back(), "Unable to save the changes.");
     EXPECT_EQ(scripted.Prompts().Log().back().flags, MB_OK | MB_ICONERROR);
 }
+
+TEST(LabelsEditor, WithoutAProjectTheDialogEndsAtOnce)
+{
+    FrameTest::Scripted scripted;
+    scripted.Prompts().AnswerMessageBox(IDOK);
+    CDlgEditStrings dialog;
+    EXPECT_EQ(dialog.DoModal(), IDABORT);
+    EXPECT_EQ(scripted.Prompts().MessageTexts(),
+              std::vector<std::string>{"A project must be provided to the Labels dialog in order to edit labels."});
+}
