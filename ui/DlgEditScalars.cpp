@@ -35,7 +35,10 @@ enum Column { kNumber = 0, kName, kType, kValue, kLabels, kDescription };
 
 constexpr const char* kReservedLists = "RESERVED_LISTS";
 
-bool SameName(const std::string& a, const std::string& b) { return Strings::ToLower(a) == Strings::ToLower(b); }
+bool SameName(const std::string& a, const std::string& b)
+{
+    return Strings::ToLower(a) == Strings::ToLower(b);
+}
 
 void ErrorBox(const std::string& text, QWidget* parent)
 {
@@ -55,9 +58,18 @@ CDlgEditScalars::CDlgEditScalars(QWidget* parent, int helpId, const Gui::Resourc
     On(IDC_SCALARS_BUTTON_SAVE, BN_CLICKED, [this] { OnSave(); });
 }
 
-Gui::ListBox CDlgEditScalars::Groups() { return Get<Gui::ListBox>(IDC_SCALARS_LIST_GROUPS); }
-Gui::ListView CDlgEditScalars::Values() { return Get<Gui::ListView>(IDC_SCALARS_LISTELEMENTS); }
-const std::string& CDlgEditScalars::ValuesPath() const { return project->ValuesPath; }
+Gui::ListBox CDlgEditScalars::Groups()
+{
+    return Get<Gui::ListBox>(IDC_SCALARS_LIST_GROUPS);
+}
+Gui::ListView CDlgEditScalars::Values()
+{
+    return Get<Gui::ListView>(IDC_SCALARS_LISTELEMENTS);
+}
+const std::string& CDlgEditScalars::ValuesPath() const
+{
+    return project->ValuesPath;
+}
 
 bool CDlgEditScalars::OnInitDialog()
 {
@@ -316,8 +328,8 @@ void CDlgEditScalars::BeginTextEdit(int row, int column, Transform transform)
     m_textPopup.m_commit = {};
     m_textPopup.BeginEdit(CellOnScreen(row, column, true), Values().GetItemText(row, column));
     m_textPopup.m_commit = [this, row, column, transform](const std::string& text) {
-        const std::string where =
-            "BeginTextEdit failed to save the text for item " + std::to_string(row) + " subitem " + std::to_string(column);
+        const std::string where = "BeginTextEdit failed to save the text for item " + std::to_string(row) +
+                                  " subitem " + std::to_string(column);
         try {
             Values().SetItemText(row, column, transform(text));
             return true;
@@ -441,8 +453,8 @@ void CDlgEditScalars::OnAdd()
         ErrorBox("The group 'All' lists every value; choose another group for " + key + ".", Window());
         return;
     }
-    for (const auto& [k, v] : {std::pair<const char*, std::string>{"value", entry.valueText}, {"group", group},
-                               {"type", entry.typeName}})
+    for (const auto& [k, v] :
+         {std::pair<const char*, std::string>{"value", entry.valueText}, {"group", group}, {"type", entry.typeName}})
         if (IniStatus status = file.SetValue(key, k, v); !status)
             throw std::runtime_error("Can't add '" + key + "': " + status.message);
     if (IniStatus status = file.Save(); !status)
@@ -487,9 +499,9 @@ void CDlgEditScalars::OnRemove()
     IniFile file = IniFile::Load(ValuesPath());
     if (IniStatus status = file.DeleteSection(name); !status || !(status = file.Save()))
         throw std::runtime_error("Can't remove '" + name + "': " + status.message);
-    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
-                                   [&name](const ScalarEntry& e) { return e.name == name; }),
-                    m_entries.end());
+    m_entries.erase(
+        std::remove_if(m_entries.begin(), m_entries.end(), [&name](const ScalarEntry& e) { return e.name == name; }),
+        m_entries.end());
     ShowSelectedGroup();
 }
 

@@ -41,9 +41,9 @@ public:
     CVarnholdProject* project = nullptr;
     std::function<bool()> saveCallback;
     std::vector<std::string> groupFilter;
-    bool exclude = false;   // the filter names the groups to leave out
-    bool labels = false;    // the Labels column is shown and each value's "label" is kept
-    bool upperHex = true;   // SaveHexAsUppercase
+    bool exclude = false; // the filter names the groups to leave out
+    bool labels = false;  // the Labels column is shown and each value's "label" is kept
+    bool upperHex = true; // SaveHexAsUppercase
     static constexpr const char* kUngrouped = "(ungrouped)";
 
     std::set<std::string> ReadRefList(const IniFile& file) const;

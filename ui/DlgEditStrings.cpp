@@ -33,8 +33,14 @@ CDlgEditStrings::CDlgEditStrings(QWidget* parent, const Gui::ResourceInstance* r
     On(IDC_SAVE, BN_CLICKED, [this] { OnSave(); });
 }
 
-Gui::ListBox CDlgEditStrings::Groups() { return Get<Gui::ListBox>(IDC_LISTGROUPS); }
-Gui::ListView CDlgEditStrings::Labels() { return Get<Gui::ListView>(IDC_LISTELEMENTS); }
+Gui::ListBox CDlgEditStrings::Groups()
+{
+    return Get<Gui::ListBox>(IDC_LISTGROUPS);
+}
+Gui::ListView CDlgEditStrings::Labels()
+{
+    return Get<Gui::ListView>(IDC_LISTELEMENTS);
+}
 
 bool CDlgEditStrings::OnInitDialog()
 {

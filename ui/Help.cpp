@@ -101,9 +101,15 @@ std::vector<std::string> SplitCommand(const std::string& command)
 
 } // namespace
 
-void CHelp::SetBrowserLookup(BrowserLookup lookup) { Lookup() = std::move(lookup); }
+void CHelp::SetBrowserLookup(BrowserLookup lookup)
+{
+    Lookup() = std::move(lookup);
+}
 
-void CHelp::SetLauncher(Launcher launcher) { Launch() = launcher ? std::move(launcher) : Launcher(StartDetached); }
+void CHelp::SetLauncher(Launcher launcher)
+{
+    Launch() = launcher ? std::move(launcher) : Launcher(StartDetached);
+}
 
 std::string CHelp::GetHelpTypeName(int typeId)
 {

@@ -29,7 +29,7 @@ struct Outcome {
 // Runs the dialog: the driver types the key, picks the type and presses OK (then Cancel, so a
 // refused OK still ends the run).
 Outcome RunEntry(const std::string& key, int typeIndex, bool upper, int expectedBoxes = 0,
-            int lockFlags = CDlgEditIniValue::LockGroup, const std::string& group = "Stats")
+                 int lockFlags = CDlgEditIniValue::LockGroup, const std::string& group = "Stats")
 {
     FrameTest::Scripted scripted;
     CDlgEditIniValue dialog;
@@ -71,14 +71,30 @@ TEST(ValueEntry, EveryTypeStartsWithItsDefaultText)
         const char* lower;
     };
     const Row rows[] = {
-        {"int16", "0", "0"},           {"int24", "0", "0"},           {"int32", "0", "0"},
-        {"int8", "0", "0"},            {"uint16", "0", "0"},          {"uint24", "0", "0"},
-        {"uint32", "0", "0"},          {"uint8", "0", "0"},           {"hex16", "0x0000", "0x0000"},
-        {"hex24", "0x000000", "0x000000"}, {"hex32", "0x00000000", "0x00000000"}, {"hex8", "0x00", "0x00"},
-        {"bword", "0x000000", "0x000000"}, {"byte", "0x00", "0x00"},      {"dword", "0x00000000", "0x00000000"},
-        {"word", "0x0000", "0x0000"},  {"addr", "$0000", "$0000"},    {"opcode", "$00", "$00"},
-        {"rgb", "0xFF00FF", "0xff00ff"}, {"str", "", ""},             {"bool", "false", "false"},
-        {"str[]", "str[]{ }", "str[]{ }"}, {"bool[]", "bool[]{ }", "bool[]{ }"}, {"byte[]", "byte[]{ }", "byte[]{ }"},
+        {"int16", "0", "0"},
+        {"int24", "0", "0"},
+        {"int32", "0", "0"},
+        {"int8", "0", "0"},
+        {"uint16", "0", "0"},
+        {"uint24", "0", "0"},
+        {"uint32", "0", "0"},
+        {"uint8", "0", "0"},
+        {"hex16", "0x0000", "0x0000"},
+        {"hex24", "0x000000", "0x000000"},
+        {"hex32", "0x00000000", "0x00000000"},
+        {"hex8", "0x00", "0x00"},
+        {"bword", "0x000000", "0x000000"},
+        {"byte", "0x00", "0x00"},
+        {"dword", "0x00000000", "0x00000000"},
+        {"word", "0x0000", "0x0000"},
+        {"addr", "$0000", "$0000"},
+        {"opcode", "$00", "$00"},
+        {"rgb", "0xFF00FF", "0xff00ff"},
+        {"str", "", ""},
+        {"bool", "false", "false"},
+        {"str[]", "str[]{ }", "str[]{ }"},
+        {"bool[]", "bool[]{ }", "bool[]{ }"},
+        {"byte[]", "byte[]{ }", "byte[]{ }"},
     };
     const std::vector<std::string> names = Types::all_type_names();
     ASSERT_EQ(names.size(), std::size(rows));

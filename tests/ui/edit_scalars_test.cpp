@@ -32,8 +32,8 @@ using Gui::UserInput::Select;
 using Gui::UserInput::Type;
 using TestSupport::ReadText;
 
-std::string Value(const std::string& name, const std::string& value, const std::string& type,
-                  const std::string& group, const std::string& extra = "")
+std::string Value(const std::string& name, const std::string& value, const std::string& type, const std::string& group,
+                  const std::string& extra = "")
 {
     return "[" + name + "]\r\nvalue=" + value + "\r\ntype=" + type + "\r\ngroup=" + group + "\r\n" + extra;
 }
@@ -63,8 +63,9 @@ struct ValuesProject {
         project.ProjectPath = dir / "Hack.do1rom";
         project.ProjectFolder = dir.path();
         real = project.ValuesPath = dir / "Hack.values";
-        TestSupport::WriteText(project.ProjectPath,
-                               "[PROJECT]\r\nname=Hack\r\n[FILES]\r\nvalues=Hack.values\r\nrevertvals=Hack.revertvals\r\n");
+        TestSupport::WriteText(
+            project.ProjectPath,
+            "[PROJECT]\r\nname=Hack\r\n[FILES]\r\nvalues=Hack.values\r\nrevertvals=Hack.revertvals\r\n");
         TestSupport::WriteText(real, values);
         TestSupport::WriteText(dir / "Hack.revertvals", Value("HP_MAX", "255", "uint16", "Stats"));
     }
@@ -97,8 +98,14 @@ int RunScalars(ValuesProject& p, const EditorSetup& s, std::function<void(CDlgEd
     return dialog.DoModal();
 }
 
-Gui::ListView Values(CDlgEditScalars& d) { return d.Get<Gui::ListView>(IDC_SCALARS_LISTELEMENTS); }
-Gui::ListBox Groups(CDlgEditScalars& d) { return d.Get<Gui::ListBox>(IDC_SCALARS_LIST_GROUPS); }
+Gui::ListView Values(CDlgEditScalars& d)
+{
+    return d.Get<Gui::ListView>(IDC_SCALARS_LISTELEMENTS);
+}
+Gui::ListBox Groups(CDlgEditScalars& d)
+{
+    return d.Get<Gui::ListBox>(IDC_SCALARS_LIST_GROUPS);
+}
 
 std::vector<std::string> Column(CDlgEditScalars& d, int column)
 {
@@ -161,35 +168,38 @@ TEST(ValuesEditor, TheValuesSetupListsEveryGroupButRamAndVersionAndShowsAllLast)
 {
     ValuesProject p;
     FrameTest::Scripted scripted;
-    const int result = RunScalars(p, {}, [&](CDlgEditScalars& d) {
-        EXPECT_EQ(d.GetWindowText(), "Edit Values");
-        EXPECT_EQ(d.Window()->size(), QSize(960, 480));
-        EXPECT_EQ(GroupNames(d), (std::vector<std::string>{"Stats", "(ungrouped)", "All"}));
-        EXPECT_EQ(Column(d, kName), (std::vector<std::string>{"HP_MAX", "LEVEL_CAP", "HIT_BYTE", "HEX_VAL", "BIG"}))
-            << "refonly values are never listed";
-        EXPECT_EQ(Column(d, kNumber), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
-        EXPECT_EQ(Values(d).GetItemData(RowOf(d, "HP_MAX")), 1) << "reserved by list";
-        EXPECT_EQ(Values(d).GetItemData(RowOf(d, "LEVEL_CAP")), 1) << "reserved by key";
-        EXPECT_EQ(Values(d).GetItemData(RowOf(d, "BIG")), 0);
-        EXPECT_EQ(Values(d).GetColumnWidth(kLabels), 0) << "no labels column";
-        auto* tree = static_cast<QTreeWidget*>(Values(d).Widget());
-        EXPECT_EQ(tree->topLevelItem(0)->foreground(0).color().rgb() & 0xFFFFFF,
-                  QColor(Gui::GetSysColor(COLOR_HOTLIGHT) & 0xFF, (Gui::GetSysColor(COLOR_HOTLIGHT) >> 8) & 0xFF,
-                         (Gui::GetSysColor(COLOR_HOTLIGHT) >> 16) & 0xFF)
-                          .rgb() &
-                      0xFFFFFF)
-            << "a reserved row in the link colour";
-        d.Window()->show();
-        ControlsTest::Shoot(d.Window(), "edit_values");
-        ShowGroup(d, "(ungrouped)");
-        EXPECT_EQ(Column(d, kName), (std::vector<std::string>{"SHOW_MAP", "COLOUR", "NAMES", "BYTES"}));
-        ShowGroup(d, "All");
-        const auto all = Column(d, kName);
-        EXPECT_EQ(all.size(), 12u) << "every value but the refonly one and the reserved lists' section";
-        EXPECT_EQ(std::count(all.begin(), all.end(), "RESERVED_LISTS"), 0);
-        EXPECT_EQ(std::count(all.begin(), all.end(), "ROM_SIZE"), 1) << "VERSION values under All";
-        Click(d, IDCANCEL);
-    }, scripted);
+    const int result = RunScalars(
+        p, {},
+        [&](CDlgEditScalars& d) {
+            EXPECT_EQ(d.GetWindowText(), "Edit Values");
+            EXPECT_EQ(d.Window()->size(), QSize(960, 480));
+            EXPECT_EQ(GroupNames(d), (std::vector<std::string>{"Stats", "(ungrouped)", "All"}));
+            EXPECT_EQ(Column(d, kName), (std::vector<std::string>{"HP_MAX", "LEVEL_CAP", "HIT_BYTE", "HEX_VAL", "BIG"}))
+                << "refonly values are never listed";
+            EXPECT_EQ(Column(d, kNumber), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+            EXPECT_EQ(Values(d).GetItemData(RowOf(d, "HP_MAX")), 1) << "reserved by list";
+            EXPECT_EQ(Values(d).GetItemData(RowOf(d, "LEVEL_CAP")), 1) << "reserved by key";
+            EXPECT_EQ(Values(d).GetItemData(RowOf(d, "BIG")), 0);
+            EXPECT_EQ(Values(d).GetColumnWidth(kLabels), 0) << "no labels column";
+            auto* tree = static_cast<QTreeWidget*>(Values(d).Widget());
+            EXPECT_EQ(tree->topLevelItem(0)->foreground(0).color().rgb() & 0xFFFFFF,
+                      QColor(Gui::GetSysColor(COLOR_HOTLIGHT) & 0xFF, (Gui::GetSysColor(COLOR_HOTLIGHT) >> 8) & 0xFF,
+                             (Gui::GetSysColor(COLOR_HOTLIGHT) >> 16) & 0xFF)
+                              .rgb() &
+                          0xFFFFFF)
+                << "a reserved row in the link colour";
+            d.Window()->show();
+            ControlsTest::Shoot(d.Window(), "edit_values");
+            ShowGroup(d, "(ungrouped)");
+            EXPECT_EQ(Column(d, kName), (std::vector<std::string>{"SHOW_MAP", "COLOUR", "NAMES", "BYTES"}));
+            ShowGroup(d, "All");
+            const auto all = Column(d, kName);
+            EXPECT_EQ(all.size(), 12u) << "every value but the refonly one and the reserved lists' section";
+            EXPECT_EQ(std::count(all.begin(), all.end(), "RESERVED_LISTS"), 0);
+            EXPECT_EQ(std::count(all.begin(), all.end(), "ROM_SIZE"), 1) << "VERSION values under All";
+            Click(d, IDCANCEL);
+        },
+        scripted);
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(p.Real(), kValues);
 }
@@ -205,26 +215,29 @@ TEST(ValuesEditor, TheRamSetupShowsOneGroupWithItsLabelsAndTheReadOnlyTitle)
         s.exclude = false;
         s.labels = true;
         s.readOnly = readOnly;
-        RunScalars(p, s, [&](CDlgEditScalars& d) {
-            EXPECT_EQ(d.GetWindowText(),
-                      readOnly ? "Edit Values (Read-only) for group Ram Values" : "Edit Values for group Ram Values");
-            EXPECT_FALSE(Groups(d).IsVisible());
-            EXPECT_EQ(Values(d).WindowRect().left(), Groups(d).WindowRect().left()) << "the list takes its room";
-            EXPECT_EQ(Column(d, kName), std::vector<std::string>{"RAM_HP"});
-            EXPECT_EQ(Column(d, kLabels), std::vector<std::string>{"hp"});
-            EXPECT_EQ(Values(d).GetColumnWidth(kLabels), 192);
-            EXPECT_EQ(d.Get<Gui::Control>(IDOK).IsVisible(), !readOnly);
-            EXPECT_EQ(d.Get<Gui::Control>(IDC_SCALARS_BUTTON_SAVE).IsVisible(), !readOnly);
-            if (!readOnly) {
-                EditCell(d, 0, kLabels, "party_hp");
-                EditCell(d, 0, kValue, "$61ab");
-                d.Window()->show();
-                ControlsTest::Shoot(d.Window(), "edit_ram_values");
-                Click(d, IDOK);
-            } else {
-                Click(d, IDCANCEL);
-            }
-        }, scripted);
+        RunScalars(
+            p, s,
+            [&](CDlgEditScalars& d) {
+                EXPECT_EQ(d.GetWindowText(), readOnly ? "Edit Values (Read-only) for group Ram Values"
+                                                      : "Edit Values for group Ram Values");
+                EXPECT_FALSE(Groups(d).IsVisible());
+                EXPECT_EQ(Values(d).WindowRect().left(), Groups(d).WindowRect().left()) << "the list takes its room";
+                EXPECT_EQ(Column(d, kName), std::vector<std::string>{"RAM_HP"});
+                EXPECT_EQ(Column(d, kLabels), std::vector<std::string>{"hp"});
+                EXPECT_EQ(Values(d).GetColumnWidth(kLabels), 192);
+                EXPECT_EQ(d.Get<Gui::Control>(IDOK).IsVisible(), !readOnly);
+                EXPECT_EQ(d.Get<Gui::Control>(IDC_SCALARS_BUTTON_SAVE).IsVisible(), !readOnly);
+                if (!readOnly) {
+                    EditCell(d, 0, kLabels, "party_hp");
+                    EditCell(d, 0, kValue, "$61ab");
+                    d.Window()->show();
+                    ControlsTest::Shoot(d.Window(), "edit_ram_values");
+                    Click(d, IDOK);
+                } else {
+                    Click(d, IDCANCEL);
+                }
+            },
+            scripted);
         if (!readOnly)
             EXPECT_NE(p.Real().find("[RAM_HP]\r\nvalue=$61AB\r\ntype=addr\r\ngroup=Ram Values\r\nlabel=party_hp\r\n"),
                       std::string::npos)
@@ -240,8 +253,8 @@ TEST(ValuesEditor, CellEditsValidateByTypeAndKeepTheOldValueWhenRefused)
         const char* name;
         const char* value;
         const char* typed;
-        const char* cell;          // the cell afterwards
-        const char* box;           // the error box, or ""
+        const char* cell; // the cell afterwards
+        const char* box;  // the error box, or ""
     };
     const Row rows[] = {
         {"hex8 0x80 is out of its signed range", "HEX_VAL", "0x80", "0x10", "range"},
@@ -258,11 +271,14 @@ TEST(ValuesEditor, CellEditsValidateByTypeAndKeepTheOldValueWhenRefused)
         if (*row.box)
             scripted.Prompts().AnswerMessageBox(IDOK);
         testing::internal::CaptureStderr();
-        RunScalars(p, {}, [&](CDlgEditScalars& d) {
-            EditCell(d, RowOf(d, row.value), kValue, row.typed);
-            EXPECT_EQ(Values(d).GetItemText(RowOf(d, row.value), kValue), row.cell);
-            Click(d, IDCANCEL);
-        }, scripted);
+        RunScalars(
+            p, {},
+            [&](CDlgEditScalars& d) {
+                EditCell(d, RowOf(d, row.value), kValue, row.typed);
+                EXPECT_EQ(Values(d).GetItemText(RowOf(d, row.value), kValue), row.cell);
+                Click(d, IDCANCEL);
+            },
+            scripted);
         const std::string errors = testing::internal::GetCapturedStderr();
         const auto boxes = scripted.Prompts().MessageTexts();
         if (*row.box) {
@@ -292,21 +308,24 @@ TEST(ValuesEditor, CheckColourAndArrayCells)
             a.m_edit.OnOK();
             Click(d, IDOK);
         });
-        RunScalars(p, s, [&](CDlgEditScalars& d) {
-            ShowGroup(d, "(ungrouped)");
-            ClickCell(d, RowOf(d, "SHOW_MAP"), kValue);
-            EXPECT_TRUE(d.CheckPopup().Box().GetCheck()) << "the cell reads exactly true";
-            Click(d.CheckPopup(), IDC_INLINEBOOL_CHECK);
-            d.CheckPopup().OnOK();
-            EXPECT_EQ(Values(d).GetItemText(RowOf(d, "SHOW_MAP"), kValue), "false");
-            ClickCell(d, RowOf(d, "COLOUR"), kValue);
-            EXPECT_EQ(scripted.Prompts().Log().back().colour, 0xFF00FFu) << "the colour dialog opens on magenta";
-            EXPECT_EQ(Values(d).GetItemText(RowOf(d, "COLOUR"), kValue), upper ? "0x0000FF" : "0x0000ff");
-            ClickCell(d, RowOf(d, "BYTES"), kValue);
-            EXPECT_EQ(Values(d).GetItemText(RowOf(d, "BYTES"), kValue), "byte[]{ 0x7F }");
-            Click(d, IDC_SCALARS_BUTTON_SAVE);
-            Click(d, IDCANCEL);
-        }, scripted);
+        RunScalars(
+            p, s,
+            [&](CDlgEditScalars& d) {
+                ShowGroup(d, "(ungrouped)");
+                ClickCell(d, RowOf(d, "SHOW_MAP"), kValue);
+                EXPECT_TRUE(d.CheckPopup().Box().GetCheck()) << "the cell reads exactly true";
+                Click(d.CheckPopup(), IDC_INLINEBOOL_CHECK);
+                d.CheckPopup().OnOK();
+                EXPECT_EQ(Values(d).GetItemText(RowOf(d, "SHOW_MAP"), kValue), "false");
+                ClickCell(d, RowOf(d, "COLOUR"), kValue);
+                EXPECT_EQ(scripted.Prompts().Log().back().colour, 0xFF00FFu) << "the colour dialog opens on magenta";
+                EXPECT_EQ(Values(d).GetItemText(RowOf(d, "COLOUR"), kValue), upper ? "0x0000FF" : "0x0000ff");
+                ClickCell(d, RowOf(d, "BYTES"), kValue);
+                EXPECT_EQ(Values(d).GetItemText(RowOf(d, "BYTES"), kValue), "byte[]{ 0x7F }");
+                Click(d, IDC_SCALARS_BUTTON_SAVE);
+                Click(d, IDCANCEL);
+            },
+            scripted);
         const std::string real = p.Real();
         EXPECT_NE(real.find("[SHOW_MAP]\r\nvalue=false\r\n"), std::string::npos);
         EXPECT_NE(real.find(upper ? "value=0x0000FF" : "value=0x0000ff"), std::string::npos);
@@ -332,27 +351,30 @@ TEST(ValuesEditor, AddRefusesCaseTwinsAndHiddenNamesAndNeverStoresTheGroupAll)
     };
     for (int i = 0; i < 3; ++i)
         scripted.Prompts().AnswerMessageBox(IDOK);
-    RunScalars(p, {}, [&](CDlgEditScalars& d) {
-        add("NEW_STAT", "", true, 13); // byte, into "Stats"
-        Click(d, IDC_SCALARS_BUTTON_ADD);
-        EXPECT_EQ(Column(d, kName).back(), "NEW_STAT");
-        EXPECT_EQ(Values(d).GetSelectionMark(), Values(d).GetItemCount() - 1) << "the new value is selected";
-        EXPECT_EQ(Column(d, kValue).back(), "0x00");
-        add("rom_size", "", true, 0);
-        Click(d, IDC_SCALARS_BUTTON_ADD);
-        add("hidden", "", true, 0);
-        Click(d, IDC_SCALARS_BUTTON_ADD);
-        ShowGroup(d, "(ungrouped)");
-        add("LOOSE", "", true, 20); // bool into the empty group
-        Click(d, IDC_SCALARS_BUTTON_ADD);
-        EXPECT_EQ(Column(d, kName).back(), "LOOSE");
-        ShowGroup(d, "All");
-        add("FROM_ALL", "Misc", false, 19);
-        Click(d, IDC_SCALARS_BUTTON_ADD);
-        add("ALL_GROUP", "All", false, 19);
-        Click(d, IDC_SCALARS_BUTTON_ADD);
-        Click(d, IDOK);
-    }, scripted);
+    RunScalars(
+        p, {},
+        [&](CDlgEditScalars& d) {
+            add("NEW_STAT", "", true, 13); // byte, into "Stats"
+            Click(d, IDC_SCALARS_BUTTON_ADD);
+            EXPECT_EQ(Column(d, kName).back(), "NEW_STAT");
+            EXPECT_EQ(Values(d).GetSelectionMark(), Values(d).GetItemCount() - 1) << "the new value is selected";
+            EXPECT_EQ(Column(d, kValue).back(), "0x00");
+            add("rom_size", "", true, 0);
+            Click(d, IDC_SCALARS_BUTTON_ADD);
+            add("hidden", "", true, 0);
+            Click(d, IDC_SCALARS_BUTTON_ADD);
+            ShowGroup(d, "(ungrouped)");
+            add("LOOSE", "", true, 20); // bool into the empty group
+            Click(d, IDC_SCALARS_BUTTON_ADD);
+            EXPECT_EQ(Column(d, kName).back(), "LOOSE");
+            ShowGroup(d, "All");
+            add("FROM_ALL", "Misc", false, 19);
+            Click(d, IDC_SCALARS_BUTTON_ADD);
+            add("ALL_GROUP", "All", false, 19);
+            Click(d, IDC_SCALARS_BUTTON_ADD);
+            Click(d, IDOK);
+        },
+        scripted);
     EXPECT_EQ(scripted.Prompts().MessageTexts(),
               (std::vector<std::string>{"The node rom_size can't be added, it aleady exists in group 'VERSION'",
                                         "The node hidden can't be added, it aleady exists in group 'Stats'",
@@ -373,16 +395,19 @@ TEST(ValuesEditor, RemoveAsksAndKeepsReservedValues)
     scripted.Prompts().AnswerMessageBox(IDOK); // no selection
     scripted.Prompts().AnswerMessageBox(IDOK); // reserved
     scripted.Prompts().AnswerMessageBox(IDOK); // the question
-    RunScalars(p, {}, [&](CDlgEditScalars& d) {
-        Values(d).SetSelectionMark(-1);
-        Click(d, IDC_SCALARS_BUTTON_DEL);
-        Values(d).SetSelectionMark(RowOf(d, "LEVEL_CAP"));
-        Click(d, IDC_SCALARS_BUTTON_DEL);
-        Values(d).SetSelectionMark(RowOf(d, "BIG"));
-        Click(d, IDC_SCALARS_BUTTON_DEL);
-        EXPECT_EQ(Column(d, kName), (std::vector<std::string>{"HP_MAX", "LEVEL_CAP", "HIT_BYTE", "HEX_VAL"}));
-        Click(d, IDOK);
-    }, scripted);
+    RunScalars(
+        p, {},
+        [&](CDlgEditScalars& d) {
+            Values(d).SetSelectionMark(-1);
+            Click(d, IDC_SCALARS_BUTTON_DEL);
+            Values(d).SetSelectionMark(RowOf(d, "LEVEL_CAP"));
+            Click(d, IDC_SCALARS_BUTTON_DEL);
+            Values(d).SetSelectionMark(RowOf(d, "BIG"));
+            Click(d, IDC_SCALARS_BUTTON_DEL);
+            EXPECT_EQ(Column(d, kName), (std::vector<std::string>{"HP_MAX", "LEVEL_CAP", "HIT_BYTE", "HEX_VAL"}));
+            Click(d, IDOK);
+        },
+        scripted);
     EXPECT_EQ(scripted.Prompts().MessageTexts(),
               (std::vector<std::string>{"Please select a value from the list to the right.",
                                         "Can't delete reserved value 'LEVEL_CAP'.",
@@ -449,15 +474,18 @@ TEST(ValuesEditor, AFailedSaveKeepsTheRealFileAndTheEdits)
     scripted.Prompts().AnswerMessageBox(IDOK);
     scripted.Prompts().AnswerMessageBox(IDOK);
     testing::internal::CaptureStderr();
-    const int result = RunScalars(p, {}, [&](CDlgEditScalars& d) {
-        ::chmod(p.real.c_str(), 0444);
-        EditCell(d, RowOf(d, "HP_MAX"), kValue, "500");
-        Click(d, IDC_SCALARS_BUTTON_SAVE);
-        Click(d, IDOK);
-        EXPECT_FALSE(d.IsEnded()) << "Done stays open when the save fails";
-        EXPECT_EQ(Values(d).GetItemText(RowOf(d, "HP_MAX"), kValue), "500") << "the edit is kept";
-        Click(d, IDCANCEL);
-    }, scripted);
+    const int result = RunScalars(
+        p, {},
+        [&](CDlgEditScalars& d) {
+            ::chmod(p.real.c_str(), 0444);
+            EditCell(d, RowOf(d, "HP_MAX"), kValue, "500");
+            Click(d, IDC_SCALARS_BUTTON_SAVE);
+            Click(d, IDOK);
+            EXPECT_FALSE(d.IsEnded()) << "Done stays open when the save fails";
+            EXPECT_EQ(Values(d).GetItemText(RowOf(d, "HP_MAX"), kValue), "500") << "the edit is kept";
+            Click(d, IDCANCEL);
+        },
+        scripted);
     testing::internal::GetCapturedStderr();
     ::chmod(p.real.c_str(), 0644);
     EXPECT_EQ(result, IDCANCEL);
@@ -494,19 +522,22 @@ TEST(ValuesEditor, OnlyRamValuesGiveJustAllWithTheFirstRowSelectedAndACapitalTru
 {
     ValuesProject p(Value("RAM_HP", "$6100", "addr", "Ram Values") + Value("RAM_FLAG", "True", "bool", "Ram Values"));
     FrameTest::Scripted scripted;
-    RunScalars(p, {}, [&](CDlgEditScalars& d) {
-        EXPECT_EQ(GroupNames(d), std::vector<std::string>{"All"});
-        EXPECT_EQ(Column(d, kName), (std::vector<std::string>{"RAM_HP", "RAM_FLAG"}));
-        EXPECT_EQ(Values(d).GetSelectionMark(), 0);
-        EXPECT_NE(Values(d).GetItemState(0, LVIS_SELECTED), 0u);
-        ClickCell(d, 1, kValue);
-        EXPECT_FALSE(d.CheckPopup().Box().GetCheck()) << "the compare is case-sensitive";
-        d.CheckPopup().OnOK();
-        EXPECT_EQ(Values(d).GetItemText(1, kValue), "false");
-        ClickCell(d, 0, kNumber);
-        ClickCell(d, 0, kType);
-        EXPECT_FALSE(d.TextPopup().Window()->isVisible()) << "#, Name and Type cells are not edited";
-        Click(d, IDOK);
-    }, scripted);
+    RunScalars(
+        p, {},
+        [&](CDlgEditScalars& d) {
+            EXPECT_EQ(GroupNames(d), std::vector<std::string>{"All"});
+            EXPECT_EQ(Column(d, kName), (std::vector<std::string>{"RAM_HP", "RAM_FLAG"}));
+            EXPECT_EQ(Values(d).GetSelectionMark(), 0);
+            EXPECT_NE(Values(d).GetItemState(0, LVIS_SELECTED), 0u);
+            ClickCell(d, 1, kValue);
+            EXPECT_FALSE(d.CheckPopup().Box().GetCheck()) << "the compare is case-sensitive";
+            d.CheckPopup().OnOK();
+            EXPECT_EQ(Values(d).GetItemText(1, kValue), "false");
+            ClickCell(d, 0, kNumber);
+            ClickCell(d, 0, kType);
+            EXPECT_FALSE(d.TextPopup().Window()->isVisible()) << "#, Name and Type cells are not edited";
+            Click(d, IDOK);
+        },
+        scripted);
     EXPECT_NE(p.Real().find("[RAM_FLAG]\r\nvalue=false\r\n"), std::string::npos);
 }

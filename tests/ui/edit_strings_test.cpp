@@ -39,8 +39,9 @@ struct LabelsProject {
         project.ProjectPath = dir / "Hack.do1rom";
         project.ValuesPath = dir / "Hack.values";
         real = project.StringsPath = dir / "Hack.strings";
-        TestSupport::WriteText(project.ProjectPath, "[PROJECT]\r\nname=Hack\r\n[STRINGCOUNTS]\r\nSHOPLABELS=SHOP_COUNT\r\n"
-                                                    "EMPTYLABELS=ZERO_COUNT\r\nHEXLABELS=HEX_COUNT\r\n");
+        TestSupport::WriteText(project.ProjectPath,
+                               "[PROJECT]\r\nname=Hack\r\n[STRINGCOUNTS]\r\nSHOPLABELS=SHOP_COUNT\r\n"
+                               "EMPTYLABELS=ZERO_COUNT\r\nHEXLABELS=HEX_COUNT\r\n");
         TestSupport::WriteText(project.ValuesPath, "[SHOP_COUNT]\r\nvalue=3\r\ntype=uint8\r\n"
                                                    "[ZERO_COUNT]\r\nvalue=0\r\ntype=uint8\r\n"
                                                    "[HEX_COUNT]\r\nvalue=0x04\r\ntype=hex8\r\n");
@@ -59,7 +60,10 @@ int RunLabels(LabelsProject& p, FrameTest::Scripted& scripted, std::function<voi
     return dialog.DoModal();
 }
 
-Gui::ListView Labels(CDlgEditStrings& d) { return d.Get<Gui::ListView>(IDC_LISTELEMENTS); }
+Gui::ListView Labels(CDlgEditStrings& d)
+{
+    return d.Get<Gui::ListView>(IDC_LISTELEMENTS);
+}
 
 std::vector<std::string> Column(CDlgEditStrings& d, int column)
 {
@@ -79,7 +83,10 @@ void ClickCell(CDlgEditStrings& d, int row, int column)
     d.Notify(n);
 }
 
-std::string CountLine(CDlgEditStrings& d) { return d.Get<Gui::Control>(IDC_STATIC1).GetText(); }
+std::string CountLine(CDlgEditStrings& d)
+{
+    return d.Get<Gui::Control>(IDC_STATIC1).GetText();
+}
 
 } // namespace
 

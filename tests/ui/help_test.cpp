@@ -65,10 +65,9 @@ struct LaunchRecorder {
     }
     void ServeCommand(const std::string& command)
     {
-        CHelp::SetBrowserLookup({[] { return std::string("TestBrowser.Html"); },
-                                 [command](const std::string& id) {
-                                     return id == "TestBrowser.Html" ? command : std::string();
-                                 }});
+        CHelp::SetBrowserLookup(
+            {[] { return std::string("TestBrowser.Html"); },
+             [command](const std::string& id) { return id == "TestBrowser.Html" ? command : std::string(); }});
     }
 };
 
@@ -118,16 +117,18 @@ TEST(ContextHelp, RequestsBecomeTheOpenersArgumentVectorOrARefusal)
     const std::string own = Paths::ToFileUrl(fx.scratch / "Own Book");
     ASSERT_NE(enc.find("Tol%20Vane/Bin/Help"), std::string::npos) << "the case and the blank stay: " << enc;
     const Row rows[] = {
-        {"dialog page and anchor, comment and blanks dropped", 1, IDD_SCALARS, -1, 113, enc + "/Values.html#Top", "", ""},
+        {"dialog page and anchor, comment and blanks dropped", 1, IDD_SCALARS, -1, 113, enc + "/Values.html#Top", "",
+         ""},
         {"a control's anchor on the dialog's page", 1, IDD_SCALARS, IDC_SCALARS_LISTELEMENTS, 113,
          enc + "/Values.html#List", "", ""},
         {"a control naming another page and anchor", 1, IDD_SCALARS, IDC_SCALARS_BUTTON_ADD, 113,
          enc + "/Other%20Page.html#Add", "", ""},
-        {"a control naming another page", 1, IDD_SCALARS, IDC_SCALARS_BUTTON_DEL, 113, enc + "/Other%20Page.html", "", ""},
+        {"a control naming another page", 1, IDD_SCALARS, IDC_SCALARS_BUTTON_DEL, 113, enc + "/Other%20Page.html", "",
+         ""},
         {"a control without an entry takes the dialog's anchor", 1, IDD_SCALARS, IDC_SCALARS_BUTTON_SAVE, 113,
          enc + "/Values.html#Top", "", ""},
-        {"the RAM alias; only the first anchor", 1, IDD_SCALARS, IDC_SCALARS_LISTELEMENTS, 114,
-         enc + "/Ram.html#first", "", ""},
+        {"the RAM alias; only the first anchor", 1, IDD_SCALARS, IDC_SCALARS_LISTELEMENTS, 114, enc + "/Ram.html#first",
+         "", ""},
         {"a folder of the user's", 2, IDD_SCALARS, -1, 113, own + "/Values.html#Top", "", ""},
         {"a web address", 3, IDD_SCALARS, IDC_SCALARS_BUTTON_ADD, 113,
          std::string("https://help.example.org/book/other page#add"), "", ""},
@@ -162,8 +163,8 @@ TEST(ContextHelp, RequestsBecomeTheOpenersArgumentVectorOrARefusal)
             EXPECT_NE(errors.find(std::string("CHelp::Invoke - ERROR! ") + row.errorLine), std::string::npos) << errors;
         else
             EXPECT_EQ(errors, "");
-        EXPECT_EQ(scripted.Prompts().MessageTexts(), *row.box ? std::vector<std::string>{row.box}
-                                                              : std::vector<std::string>{});
+        EXPECT_EQ(scripted.Prompts().MessageTexts(),
+                  *row.box ? std::vector<std::string>{row.box} : std::vector<std::string>{});
     }
 }
 
@@ -230,10 +231,15 @@ TEST(ContextHelp, TheBrowsersCommandKeepsTheTargetOneArgument)
     };
     const std::string hostile = "file:///tmp/a b \"q\" ;x $(touch pwned).html#a";
     const Case cases[] = {
-        {"quoted program, %1 in quotes", "\"/opt/My Browser/browse\" --new-tab \"%1\"", hostile,
+        {"quoted program, %1 in quotes",
+         "\"/opt/My Browser/browse\" --new-tab \"%1\"",
+         hostile,
          {"/opt/My Browser/browse", "--new-tab", "T"}},
         {"plain program, bare %1", "/usr/bin/browse %1", "https://x.org/a b?c=$(id)", {"/usr/bin/browse", "T"}},
-        {"%1 inside an argument", "/usr/bin/browse --url=%1 -x", "http://x.org/;rm", {"/usr/bin/browse", "--url=T", "-x"}},
+        {"%1 inside an argument",
+         "/usr/bin/browse --url=%1 -x",
+         "http://x.org/;rm",
+         {"/usr/bin/browse", "--url=T", "-x"}},
         {"a command without %1", "/usr/bin/browse", "https://x.org/", {"xdg-open", "T"}},
         {"no command", "", "file:///tmp/x.html", {"xdg-open", "T"}},
         {"the scheme in capitals", "", "HTTPS://X.ORG/", {"xdg-open", "T"}},
@@ -319,9 +325,9 @@ TEST(ContextHelp, TheShippedBookMatchesTheDialogIndex)
         }
     }
     // Every dialog of the program's own dialog classes that exists has its article.
-    for (int dialogId : {IDD_SCALARS, IDD_STRINGS, IDD_EDITINIVALUE, IDD_NEWLABEL, IDD_EDITORDIGEST2, IDD_BATTLE_SETTINGS,
-                         IDD_CLASSES_SETTINGS, IDD_ENEMY_SETTINGS, IDD_MAGIC_SETTINGS, IDD_TEXT_SETTINGS,
-                         IDD_SPRITE_DIALOGUE_SETTINGS, IDD_TEXT})
+    for (int dialogId : {IDD_SCALARS, IDD_STRINGS, IDD_EDITINIVALUE, IDD_NEWLABEL, IDD_EDITORDIGEST2,
+                         IDD_BATTLE_SETTINGS, IDD_CLASSES_SETTINGS, IDD_ENEMY_SETTINGS, IDD_MAGIC_SETTINGS,
+                         IDD_TEXT_SETTINGS, IDD_SPRITE_DIALOGUE_SETTINGS, IDD_TEXT})
         EXPECT_NE(std::find(covered.begin(), covered.end(), dialogId), covered.end()) << dialogId;
 
     // F1 on each of them opens its article beside the program.
