@@ -119,10 +119,9 @@ void CEditorDigestDlg::AttachControls()
 {
     m_explain.Attach(*this, IDC_STATIC2);
     m_reorder.Attach(*this, IDC_STATIC1);
-    const std::pair<CClearButton*, int> buttons[] = {{&m_up, IDC_ED_BTN_UP},    {&m_down, IDC_ED_BTN_DOWN},
-                                                     {&m_builtins, IDC_BUTTON1}, {&m_ok, IDOK},
-                                                     {&m_cancel, IDCANCEL},      {&m_help, IDHELPBOOK},
-                                                     {&m_close, IDCANCEL2}};
+    const std::pair<CClearButton*, int> buttons[] = {
+        {&m_up, IDC_ED_BTN_UP}, {&m_down, IDC_ED_BTN_DOWN}, {&m_builtins, IDC_BUTTON1}, {&m_ok, IDOK},
+        {&m_cancel, IDCANCEL},  {&m_help, IDHELPBOOK},      {&m_close, IDCANCEL2}};
     for (const auto& [button, id] : buttons)
         button->Attach(*this, id);
 }
@@ -135,7 +134,10 @@ void CEditorDigestDlg::AppendRow(std::size_t choice)
     RefreshRow(row);
 }
 
-void CEditorDigestDlg::RefreshRow(int row) { m_list.Refresh(row); }
+void CEditorDigestDlg::RefreshRow(int row)
+{
+    m_list.Refresh(row);
+}
 
 void CEditorDigestDlg::SizeColumns(std::initializer_list<int> columns)
 {
@@ -145,7 +147,10 @@ void CEditorDigestDlg::SizeColumns(std::initializer_list<int> columns)
         Ui::AutoSizeColumn(list, c, &bold);
 }
 
-void CEditorDigestDlg::OnPaint(Gui::Canvas& canvas) { m_title.Paint(canvas); }
+void CEditorDigestDlg::OnPaint(Gui::Canvas& canvas)
+{
+    m_title.Paint(canvas);
+}
 
 void CEditorDigestDlg::OnListClick()
 {

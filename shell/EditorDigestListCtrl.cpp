@@ -24,8 +24,14 @@ std::uint32_t Ref(const QColor& c)
            (static_cast<std::uint32_t>(c.blue()) << 16);
 }
 
-std::uint32_t WindowColour() { return Ref(QApplication::palette().color(QPalette::Active, QPalette::Base)); }
-std::uint32_t WindowTextColour() { return Ref(QApplication::palette().color(QPalette::Active, QPalette::Text)); }
+std::uint32_t WindowColour()
+{
+    return Ref(QApplication::palette().color(QPalette::Active, QPalette::Base));
+}
+std::uint32_t WindowTextColour()
+{
+    return Ref(QApplication::palette().color(QPalette::Active, QPalette::Text));
+}
 
 constexpr std::uint32_t kShadow = 0x404040;
 
@@ -55,7 +61,10 @@ void CEditorDigestListCtrl::Attach(Gui::Dialog& dialog, int id, const CVarnholdP
     });
 }
 
-Gui::ListView CEditorDigestListCtrl::List() const { return m_dialog->Get<Gui::ListView>(m_id); }
+Gui::ListView CEditorDigestListCtrl::List() const
+{
+    return m_dialog->Get<Gui::ListView>(m_id);
+}
 
 void CEditorDigestListCtrl::SetFont(const QFont& font)
 {
@@ -98,12 +107,8 @@ CEditorDigestListCtrl::RowModel CEditorDigestListCtrl::Row(int item) const
         return model;
     const Editors2::sEditorInfo& s = choice.sources[choice.selected];
     model.label = Editors2::GetSourceLabel(s.modulepath, m_project ? m_project->ProjectPath : std::string());
-    model.texts = {s.name,
-                   Editors2::GetStatusText(s.flag),
-                   s.displayname,
-                   model.label,
-                   Paths::GetFileName(s.modulepath),
-                   Paths::GetDirectory(s.modulepath)};
+    model.texts = {s.name,      Editors2::GetStatusText(s.flag),  s.displayname,
+                   model.label, Paths::GetFileName(s.modulepath), Paths::GetDirectory(s.modulepath)};
     model.colour = ColourOf(model.label);
     model.shadow = model.label != "Built-in";
     model.boldSource = choice.sources.size() > 1;

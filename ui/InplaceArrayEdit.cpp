@@ -63,7 +63,10 @@ CInplaceArrayEdit::CInplaceArrayEdit(QWidget* parent)
     });
 }
 
-Gui::ListView CInplaceArrayEdit::List() { return Get<Gui::ListView>(IDC_LIST1); }
+Gui::ListView CInplaceArrayEdit::List()
+{
+    return Get<Gui::ListView>(IDC_LIST1);
+}
 
 bool CInplaceArrayEdit::OnInitDialog()
 {
@@ -158,7 +161,10 @@ void CInplaceArrayEdit::InsertElement(int position)
     EditElement(row);
 }
 
-void CInplaceArrayEdit::OnAppend() { InsertElement(List().GetItemCount()); }
+void CInplaceArrayEdit::OnAppend()
+{
+    InsertElement(List().GetItemCount());
+}
 
 void CInplaceArrayEdit::OnInsert()
 {

@@ -12,7 +12,10 @@ CInplaceCheck::CInplaceCheck(int templateId, QWidget* parent)
     On(IDC_INLINEBOOL_CHECK, BN_KILLFOCUS, [this] { OnBoxKillFocus(); });
 }
 
-Gui::Button CInplaceCheck::Box() { return Get<Gui::Button>(IDC_INLINEBOOL_CHECK); }
+Gui::Button CInplaceCheck::Box()
+{
+    return Get<Gui::Button>(IDC_INLINEBOOL_CHECK);
+}
 
 bool CInplaceCheck::OnInitDialog()
 {
@@ -67,7 +70,10 @@ void CInplaceCheck::OnSize(int cx, int cy)
         box->resize(cx, cy);
 }
 
-void CInplaceCheck::OnSetFocus(QWidget*) { Box().SetFocus(); }
+void CInplaceCheck::OnSetFocus(QWidget*)
+{
+    Box().SetFocus();
+}
 
 void CInplaceCheck::OnBoxKillFocus()
 {

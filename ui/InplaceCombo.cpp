@@ -17,7 +17,10 @@ CInplaceCombo::CInplaceCombo(QWidget* parent) : Gui::Dialog(IDD_INPLACE_COMBO, p
     On(IDC_COMBO, CBN_KILLFOCUS, [this] { OnComboKillFocus(); });
 }
 
-Gui::ComboBox CInplaceCombo::Combo() { return Get<Gui::ComboBox>(IDC_COMBO); }
+Gui::ComboBox CInplaceCombo::Combo()
+{
+    return Get<Gui::ComboBox>(IDC_COMBO);
+}
 
 bool CInplaceCombo::OnInitDialog()
 {
@@ -70,7 +73,10 @@ void CInplaceCombo::OnSize(int cx, int cy)
         combo->resize(cx, cy);
 }
 
-void CInplaceCombo::OnSetFocus(QWidget*) { Combo().SetFocus(); }
+void CInplaceCombo::OnSetFocus(QWidget*)
+{
+    Combo().SetFocus();
+}
 
 void CInplaceCombo::OnComboKillFocus()
 {

@@ -11,7 +11,10 @@ CInplaceEdit::CInplaceEdit(QWidget* parent) : Gui::Dialog(IDD_INPLACE_EDIT, pare
     On(IDC_INPLACE_EDITBOX, EN_KILLFOCUS, [this] { OnEditKillFocus(); });
 }
 
-Gui::Edit CInplaceEdit::EditBox() { return Get<Gui::Edit>(IDC_INPLACE_EDITBOX); }
+Gui::Edit CInplaceEdit::EditBox()
+{
+    return Get<Gui::Edit>(IDC_INPLACE_EDITBOX);
+}
 
 std::string CInplaceEdit::GetText() const
 {
@@ -66,7 +69,10 @@ void CInplaceEdit::OnSize(int cx, int cy)
         edit->resize(cx, cy);
 }
 
-void CInplaceEdit::OnSetFocus(QWidget*) { EditBox().SetFocus(); }
+void CInplaceEdit::OnSetFocus(QWidget*)
+{
+    EditBox().SetFocus();
+}
 
 // Focus moving to the popup or its own edit is no loss; anywhere else commits once (unless the
 // user cancelled) and hides.

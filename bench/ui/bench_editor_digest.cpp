@@ -67,7 +67,8 @@ void BM_EditorDigestStart(benchmark::State& state)
         std::string reply = "getalleditors\tEC0x0:";
         for (int e = 0; e < 2; ++e) {
             const std::string name = m == 0 && e == 0 ? "armor" : "ed" + std::to_string(m) + std::to_string(e);
-            reply += (e ? "\\n" : "") + std::string("t|") + name + "|Editor " + name + "|" + module.string() + "|About it";
+            reply +=
+                (e ? "\\n" : "") + std::string("t|") + name + "|Editor " + name + "|" + module.string() + "|About it";
             if (name != "armor")
                 current.push_back({true, name, "Editor " + name, module.string(), "About it"});
         }

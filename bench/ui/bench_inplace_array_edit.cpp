@@ -3,6 +3,7 @@
 // again. The goal is under 20 ms.
 #include "ui/InplaceArrayEdit.h"
 
+#include "core/type_support.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/scripted_ui.h"
 #include "res/resource_subeditors.h"
@@ -14,8 +15,6 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "core/type_support.h"
 
 namespace {
 

@@ -19,8 +19,7 @@ class RowDelegate : public QStyledItemDelegate {
 public:
     RowDelegate(QTreeWidget* tree, Painter paint, Measure measure)
         : QStyledItemDelegate(tree), tree_(tree), paint_(std::move(paint)), measure_(std::move(measure))
-    {
-    }
+    {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {

@@ -53,7 +53,10 @@ QString ShotPath(const std::string& name)
     return dir + QLatin1Char('/') + QString::fromStdString(name) + QStringLiteral(".png");
 }
 
-std::vector<sEditorInfo> Builtins() { return Editors2::GetBuiltinEditorInfos(); }
+std::vector<sEditorInfo> Builtins()
+{
+    return Editors2::GetBuiltinEditorInfos();
+}
 
 class EditorDigest : public ::testing::Test {
 protected:
@@ -197,7 +200,9 @@ TEST_F(EditorDigest, RowsSourcesOrderAndWhatOkHandsBack)
              EXPECT_EQ(d.ListCtrl().List().GetItemCount(), 14);
              Gui::UserInput::Click(d, IDOK);
          },
-         IDOK, [](const std::vector<sEditorInfo>& out) { EXPECT_EQ(out, Builtins()); }, {}},
+         IDOK,
+         [](const std::vector<sEditorInfo>& out) { EXPECT_EQ(out, Builtins()); },
+         {}},
         {"a module found only under another path starts on its placeholder",
          [](EditorDigest& t) {
              t.Module("moved.so", {Record("t", "moved", t.P("moved.so"), "Moved")});
@@ -216,7 +221,8 @@ TEST_F(EditorDigest, RowsSourcesOrderAndWhatOkHandsBack)
              p.AnswerMessageBox(IDOK);
              Gui::UserInput::Click(d, IDOK);
          },
-         IDOK, [](const std::vector<sEditorInfo>& out) { EXPECT_EQ(out, Builtins()); },
+         IDOK,
+         [](const std::vector<sEditorInfo>& out) { EXPECT_EQ(out, Builtins()); },
          {"1 editor(s) will be removed the list.\nDo you wish to continue?"}},
         {"a module and a built-in of one name: one row, two sources, a drop-down to choose",
          [](EditorDigest& t) {
@@ -243,7 +249,8 @@ TEST_F(EditorDigest, RowsSourcesOrderAndWhatOkHandsBack)
              EXPECT_EQ(box.GetCurSel(), 0);
              EXPECT_GE(box.GetDroppedWidth(), 16);
              EXPECT_EQ(box.GetItemHeight(),
-                       d.Units().ToPixels(0, 0, 0, QFontMetrics(d.BoldFont()).horizontalAdvance(QStringLiteral("Iy")) + 1)
+                       d.Units()
+                           .ToPixels(0, 0, 0, QFontMetrics(d.BoldFont()).horizontalAdvance(QStringLiteral("Iy")) + 1)
                            .height());
              box.ShowDropDown(true);
              Settle();
@@ -311,9 +318,9 @@ TEST_F(EditorDigest, RowsSourcesOrderAndWhatOkHandsBack)
          {}},
         {"Select Only Builtins, then OK asks once with the count; declining keeps every selection",
          [](EditorDigest& t) {
-             t.Module("m.so", {Record("t", "extra", t.P("m.so"), "Extra"),
-                               Record("t", "armor", t.P("m.so"), "Module Armor"),
-                               Record("t", "more", t.P("m.so"), "More")});
+             t.Module("m.so",
+                      {Record("t", "extra", t.P("m.so"), "Extra"), Record("t", "armor", t.P("m.so"), "Module Armor"),
+                       Record("t", "more", t.P("m.so"), "More")});
              auto current = Builtins();
              current[0] = {true, "armor", "Module Armor", t.P("m.so"), "Description"};
              current.push_back({true, "extra", "Extra", t.P("m.so"), "Description"});
@@ -341,7 +348,8 @@ TEST_F(EditorDigest, RowsSourcesOrderAndWhatOkHandsBack)
              EXPECT_EQ(after, before);
              Gui::UserInput::Click(d, IDCANCEL);
          },
-         IDCANCEL, [](const std::vector<sEditorInfo>& out) { EXPECT_EQ(out.size(), 16u) << "Cancel leaves the list"; },
+         IDCANCEL,
+         [](const std::vector<sEditorInfo>& out) { EXPECT_EQ(out.size(), 16u) << "Cancel leaves the list"; },
          {"2 editor(s) will be removed the list.\nDo you wish to continue?"}},
     };
     for (const Case& c : cases) {

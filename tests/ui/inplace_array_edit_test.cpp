@@ -124,7 +124,9 @@ TEST_F(ArrayEdit, EdgeCasesOfTheThreeTypes)
     const std::string refusedPrefixless = HexMessage("0A");
     ::testing::internal::GetCapturedStderr();
     const std::vector<Case> cases = {
-        {"a byte in lower case, then OK", "byte[]", "byte[]{ 0x0A 0xFF }",
+        {"a byte in lower case, then OK",
+         "byte[]",
+         "byte[]{ 0x0A 0xFF }",
          [](CInplaceArrayEdit& a, Gui::QueuedPrompts&) {
              EXPECT_EQ(a.GetWindowText(), "Edit Things");
              EXPECT_EQ(Column(a, 1), (std::vector<std::string>{"0x0A", "0xFF"}));
@@ -133,8 +135,12 @@ TEST_F(ArrayEdit, EdgeCasesOfTheThreeTypes)
              EXPECT_EQ(Column(a, 1), (std::vector<std::string>{"0x0a", "0xFF"}));
              Click(a, IDOK);
          },
-         IDOK, bytes, {}},
-        {"a byte past 0xFF", "byte[]", "byte[]{ 0x0A 0xFF }",
+         IDOK,
+         bytes,
+         {}},
+        {"a byte past 0xFF",
+         "byte[]",
+         "byte[]{ 0x0A 0xFF }",
          [](CInplaceArrayEdit& a, Gui::QueuedPrompts& p) {
              p.AnswerMessageBox(IDOK);
              DoubleClickRow(a, 0);
@@ -142,8 +148,12 @@ TEST_F(ArrayEdit, EdgeCasesOfTheThreeTypes)
              EXPECT_EQ(Column(a, 1), (std::vector<std::string>{"0x0A", "0xFF"}));
              Click(a, IDCANCEL);
          },
-         IDCANCEL, bytes, {HexMessage("0x100")}},
-        {"a byte without its prefix", "byte[]", "byte[]{ 0x0A 0xFF }",
+         IDCANCEL,
+         bytes,
+         {HexMessage("0x100")}},
+        {"a byte without its prefix",
+         "byte[]",
+         "byte[]{ 0x0A 0xFF }",
          [](CInplaceArrayEdit& a, Gui::QueuedPrompts& p) {
              p.AnswerMessageBox(IDOK);
              DoubleClickRow(a, 1);
@@ -151,8 +161,12 @@ TEST_F(ArrayEdit, EdgeCasesOfTheThreeTypes)
              EXPECT_EQ(Column(a, 1), (std::vector<std::string>{"0x0A", "0xFF"}));
              Click(a, IDCANCEL);
          },
-         IDCANCEL, bytes, {refusedPrefixless}},
-        {"a blank typed", "str[]", "str[]{ one two }",
+         IDCANCEL,
+         bytes,
+         {refusedPrefixless}},
+        {"a blank typed",
+         "str[]",
+         "str[]{ one two }",
          [](CInplaceArrayEdit& a, Gui::QueuedPrompts& p) {
              p.AnswerMessageBox(IDOK);
              a.EditElement(1);
@@ -160,16 +174,24 @@ TEST_F(ArrayEdit, EdgeCasesOfTheThreeTypes)
              EXPECT_EQ(Column(a, 1), (std::vector<std::string>{"one", "two"}));
              Click(a, IDOK);
          },
-         IDOK, "str[]{ one two }", {"Blank entries are not allowed."}},
-        {"blank rows at OK", "str[]", "str[]{ one two three }",
+         IDOK,
+         "str[]{ one two }",
+         {"Blank entries are not allowed."}},
+        {"blank rows at OK",
+         "str[]",
+         "str[]{ one two three }",
          [](CInplaceArrayEdit& a, Gui::QueuedPrompts& p) {
              p.AnswerMessageBox(IDOK);
              a.List().SetItemText(0, 1, "");
              a.List().SetItemText(2, 1, "");
              Click(a, IDOK);
          },
-         IDOK, "str[]{ two }", {"Removed 2 blank entries."}},
-        {"Ins without a mark appends", "str[]", "str[]{ A B }",
+         IDOK,
+         "str[]{ two }",
+         {"Removed 2 blank entries."}},
+        {"Ins without a mark appends",
+         "str[]",
+         "str[]{ A B }",
          [](CInplaceArrayEdit& a, Gui::QueuedPrompts&) {
              ASSERT_EQ(a.List().GetSelectionMark(), -1);
              Click(a, IDC_BUTTON1);
@@ -189,8 +211,12 @@ TEST_F(ArrayEdit, EdgeCasesOfTheThreeTypes)
              EXPECT_EQ(Column(a, 0), (std::vector<std::string>{"1", "2", "3", "4"}));
              Click(a, IDOK);
          },
-         IDOK, "str[]{ First A B NewItem }", {}},
-        {"Del of the last row, then with nothing selected", "bool[]", "bool[]{ true false true }",
+         IDOK,
+         "str[]{ First A B NewItem }",
+         {}},
+        {"Del of the last row, then with nothing selected",
+         "bool[]",
+         "bool[]{ true false true }",
          [](CInplaceArrayEdit& a, Gui::QueuedPrompts& p) {
              Gui::ListView list = a.List();
              list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
@@ -205,8 +231,12 @@ TEST_F(ArrayEdit, EdgeCasesOfTheThreeTypes)
              EXPECT_EQ(Column(a, 0), (std::vector<std::string>{"1", "2"}));
              Click(a, IDOK);
          },
-         IDOK, "bool[]{ true false }", {"Please select an item to remove."}},
-        {"a bool ticked", "bool[]", "bool[]{ true false }",
+         IDOK,
+         "bool[]{ true false }",
+         {"Please select an item to remove."}},
+        {"a bool ticked",
+         "bool[]",
+         "bool[]{ true false }",
          [](CInplaceArrayEdit& a, Gui::QueuedPrompts&) {
              DoubleClickRow(a, 1);
              ASSERT_TRUE(a.m_check.Window()->isVisible());
@@ -216,8 +246,12 @@ TEST_F(ArrayEdit, EdgeCasesOfTheThreeTypes)
              PressEnter(a.m_check);
              Click(a, IDOK);
          },
-         IDOK, "bool[]{ true true }", {}},
-        {"an empty str[] and App", "str[]", "str[]{  }",
+         IDOK,
+         "bool[]{ true true }",
+         {}},
+        {"an empty str[] and App",
+         "str[]",
+         "str[]{  }",
          [](CInplaceArrayEdit& a, Gui::QueuedPrompts&) {
              EXPECT_EQ(a.List().GetItemCount(), 0);
              Click(a, IDC_BUTTON3);
@@ -226,7 +260,9 @@ TEST_F(ArrayEdit, EdgeCasesOfTheThreeTypes)
              EXPECT_EQ(Column(a, 1), std::vector<std::string>{"NewItem"});
              Click(a, IDOK);
          },
-         IDOK, "str[]{ NewItem }", {}},
+         IDOK,
+         "str[]{ NewItem }",
+         {}},
         {"an array text of another type", "byte[]", "bool[]{ true }", nullptr, IDABORT, "bool[]{ true }", {}},
     };
     for (const Case& c : cases) {
@@ -235,8 +271,9 @@ TEST_F(ArrayEdit, EdgeCasesOfTheThreeTypes)
         if (c.result == IDABORT)
             scripted.Prompts().AnswerMessageBox(IDOK);
         ::testing::internal::CaptureStderr(); // the parsers' error lines
-        const Run run = Start(c.type, c.text, c.drive ? [&](CInplaceArrayEdit& a) { c.drive(a, scripted.Prompts()); }
-                                                      : std::function<void(CInplaceArrayEdit&)>());
+        const Run run = Start(c.type, c.text,
+                              c.drive ? [&](CInplaceArrayEdit& a) { c.drive(a, scripted.Prompts()); }
+                                      : std::function<void(CInplaceArrayEdit&)>());
         ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(run.result, c.result);
         EXPECT_EQ(run.text, c.after);

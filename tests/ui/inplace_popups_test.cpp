@@ -34,15 +34,16 @@ constexpr int kHost = 100;
 constexpr int kList = 10;
 constexpr int kButton = 20;
 
-const char* kScript = "// the popups' host\n"
-                      "100 DIALOGEX 0, 0, 240, 120\n"
-                      "STYLE DS_SETFONT | WS_POPUP | WS_CAPTION\n"
-                      "CAPTION \"Host\"\n"
-                      "FONT 8, \"MS Shell Dlg\"\n"
-                      "BEGIN\n"
-                      "    CONTROL \"\",10,\"SysListView32\",LVS_REPORT | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP,4,4,200,90\n"
-                      "    PUSHBUTTON \"Elsewhere\",20,4,100,60,14\n"
-                      "END\n";
+const char* kScript =
+    "// the popups' host\n"
+    "100 DIALOGEX 0, 0, 240, 120\n"
+    "STYLE DS_SETFONT | WS_POPUP | WS_CAPTION\n"
+    "CAPTION \"Host\"\n"
+    "FONT 8, \"MS Shell Dlg\"\n"
+    "BEGIN\n"
+    "    CONTROL \"\",10,\"SysListView32\",LVS_REPORT | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP,4,4,200,90\n"
+    "    PUSHBUTTON \"Elsewhere\",20,4,100,60,14\n"
+    "END\n";
 
 void Shoot(QWidget* w, const std::string& name)
 {
@@ -85,7 +86,10 @@ public:
     }
 
     Gui::ListView List() { return host.Get<Gui::ListView>(kList); }
-    QRect Cell(int item, int sub) { return InplacePopup::CellOnScreen(host.Item(kList), List().GetSubItemRect(item, sub)); }
+    QRect Cell(int item, int sub)
+    {
+        return InplacePopup::CellOnScreen(host.Item(kList), List().GetSubItemRect(item, sub));
+    }
     // The window system gives a clicked control the focus on the press.
     void ClickElsewhere()
     {
@@ -124,11 +128,26 @@ struct Step {
 std::vector<Step> Steps()
 {
     return {
-        {"Enter then the focus loss", [](Popups& t, Gui::Dialog& p) { PressEnter(p); t.FocusElsewhere(); }, 1, false},
-        {"Escape then the focus loss", [](Popups& t, Gui::Dialog& p) { PressEscape(p); t.FocusElsewhere(); }, 0, false},
+        {"Enter then the focus loss",
+         [](Popups& t, Gui::Dialog& p) {
+             PressEnter(p);
+             t.FocusElsewhere();
+         },
+         1, false},
+        {"Escape then the focus loss",
+         [](Popups& t, Gui::Dialog& p) {
+             PressEscape(p);
+             t.FocusElsewhere();
+         },
+         0, false},
         {"a click elsewhere", [](Popups& t, Gui::Dialog&) { t.ClickElsewhere(); }, 1, false},
         {"the window loses activation", [](Popups& t, Gui::Dialog&) { t.LoseActivation(); }, 1, false},
-        {"the focus to the popup itself", [](Popups&, Gui::Dialog& p) { p.Window()->setFocus(Qt::OtherFocusReason); Settle(); }, 0, true},
+        {"the focus to the popup itself",
+         [](Popups&, Gui::Dialog& p) {
+             p.Window()->setFocus(Qt::OtherFocusReason);
+             Settle();
+         },
+         0, true},
     };
 }
 
@@ -138,7 +157,10 @@ TEST_F(Popups, TheEditCommitsOnceForEnterOrAFocusLossAndNeverAfterEscape)
     ASSERT_TRUE(edit.CreateOver(host.Item(kList)));
     std::vector<std::string> got;
     bool answer = true;
-    edit.m_commit = [&](const std::string& text) { got.push_back(text); return answer; };
+    edit.m_commit = [&](const std::string& text) {
+        got.push_back(text);
+        return answer;
+    };
     for (const Step& step : Steps()) {
         SCOPED_TRACE(step.name);
         got.clear();
@@ -264,7 +286,10 @@ TEST_F(Popups, TheCheckCommitsOnceAndItsAutoTextFollowsTheClicks)
     CInplaceCheck check(IDD_INLINEBOOL);
     ASSERT_TRUE(check.CreateOver(host.Item(kList)));
     std::vector<bool> got;
-    check.m_commit = [&](bool checked) { got.push_back(checked); return true; };
+    check.m_commit = [&](bool checked) {
+        got.push_back(checked);
+        return true;
+    };
     for (const Step& step : Steps()) {
         SCOPED_TRACE(step.name);
         got.clear();
