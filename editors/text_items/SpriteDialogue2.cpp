@@ -8,6 +8,7 @@
 #include "res/shared_resids.h"
 #include "ui/SpriteDialogueSettingsDlg.h"
 #include "ui/WaitingDlg.h"
+#include "ui/inplace_popup.h"
 #include "ui/ui_helpers.h"
 
 #include "core/error_lines.h"
@@ -139,6 +140,8 @@ void CSpriteDialogue2::SetupDialogLayout()
     m_title.startColour = 0;
     m_title.endColour = 0x4020FF;
     m_title.Init(window);
+    m_combo.CreateOver(Item(IDC_LIST_TALKELEMENTS));
+    m_edit.CreateOver(Item(IDC_LIST_TALKELEMENTS));
     auto combo = Get<Gui::ComboBox>(IDC_COMBO_TALKROUTINETYPE);
     auto message = Get<Gui::Static>(IDC_STATIC1);
     QRect at = message.WindowRect();
@@ -178,7 +181,7 @@ void CSpriteDialogue2::OnPaint(Gui::Canvas& canvas)
 void CSpriteDialogue2::OnSelchangeSprite()
 {
     try {
-        CancelPopup();
+        CancelPopups();
         m_model->SelectSprite(Get<Gui::ListBox>(IDC_LIST).GetCurSel());
         ShowSprite();
     } catch (const std::exception& e) {
@@ -192,7 +195,7 @@ void CSpriteDialogue2::OnSelchangeRoutine()
 {
     // A routine whose rows cannot be read ends the editor as a sprite switch does.
     try {
-        CancelPopup();
+        CancelPopups();
         m_model->SelectRoutine(Get<Gui::ComboBox>(IDC_COMBO_TALKROUTINETYPE).GetCurSel());
         FillRows();
     } catch (const std::exception& e) {
@@ -265,33 +268,35 @@ void CSpriteDialogue2::EditElementValue(int row)
     if (kind == ElementEdit::None)
         return;
     auto list = Get<Gui::ListView>(IDC_LIST_TALKELEMENTS);
-    Popup popup;
-    popup.open = true;
-    popup.row = row;
-    popup.kind = kind;
-    const QRect cell = list.GetSubItemRect(row, ValueColumn);
-    QWidget* viewport = Item(IDC_LIST_TALKELEMENTS);
-    popup.cell = QRect(viewport->mapToGlobal(cell.topLeft()), cell.size());
     const int value = m_model->Rows()[static_cast<std::size_t>(row)].value;
     if (kind == ElementEdit::Choices) {
-        popup.choices = m_model->Choices(row);
-        for (std::size_t i = 0; i < popup.choices.size() && popup.selected < 0; ++i)
-            if (popup.choices[i].value == value)
-                popup.selected = static_cast<int>(i);
-        if (popup.selected < 0 && !popup.choices.empty())
-            popup.selected = 0;
-        popup.commitChoice = [this, row](int index, int data) {
-            m_model->CommitChoice(row, m_popup.choices.at(static_cast<std::size_t>(index)).name, data);
+        auto choices = m_model->Choices(row);
+        Ui::BeginInplaceCombo(list, row, ValueColumn, m_combo, [this, row](int index, Gui::ItemData data) {
+            if (index < 0)
+                return false;
+            m_model->CommitChoice(row, m_combo.Combo().GetLBText(index), static_cast<int>(data));
             FillRow(row);
-        };
-    } else {
-        popup.text = m_model->Rows()[static_cast<std::size_t>(row)].text;
-        popup.commitText = [this, row](const std::string& text) {
-            m_model->CommitNumber(row, text);
-            FillRow(row);
-        };
+            return true;
+        });
+        auto combo = m_combo.Combo();
+        Ui::LoadCombo(combo, choices);
+        int selected = -1;
+        for (std::size_t i = 0; i < choices.size() && selected < 0; ++i)
+            if (choices[i].value == value)
+                selected = static_cast<int>(i);
+        if (selected < 0 && !choices.empty())
+            selected = 0;
+        combo.SetCurSel(selected);
+        return;
     }
-    m_popup = std::move(popup);
+    m_edit.m_commit = [this, row](const std::string& text) {
+        const bool read = m_model->CommitNumber(row, text);
+        FillRow(row);
+        return read;
+    };
+    const QRect cell = list.GetSubItemRect(row, ValueColumn);
+    m_edit.BeginEdit(InplacePopup::CellOnScreen(list.Widget(), cell),
+                     m_model->Rows()[static_cast<std::size_t>(row)].text);
 }
 
 void CSpriteDialogue2::EditElementComment(int row)
@@ -299,16 +304,11 @@ void CSpriteDialogue2::EditElementComment(int row)
     if (m_model->Rows().at(static_cast<std::size_t>(row)).value == -1)
         return;
     auto list = Get<Gui::ListView>(IDC_LIST_TALKELEMENTS);
-    Popup popup;
-    popup.open = true;
-    popup.row = row;
-    const QRect cell = list.GetSubItemRect(row, DescColumn);
-    popup.cell = QRect(Item(IDC_LIST_TALKELEMENTS)->mapToGlobal(cell.topLeft()), cell.size());
-    popup.text = m_model->Rows()[static_cast<std::size_t>(row)].desc;
-    popup.commitText = [this, row](const std::string& text) {
+    m_edit.m_commit = [this, row](const std::string& text) {
         try {
             m_model->CommitDescription(row, text);
             FillRow(row);
+            return true;
         } catch (const std::exception& e) {
             TV_ERROR("CSpriteDialogue2::EditElementComment", std::string("EditElementComment caught an exception: ") +
                                                                  e.what() + ".\n\tthe edit will be ignored.");
@@ -316,33 +316,20 @@ void CSpriteDialogue2::EditElementComment(int row)
             TV_ERROR("CSpriteDialogue2::EditElementComment",
                      "EditElementComment caught an unknown exception:\n\tthe edit will be ignored.");
         }
+        return false;
     };
-    m_popup = std::move(popup);
+    const QRect cell = list.GetSubItemRect(row, DescColumn);
+    m_edit.BeginEdit(InplacePopup::CellOnScreen(list.Widget(), cell),
+                     m_model->Rows()[static_cast<std::size_t>(row)].desc);
 }
 
-void CSpriteDialogue2::CommitPopupChoice(int index)
+void CSpriteDialogue2::CancelPopups()
 {
-    if (!m_popup.open || !m_popup.commitChoice || index < 0 ||
-        static_cast<std::size_t>(index) >= m_popup.choices.size())
-        return;
-    auto commit = m_popup.commitChoice;
-    const int data = m_popup.choices[static_cast<std::size_t>(index)].value;
-    commit(index, data);
-    m_popup = Popup{};
-}
-
-void CSpriteDialogue2::CommitPopupText(const std::string& text)
-{
-    if (!m_popup.open || !m_popup.commitText)
-        return;
-    auto commit = m_popup.commitText;
-    commit(text);
-    m_popup = Popup{};
-}
-
-void CSpriteDialogue2::CancelPopup()
-{
-    m_popup = Popup{};
+    // A popup left open would commit into rows that are about to be rebuilt.
+    if (m_combo.Window() && m_combo.Window()->isVisible())
+        m_combo.OnCancel();
+    if (m_edit.Window() && m_edit.Window()->isVisible())
+        m_edit.OnCancel();
 }
 
 void CSpriteDialogue2::OnSettings()

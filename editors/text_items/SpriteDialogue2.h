@@ -6,8 +6,8 @@
 #include "editors/text_items/SpriteDialogueModel.h"
 #include "editors/text_items/TalkLabelSource.h"
 #include "ui/EditorWithBackground.h"
-
-#include <QRect>
+#include "ui/InplaceCombo.h"
+#include "ui/InplaceEdit.h"
 
 #include <functional>
 #include <memory>
@@ -35,23 +35,9 @@ public:
 
     CEntriesLoader* m_loader = nullptr; // borrowed from the launcher
 
-    // The popup over a row's cell: a choice list or a typed text. The in-place editors call the
-    // commit functions; until they show, a test does.
-    struct Popup {
-        bool open = false;
-        int row = -1;
-        ElementEdit kind = ElementEdit::None;
-        QRect cell; // screen coordinates
-        ITalkLabelSource::Entries choices;
-        int selected = -1;
-        std::string text;
-        std::function<void(int index, int data)> commitChoice;
-        std::function<void(const std::string& text)> commitText;
-    };
-    const Popup& CurrentPopup() const { return m_popup; }
-    void CommitPopupChoice(int index);
-    void CommitPopupText(const std::string& text);
-    void CancelPopup();
+    // The popups over a row's cell, created over the element list at start.
+    CInplaceCombo& InplaceCombo() { return m_combo; }
+    CInplaceEdit& InplaceEdit() { return m_edit; }
 
     SpriteDialogueModel* Model() { return m_model.get(); }
     // The assembly store a test may put in place of the real one before the start.
@@ -75,13 +61,15 @@ private:
     void FillRows();
     void FillRow(int row);
     void ShowMessage(const std::string& text);
+    void CancelPopups();
 
     std::string m_realDialoguePath;
     std::unique_ptr<Paths::FilePathRestorer> m_guard;
     std::unique_ptr<ITalkLabelSource> m_labels;
     std::unique_ptr<ITalkAsmStore> m_store;
     std::unique_ptr<SpriteDialogueModel> m_model;
-    Popup m_popup;
+    CInplaceCombo m_combo;
+    CInplaceEdit m_edit;
 };
 
 // Runs the editor over the project as the main dialog's launcher does, saving the project's

@@ -7,6 +7,7 @@
 #include "labels/EntriesLoader.h"
 #include "platform/ui/button.h"
 #include "platform/ui/combo_box.h"
+#include "platform/ui/edit.h"
 #include "platform/ui/list_box.h"
 #include "platform/ui/list_view.h"
 #include "platform/ui/static.h"
@@ -96,6 +97,17 @@ protected:
         info.subItem = column;
         d.Notify(info);
     }
+    static bool Shown(Gui::Dialog& popup) { return popup.Window() && popup.Window()->isVisible(); }
+    static void CommitText(CSpriteDialogue2& e, const std::string& text)
+    {
+        e.InplaceEdit().EditBox().SetText(text);
+        e.InplaceEdit().OnOK();
+    }
+    static void Choose(CSpriteDialogue2& e, int index)
+    {
+        e.InplaceCombo().Combo().SetCurSel(index);
+        e.InplaceCombo().OnOK();
+    }
     static void Shot(Gui::Dialog& d, const char* name)
     {
         const QString dir = QStringLiteral(TOLVANE_BINARY_DIR "/screenshots");
@@ -138,26 +150,27 @@ TEST_F(SpriteDialogueEditor, RomDemoEditsThroughThePopupsAndSaves)
                   EXPECT_EQ(combo.WindowRect().right(), e.Get<Gui::Button>(IDCANCEL).WindowRect().right());
 
                   ClickCell(d, 1, 0); // the type column opens nothing
-                  EXPECT_FALSE(e.CurrentPopup().open);
+                  EXPECT_FALSE(Shown(e.InplaceEdit()) || Shown(e.InplaceCombo()));
                   ClickCell(d, 1, 1);
-                  ASSERT_TRUE(e.CurrentPopup().open);
-                  EXPECT_EQ(e.CurrentPopup().kind, ElementEdit::AddressNumber);
-                  EXPECT_EQ(e.CurrentPopup().text, "$0c");
-                  e.CommitPopupText("$21");
+                  ASSERT_TRUE(Shown(e.InplaceEdit()));
+                  EXPECT_EQ(e.InplaceEdit().GetText(), "$0c");
+                  CommitText(e, "$21");
                   EXPECT_EQ(list.GetItemText(1, 1), "$21");
                   EXPECT_EQ(list.GetItemData(1), 0x21);
                   ClickCell(d, 1, 2);
-                  ASSERT_TRUE(e.CurrentPopup().open);
-                  e.CommitPopupText("How many");
+                  ASSERT_TRUE(Shown(e.InplaceEdit()));
+                  CommitText(e, "How many");
                   EXPECT_EQ(list.GetItemText(1, 2), "How many");
                   // The guard's fanfare plays; the choice list offers both words.
                   Select(d, IDC_LIST, SpriteOf(e, "Talk_Guard"));
                   EXPECT_EQ(list.GetItemText(2, 1), "7DE6: play");
                   ClickCell(d, 2, 1);
-                  ASSERT_EQ(e.CurrentPopup().kind, ElementEdit::Choices);
-                  ASSERT_EQ(e.CurrentPopup().choices.size(), 2u);
-                  EXPECT_EQ(e.CurrentPopup().selected, 0);
-                  e.CommitPopupChoice(1);
+                  ASSERT_TRUE(Shown(e.InplaceCombo()));
+                  auto choices = e.InplaceCombo().Combo();
+                  ASSERT_EQ(choices.GetCount(), 2);
+                  EXPECT_EQ(choices.GetCurSel(), 0);
+                  EXPECT_EQ(choices.GetLBText(1), "EAEA: don't play");
+                  Choose(e, 1);
                   EXPECT_EQ(list.GetItemText(2, 1), "EAEA: don't play");
                   Shot(d, "CSpriteDialogue2_rom.png");
                   Click(d, IDC_SAVE);
@@ -178,16 +191,39 @@ TEST_F(SpriteDialogueEditor, CancelAfterAChoiceLeavesRomAndIniByteIdentical)
     const std::string iniBefore = TestSupport::ReadText(project.DialoguePath);
     EXPECT_EQ(Run([&](CSpriteDialogue2& e, Gui::Dialog& d) {
                   Select(d, IDC_LIST, SpriteOf(e, "Talk_Smith"));
-                  ClickCell(d, 2, 1);
-                  e.CommitPopupChoice(0);
+                  ClickCell(d, 1, 1);
+                  CommitText(e, "99");
                   ClickCell(d, 0, 2);
-                  e.CommitPopupText("Changed");
+                  CommitText(e, "Changed");
                   Select(d, IDC_LIST, 0); // stores the smith into the image and the working copy
                   Click(d, IDCANCEL);
               }),
               IDCANCEL);
     EXPECT_EQ(WorkRom(), original);
     EXPECT_EQ(TestSupport::ReadText(project.DialoguePath), iniBefore);
+}
+
+TEST_F(SpriteDialogueEditor, APopupCancelledOrRefusedChangesNothing)
+{
+    Open();
+    EXPECT_EQ(Run([&](CSpriteDialogue2& e, Gui::Dialog& d) {
+                  Select(d, IDC_LIST, SpriteOf(e, "Talk_Guard"));
+                  auto list = e.Get<Gui::ListView>(IDC_LIST_TALKELEMENTS);
+                  ClickCell(d, 2, 1);
+                  e.InplaceCombo().Combo().SetCurSel(1);
+                  e.InplaceCombo().OnCancel();
+                  EXPECT_EQ(list.GetItemText(2, 1), "7DE6: play");
+                  Select(d, IDC_LIST, SpriteOf(e, "Talk_Smith"));
+                  ClickCell(d, 1, 1);
+                  CommitText(e, "many"); // not a number: ignored
+                  EXPECT_EQ(list.GetItemText(1, 1), "$0c");
+                  ClickCell(d, 2, 1); // an ignored fanfare is not edited
+                  EXPECT_FALSE(Shown(e.InplaceCombo()));
+                  ClickCell(d, 7, 1); // past the rows
+                  Click(d, IDOK);
+              }),
+              IDOK);
+    EXPECT_EQ(WorkRom(), original);
 }
 
 TEST_F(SpriteDialogueEditor, RoutineChangeIsSavedWithTheSprite)
@@ -263,9 +299,8 @@ TEST_F(SpriteDialogueEditor, TheSettingsButtonShowsTheSpriteAgainWithTheNewSetti
     ui.ui.Drive(IDD_SPRITE_DIALOGUE_SETTINGS, [](Gui::Dialog& d) { Click(d, IDOK); });
     EXPECT_EQ(Run([&](CSpriteDialogue2& e, Gui::Dialog& d) {
                   Select(d, IDC_LIST, SpriteOf(e, "Talk_Smith"));
-                  e.CommitPopupText("ignored without a popup");
                   ClickCell(d, 1, 1);
-                  e.CommitPopupText("7");
+                  CommitText(e, "7");
                   Click(d, IDC_SPRITE_DIALOGUE_SETTINGS);
                   // The edit was stored before the rows were read again.
                   EXPECT_EQ(e.Get<Gui::ListView>(IDC_LIST_TALKELEMENTS).GetItemText(1, 1), "$07");
