@@ -28,7 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <map>
 
 using Gui::UserInput::Click;
 using Gui::UserInput::Select;
@@ -307,6 +309,49 @@ TEST_F(SpriteDialogueEditor, TheSettingsButtonShowsTheSpriteAgainWithTheNewSetti
                   Click(d, IDCANCEL);
               }),
               IDCANCEL);
+}
+
+std::map<std::string, Bytes> FilesOf(const std::string& folder)
+{
+    std::map<std::string, Bytes> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[entry.path().string()] = TextFixture::ReadBytes(entry.path().string());
+    return files;
+}
+
+TEST_F(SpriteDialogueEditor, AMissingOrRefusedLibraryStopsTheStartAndChangesNoFile)
+{
+    struct Case {
+        const char* rule;
+        std::function<std::string(const std::string& folder)> library;
+    };
+    const Case cases[] = {
+        {"missing", [](const std::string& folder) { return folder + "/missing.so"; }},
+        {"refused",
+         [](const std::string& folder) {
+             std::filesystem::copy_file(TOLVANE_BINARY_DIR "/bin/tidewell.so", folder + "/tidewell.so");
+             return folder + "/tidewell.so";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        Open(true);
+        project.AsmDllPath = c.library(folder);
+        const auto before = FilesOf(folder);
+        Prompts().AnswerMessageBox(IDOK);
+        CEntriesLoader entries(&project);
+        {
+            CSpriteDialogue2 editor(&project);
+            editor.m_loader = &entries;
+            EXPECT_EQ(editor.DoModal(), IDABORT);
+        }
+        const auto texts = Prompts().MessageTexts();
+        ASSERT_FALSE(texts.empty());
+        EXPECT_TRUE(texts.back().starts_with("Failed to load game data:\n")) << texts.back();
+        EXPECT_EQ(FilesOf(folder), before);
+        std::filesystem::remove_all(folder);
+    }
 }
 
 TEST_F(SpriteDialogueEditor, AssemblyDemoShowsItsRoutines)
