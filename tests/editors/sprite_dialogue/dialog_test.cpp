@@ -298,14 +298,22 @@ TEST_F(SpriteDialogueEditor, WithoutTheSettingAnInvalidSpriteIsDisabledAndExplai
 TEST_F(SpriteDialogueEditor, TheSettingsButtonShowsTheSpriteAgainWithTheNewSettings)
 {
     Open();
-    ui.ui.Drive(IDD_SPRITE_DIALOGUE_SETTINGS, [](Gui::Dialog& d) { Click(d, IDOK); });
+    // The options dialog turns the dialogue texts into their labels.
+    ui.ui.Drive(IDD_SPRITE_DIALOGUE_SETTINGS, [](Gui::Dialog& d) {
+        Click(d, IDC_CHECK_SHOWACTUALTEXT);
+        Click(d, IDOK);
+    });
     EXPECT_EQ(Run([&](CSpriteDialogue2& e, Gui::Dialog& d) {
-                  Select(d, IDC_LIST, SpriteOf(e, "Talk_Smith"));
-                  ClickCell(d, 1, 1);
-                  CommitText(e, "7");
+                  auto list = e.Get<Gui::ListView>(IDC_LIST_TALKELEMENTS);
+                  Select(d, IDC_LIST, SpriteOf(e, "Talk_Guard"));
+                  const std::string text = list.GetItemText(1, 1);
+                  ClickCell(d, 2, 1);
+                  Choose(e, 1);
                   Click(d, IDC_SPRITE_DIALOGUE_SETTINGS);
-                  // The edit was stored before the rows were read again.
-                  EXPECT_EQ(e.Get<Gui::ListView>(IDC_LIST_TALKELEMENTS).GetItemText(1, 1), "$07");
+                  // The edit was stored before the rows were read again with the new options.
+                  EXPECT_EQ(list.GetItemText(2, 1), "EAEA: don't play");
+                  EXPECT_NE(list.GetItemText(1, 1), text);
+                  EXPECT_EQ(list.GetItemText(1, 1).substr(0, 4), text.substr(0, 4));
                   Click(d, IDCANCEL);
               }),
               IDCANCEL);
