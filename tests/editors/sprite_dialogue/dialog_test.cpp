@@ -362,6 +362,48 @@ TEST_F(SpriteDialogueEditor, AMissingOrRefusedLibraryStopsTheStartAndChangesNoFi
     }
 }
 
+TEST_F(SpriteDialogueEditor, TheStartRefusesWhatItCannotServe)
+{
+    struct Case {
+        const char* rule;
+        std::function<void(CVarnholdProject&)> change;
+        bool loader;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"another kind of project",
+         [](CVarnholdProject& p) {
+             p.ProjectTypeId = ProjectType::Unset;
+             p.ProjectTypeName = "zip";
+         },
+         true, "This editor doesn't support 'zip'."},
+        {"no entries loader", [](CVarnholdProject&) {}, false, "No entry loader was specified for this editor"},
+        {"no working copy of the dialogue ini", [](CVarnholdProject& p) { p.DialoguePath += ".gone"; }, true,
+         "Failed to load game data:\nA working copy of the dialogue INI "},
+    };
+    Open();
+    const std::string dialogue = project.DialoguePath;
+    const std::string iniBefore = TestSupport::ReadText(dialogue);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        c.change(project);
+        Prompts().AnswerMessageBox(IDOK);
+        CEntriesLoader entries(&project);
+        {
+            CSpriteDialogue2 editor(&project);
+            editor.m_loader = c.loader ? &entries : nullptr;
+            EXPECT_EQ(editor.DoModal(), IDABORT);
+        }
+        ASSERT_FALSE(Prompts().MessageTexts().empty());
+        EXPECT_TRUE(Prompts().MessageTexts().back().starts_with(c.text)) << Prompts().MessageTexts().back();
+        project.ProjectTypeId = ProjectType::Rom;
+        project.ProjectTypeName = "rom";
+        project.DialoguePath = dialogue;
+    }
+    EXPECT_EQ(WorkRom(), original);
+    EXPECT_EQ(TestSupport::ReadText(dialogue), iniBefore);
+}
+
 TEST_F(SpriteDialogueEditor, AssemblyDemoShowsItsRoutines)
 {
     Open(true);
