@@ -146,7 +146,6 @@ void CSpriteDialogue2::SetupDialogLayout()
     auto message = Get<Gui::Static>(IDC_STATIC1);
     QRect at = message.WindowRect();
     at.moveTopLeft(combo.WindowRect().topLeft());
-    at.setWidth(Get<Gui::Button>(IDCANCEL).WindowRect().right() - at.left() + 1);
     message.MoveWindow(at);
     OnSize(window->width(), window->height());
 }
@@ -171,6 +170,15 @@ void CSpriteDialogue2::OnSize(int, int)
     QRect r = combo.WindowRect();
     r.setRight(Get<Gui::Button>(IDCANCEL).WindowRect().right());
     combo.MoveWindow(r);
+    // The message lies where the combo does and takes its width, so a long reason is not cut.
+    if (Item(IDC_STATIC1)) {
+        auto message = Get<Gui::Static>(IDC_STATIC1);
+        QRect m = message.WindowRect();
+        if (m.topLeft() == r.topLeft()) {
+            m.setRight(r.right());
+            message.MoveWindow(m);
+        }
+    }
 }
 
 void CSpriteDialogue2::OnPaint(Gui::Canvas& canvas)
