@@ -4,6 +4,7 @@
 #include "editors/text_items/SpriteDialogue2.h"
 
 #include "core/ini_functions.h"
+#include "core/io_functions.h"
 #include "labels/EntriesLoader.h"
 #include "platform/ui/button.h"
 #include "platform/ui/combo_box.h"
@@ -404,7 +405,7 @@ TEST_F(SpriteDialogueEditor, TheStartRefusesWhatItCannotServe)
     EXPECT_EQ(TestSupport::ReadText(dialogue), iniBefore);
 }
 
-TEST_F(SpriteDialogueEditor, AssemblyDemoShowsItsRoutines)
+TEST_F(SpriteDialogueEditor, AssemblyDemoSavesSourcesThatBuildAsPredicted)
 {
     Open(true);
     EXPECT_EQ(Run([&](CSpriteDialogue2& e, Gui::Dialog& d) {
@@ -414,9 +415,21 @@ TEST_F(SpriteDialogueEditor, AssemblyDemoShowsItsRoutines)
                   ASSERT_EQ(list.GetItemCount(), 3);
                   EXPECT_EQ(list.GetItemText(2, 1), "7DE6: play");
                   Shot(d, "CSpriteDialogue2_asm.png");
-                  Click(d, IDCANCEL);
+                  Select(d, IDC_LIST, SpriteOf(e, "Talk_Smith"));
+                  ClickCell(d, 1, 1);
+                  CommitText(e, "0x2A");
+                  ClickCell(d, 1, 2);
+                  CommitText(e, "Coins");
+                  Click(d, IDOK);
               }),
-              IDCANCEL);
+              IDOK);
+    EXPECT_NE(TestSupport::ReadText(project.DialoguePath).find("elem1=hcbyte|0x03|-1|Coins"), std::string::npos);
+    const std::string asmFolder = folder + "/asm";
+    std::filesystem::remove(asmFolder + "/do1.nes");
+    ASSERT_EQ(Io::RunProgram(asmFolder, "build.sh", "ca65 ld65 do1.nes 262160", 120000), 0);
+    Bytes predicted = original;
+    predicted[kSmithCount] = 0x2A;
+    EXPECT_EQ(TextFixture::ReadBytes(asmFolder + "/do1.nes"), predicted);
 }
 
 } // namespace
