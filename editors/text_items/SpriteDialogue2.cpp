@@ -87,6 +87,11 @@ bool CSpriteDialogue2::OnInitDialog()
         return Ui::AbortInitDialog(*this, "This editor doesn't support '" + m_proj->ProjectTypeName + "'.");
     if (!m_loader)
         return Ui::AbortInitDialog(*this, "No entry loader was specified for this editor");
+    m_spriteList.Attach(*this, IDC_LIST);
+    m_elementList.Attach(*this, IDC_LIST_TALKELEMENTS);
+    m_routineCombo.Attach(*this, IDC_COMBO_TALKROUTINETYPE);
+    m_close.Attach(*this, IDCANCEL2);
+    m_help.Attach(*this, IDHELPBOOK);
     try {
         Gui::WaitCursor wait;
         // The editor never works on the real file: without a working copy it does not start.

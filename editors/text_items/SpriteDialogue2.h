@@ -5,7 +5,12 @@
 // for the editor's whole life: Save copies it back, closing without saving drops it.
 #include "editors/text_items/SpriteDialogueModel.h"
 #include "editors/text_items/TalkLabelSource.h"
+#include "ui/BorderedListBox.h"
+#include "ui/BorderedListCtrl.h"
+#include "ui/ClearComboBox.h"
+#include "ui/CloseButton.h"
 #include "ui/EditorWithBackground.h"
+#include "ui/HelpbookButton.h"
 #include "ui/InplaceCombo.h"
 #include "ui/InplaceEdit.h"
 
@@ -70,6 +75,11 @@ private:
     std::unique_ptr<SpriteDialogueModel> m_model;
     CInplaceCombo m_combo;
     CInplaceEdit m_edit;
+    CBorderedListBox m_spriteList;
+    CBorderedListCtrl m_elementList;
+    CClearComboBox m_routineCombo;
+    CCloseButton m_close;
+    CHelpbookButton m_help;
 };
 
 // Runs the editor over the project as the main dialog's launcher does, saving the project's
