@@ -111,7 +111,6 @@ TEST_F(SpriteDialogueAsm, ReadsEveryRoutineAndItsPointers)
 
 TEST_F(SpriteDialogueAsm, SavedSourcesBuildIntoThePredictedBytes)
 {
-    const auto before = Sources();
     int smith = -1, sprite = -1, sageAddress = -1, smithAddress = -1;
     {
         Paths::FilePathRestorer guard(project.DialoguePath);
@@ -150,7 +149,6 @@ TEST_F(SpriteDialogueAsm, SavedSourcesBuildIntoThePredictedBytes)
         if (built[i] != predicted[i])
             ADD_FAILURE() << "byte 0x" << std::hex << i << " is " << int(built[i]) << ", predicted "
                           << int(predicted[i]);
-    (void)before;
 }
 
 TEST_F(SpriteDialogueAsm, CancelLeavesEveryFileByteIdentical)
