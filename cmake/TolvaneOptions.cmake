@@ -2,7 +2,7 @@
 option(TOLVANE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(TOLVANE_FUZZ "Build the Qt-free libraries and the libFuzzer targets (clang only)" OFF)
 
-add_compile_options(-Wall -Wextra -Wpedantic -Wnon-virtual-dtor)
+add_compile_options(-Wall -Wextra -Wpedantic $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor>)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options(-Wshadow=local)
 endif()
