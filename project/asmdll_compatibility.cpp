@@ -124,7 +124,11 @@ pair_result<std::string> GetFileVersionText(const std::string& file)
 
 bool IsAsmDll(const std::string& library)
 {
-  LibraryHandle handle(library);
+  return IsAsmDll(LibraryHandle(library));
+}
+
+bool IsAsmDll(const LibraryHandle& handle)
+{
   return handle.IsLoaded() && handle.Symbol("asmff1_getasmtype") && handle.Symbol("asmff1_load") &&
          handle.Symbol("asmff1_save");
 }

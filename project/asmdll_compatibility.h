@@ -8,11 +8,13 @@
 #include <string>
 
 class CVarnholdProject;
+class LibraryHandle;
 
 pair_result<std::string> GetDllAsmType(const std::string& library);
 pair_result<std::string> GetFileVersionText(const std::string& file);
 // True when the library loads and has all three exports.
 bool IsAsmDll(const std::string& library);
+bool IsAsmDll(const LibraryHandle& library);
 
 std::string ReadAsmTypeVersion(const std::string& marker, const std::string& defaultValue);
 void WriteAsmTypeVersion(const std::string& marker, const std::string& version);

@@ -2,11 +2,10 @@
 
 #include "core/error_lines.h"
 #include "core/path_functions.h"
-#include "project/LibraryTrust.h"
 #include "shell/ActionLoop.h"
+#include "shell/PromptHandlers.h"
 #include "ui/imaging_helpers.h"
 
-#include "platform/ui/prompts.h"
 #include "platform/ui/string_table.h"
 
 #include <QApplication>
@@ -19,29 +18,6 @@
 namespace {
 
 constexpr long IDS_PROGRAMCAPTION = 225;
-
-// Asked once per library outside the program folder that a project wants loaded.
-bool ConfirmLibrary(const std::string& canonicalPath)
-{
-    const std::string text = "The project asks to load the library\n" + canonicalPath +
-                             "\nwhich is not in Tolvane's program folder. A library runs its code as soon as it is "
-                             "loaded.\n\nLoad this library? The answer is remembered.";
-    return Gui::Prompts::MessageBox(text, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
-}
-
-// The library answers go into the loop's settings copy for as long as it lives.
-struct TrustScope {
-    explicit TrustScope(AppSettings* settings)
-    {
-        LibraryTrust::SetSettings(settings);
-        LibraryTrust::SetConfirmation(ConfirmLibrary);
-    }
-    ~TrustScope()
-    {
-        LibraryTrust::SetConfirmation({});
-        LibraryTrust::SetSettings(nullptr);
-    }
-};
 
 } // namespace
 
@@ -68,7 +44,7 @@ bool CVarnholdApp::InitInstance()
         QApplication::setWindowIcon(QIcon(*LargeIcon()));
 
     AppSettings settings(Settings());
-    TrustScope trust(&settings);
+    PromptHandlers handlers(&settings);
     std::unique_ptr<IWelcomeStep> welcome = MakeWelcome(&settings);
     std::unique_ptr<IActionStep> generator = MakeGenerator(&settings);
 

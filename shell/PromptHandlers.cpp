@@ -1,0 +1,58 @@
+#include "shell/PromptHandlers.h"
+
+#include "platform/ui/prompts.h"
+#include "project/LibraryTrust.h"
+#include "project/asmdll_impl.h"
+#include "project/upgrade_prompt.h"
+#include "ui/AppSettings.h"
+
+#include <string>
+
+namespace {
+
+// Asked once per library outside the program folder that a project wants loaded.
+bool ConfirmLibrary(const std::string& canonicalPath)
+{
+    const std::string text = "The project asks to load the library\n" + canonicalPath +
+                             "\nwhich is not in Tolvane's program folder. A library runs its code as soon as it is "
+                             "loaded.\n\nLoad this library? The answer is remembered.";
+    return Gui::Prompts::MessageBox(text, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
+unsigned FlagsOf(UpgradePrompt::Kind kind)
+{
+    switch (kind) {
+    case UpgradePrompt::Kind::ErrorOkCancel: return MB_OKCANCEL | MB_ICONERROR | MB_DEFBUTTON2;
+    case UpgradePrompt::Kind::QuestionOkCancel: return MB_OKCANCEL | MB_ICONQUESTION;
+    case UpgradePrompt::Kind::Information: break;
+    }
+    return MB_OK;
+}
+
+bool AskUser(UpgradePrompt::Kind kind, const std::string& text)
+{
+    return Gui::Prompts::MessageBox(text, FlagsOf(kind)) == IDOK;
+}
+
+void ShowLibraryReport(const std::string& text)
+{
+    Gui::Prompts::MessageBox(text, MB_OK);
+}
+
+} // namespace
+
+PromptHandlers::PromptHandlers(AppSettings* settings)
+{
+    LibraryTrust::SetSettings(settings);
+    LibraryTrust::SetConfirmation(ConfirmLibrary);
+    UpgradePrompt::SetHandler(AskUser);
+    asmdll_impl::SetMessageHandler(ShowLibraryReport);
+}
+
+PromptHandlers::~PromptHandlers()
+{
+    asmdll_impl::SetMessageHandler({});
+    UpgradePrompt::SetHandler({});
+    LibraryTrust::SetConfirmation({});
+    LibraryTrust::SetSettings(nullptr);
+}
