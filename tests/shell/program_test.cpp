@@ -65,7 +65,7 @@ TEST(Program, StartsOffscreenReadsItsSettingsAndRunsTheLoopToItsEnd)
     EXPECT_EQ(ReadFile(settings), text) << "nothing is written without a choice in the welcome dialog";
 }
 
-TEST(Program, AProjectOnTheCommandLineGoesToTheGenerator)
+TEST(Program, AProjectOnTheCommandLineOpensInTheMainDialog)
 {
     const std::string folder = Os::TempFolder::CreateFolder("program");
     const std::string project = Paths::Combine({folder, "Demo.do1rom"});
@@ -76,12 +76,13 @@ TEST(Program, AProjectOnTheCommandLineGoesToTheGenerator)
     const ProgramRun run = Start(folder, {project});
     ASSERT_TRUE(run.result.started);
     EXPECT_EQ(run.result.exit_code, 0);
-    const std::string generatorLine = "Message box: Tolvane cannot perform the action 'open|" + project + "' yet";
-    const std::size_t g = run.out.find(generatorLine);
+    // The project file is too old to open as it is: the main dialog's load reports why, declined.
+    const std::string loadLine = "Message box: Unable to load the project " + project + " while upgrading the project:";
+    const std::size_t g = run.out.find(loadLine);
     const std::size_t w = run.out.find(kWelcomeLine);
     ASSERT_NE(g, std::string::npos) << run.out;
     ASSERT_NE(w, std::string::npos) << run.out;
-    EXPECT_LT(g, w) << "a failed step goes back to the welcome dialog";
+    EXPECT_LT(g, w) << "a failed load goes back to the welcome dialog";
     EXPECT_EQ(run.out.find("Unable to read"), std::string::npos) << run.out;
 
     const ProgramRun missing = Start(folder, {Paths::Combine({folder, "Gone.do1rom"})});
