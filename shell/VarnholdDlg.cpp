@@ -73,6 +73,13 @@ void CVarnholdDlg::EndStart(int result)
     Release();
 }
 
+int CVarnholdDlg::DoModal()
+{
+    const int result = CDialogWithBackground::DoModal();
+    Release();
+    return result;
+}
+
 bool CVarnholdDlg::OnInitDialog()
 {
     if (m_pSettings)
@@ -127,7 +134,7 @@ bool CVarnholdDlg::OnInitDialog()
         ApplyAppFont();
         SetUpCommandButtons();
 
-        if (!LoadEditorList(BindEditors(m_store.ReadEditors()))) {
+        if (!LoadProjectEditors()) {
             loading.reset();
             Release();
             return Ui::AbortInitDialog(*this, "Encountered an unrecoverable error while loading the editors list.");
@@ -193,6 +200,20 @@ bool CVarnholdDlg::LoadProject(CLoading& loading)
                   MB_OK | MB_ICONERROR);
     }
     return false;
+}
+
+// A list that cannot be read (a section naming "*excluded", which is never stored) stops the
+// start like a list whose buttons cannot be made.
+bool CVarnholdDlg::LoadProjectEditors()
+{
+    std::vector<Editors2::sEditorInfo> infos;
+    try {
+        infos = m_store.ReadEditors();
+    } catch (const std::exception& e) {
+        TV_ERROR("CVarnholdDlg::OnInitDialog", std::string("The editors list cannot be read: ") + e.what());
+        return false;
+    }
+    return LoadEditorList(BindEditors(infos));
 }
 
 void CVarnholdDlg::ApplyAppFont()

@@ -43,6 +43,8 @@ public:
     std::string m_nextAction;
     bool m_reload = false;
 
+    // The lock and the editor buttons go when the window goes.
+    int DoModal() override;
     bool OnInitDialog() override;
     void OnCancel() override;
     void ApplyAppFont() override;
@@ -75,6 +77,7 @@ public:
 private:
     void EndStart(int result);
     bool LoadProject(class CLoading& loading);
+    bool LoadProjectEditors();
     void SetUpCommandButtons();
     void ArrangeRomProject();
     std::string DisplayNameOf(const std::string& name) const;
