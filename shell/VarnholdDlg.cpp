@@ -52,7 +52,6 @@ CVarnholdDlg::CVarnholdDlg(const std::string& editorName, QWidget* parent)
         On(c->id, NM_CLICK, [this, c] { VarnholdCommands::Run(*this, *c); });
     }
     On(IDC_VRH_BTN_MIN, NM_CLICK, [this] { ShowWindow(SW_MINIMIZE); });
-    On(IDCANCEL, NM_CLICK, [this] { OnCancel(); });
     OnRange(kFirstEditorId, kLastEditorId, NM_CLICK, [this](int id) { OnEditorButton(id); });
     OnRange(kFirstEditorId, kLastEditorId, NM_RCLICK, [this](int id) { OnEditorButtonRClick(id); });
     OnMessage(CClearButton::WM_BUTTON_HOVER,
@@ -241,7 +240,6 @@ void CVarnholdDlg::SetUpCommandButtons()
     }
     if (!m_help.IsAttached())
         m_help.Attach(*this, IDHELPBOOK);
-    m_help.SetNotifyByWmNotify(false); // the base handles IDHELPBOOK's BN_CLICKED
     if (!m_minimise.IsAttached())
         m_minimise.Attach(*this, IDC_VRH_BTN_MIN);
     m_minimise.LoadButtonImage(Gui::ProgramResources(), IDPNG_MINSM, "PNG");

@@ -76,7 +76,8 @@ struct MainDialog : ::testing::Test {
 
     void PromptOnClose(bool on)
     {
-        Ini::WriteString(world.SettingsFile(), "PromptOnClose", "value", on ? "yes" : "no");
+        world.Settings().PromptOnClose = on;
+        world.Settings().Write(); // the dialog reads the file again when it starts
     }
 
     std::string Module(const std::map<std::string, std::string>& replies)
@@ -143,4 +144,127 @@ TEST_F(MainDialog, BothDemosOpenWithTheirEditorButtonsAndLeaveScreenshots)
         EXPECT_NE(Ini::ReadString(c.project, "SETTINGS", "TintVariant", "<none>"), "<none>")
             << "the view settings were saved on closing";
     }
+}
+
+TEST_F(MainDialog, AStartThatFailsSaysWhyAndLeavesThePromptAsNextAction)
+{
+    struct Case {
+        const char* name;
+        std::function<std::string(World&)> arrange; // the project file to open
+        int result;
+        std::string box; // the start of the one box shown; empty for none
+        bool aborted;
+    };
+    std::unique_ptr<Os::ProjectLock> held;
+    const Case cases[] = {
+        {"missing project file", [](World& w) { return w.RomProject() + ".gone"; }, IDCANCEL, "", false},
+        {"project held by another instance",
+         [&](World& w) {
+             held = Os::ProjectLock::Acquire(w.RomProject(), 0);
+             return w.RomProject();
+         },
+         IDCANCEL, "Ensure that another instance of the application doesn't already have this file open.", false},
+        {"load fails",
+         [](World& w) {
+             std::remove((Paths::GetDirectory(w.RomProject()) + "/Demo.work.nes").c_str());
+             return w.RomProject();
+         },
+         IDABORT, "Unable to load the project " , true},
+        {"excluded editor in the list",
+         [](World& w) {
+             World::WriteEditors(w.AsmProject(), {World::Section("armor", "*builtin"), World::Section("gone", "*excluded")});
+             return w.AsmProject();
+         },
+         IDABORT, "Encountered an unrecoverable error while loading the editors list.", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = prompts.Log().size();
+        if (!c.box.empty())
+            prompts.AnswerMessageBox(IDOK);
+        CVarnholdDlg dlg;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Run(dlg, c.arrange(world)), c.result);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(dlg.m_nextAction, "prompt");
+        EXPECT_EQ(dlg.InitAborted(), c.aborted);
+        EXPECT_FALSE(dlg.Lock());
+        const auto texts = prompts.MessageTexts();
+        ASSERT_EQ(prompts.Log().size() - before, c.box.empty() ? 0u : 1u);
+        if (!c.box.empty()) {
+            EXPECT_EQ(texts.back().rfind(c.box, 0), 0u) << texts.back();
+        }
+        held.reset();
+    }
+}
+
+TEST_F(MainDialog, HoveringAButtonShowsWhatItDoes)
+{
+    CVarnholdDlg dlg;
+    Run(dlg, world.RomProject(), [&](CVarnholdDlg& d) {
+        auto hover = [&](int id) {
+            Gui::UserInput::MouseMove(d, Geometry(d, id).center());
+            return Description(d);
+        };
+        EXPECT_EQ(hover(IDC_VRH_BTN_REVERT), "Revert to a stored clean copy.");
+        EXPECT_EQ(hover(IDC_VRH_BTN_APPSETTINGS), "Edit Application-wide settings.");
+        EXPECT_EQ(hover(kFirst + 2), d.Entries()[2].description) << "an editor button shows its editor's description";
+        EXPECT_EQ(Gui::FromQt(d.Item(kFirst + 2)->toolTip()), d.Entries()[2].description);
+        Gui::UserInput::MouseMove(d, QPoint(2, d.Window()->height() - 2));
+        EXPECT_EQ(Description(d), "") << "leaving clears it";
+        // The message itself: a button without an entry keeps its tool tip; none clears.
+        d.SendMessage(CClearButton::WM_BUTTON_HOVER, 0, 0);
+        EXPECT_EQ(Description(d), "");
+        Gui::UserInput::Click(d, IDCANCEL);
+    });
+}
+
+TEST_F(MainDialog, ClosingAsksWhenToldToThenSavesTheProject)
+{
+    PromptOnClose(true);
+    const std::string project = world.RomProject();
+    EXPECT_EQ(Ini::ReadString(project, "SETTINGS", "TintVariant", "<none>"), "<none>");
+    CVarnholdDlg dlg;
+    prompts.AnswerMessageBox(IDNO);
+    prompts.AnswerMessageBox(IDYES);
+    const int result = Run(dlg, project, [&](CVarnholdDlg& d) {
+        Gui::UserInput::PressEscape(d);
+        EXPECT_FALSE(d.IsEnded()) << "No keeps the dialog";
+        EXPECT_EQ(Ini::ReadString(project, "SETTINGS", "TintVariant", "<none>"), "<none>") << "nothing saved yet";
+        Gui::UserInput::Click(d, IDCANCEL);
+        EXPECT_TRUE(d.IsEnded());
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(prompts.MessageTexts(), (std::vector<std::string>(2, "Are you sure you want to close the project?")));
+    EXPECT_NE(Ini::ReadString(project, "SETTINGS", "TintVariant", "<none>"), "<none>");
+    EXPECT_EQ(Ini::ReadString(project, "REF", "publish", ""), "*PRJ*/Demo.nes");
+}
+
+TEST_F(MainDialog, EditModeRunsTheNamedEditorOnceAndSavesNothing)
+{
+    PromptOnClose(true);
+    const std::string folder = Paths::GetDirectory(world.RomProject());
+    const std::string projectText = TestSupport::ReadText(world.RomProject());
+    {
+        CVarnholdDlg dlg("armor");
+        prompts.AnswerMessageBox(IDOK);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Run(dlg, world.RomProject()), IDOK) << "no driver: the dialog ends by itself";
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(prompts.MessageTexts().back(), "The Armor editor is not part of this build yet.");
+        EXPECT_NE(err.find("WARNING: The Armor editor is not part of this build yet."), std::string::npos) << err;
+        EXPECT_TRUE(dlg.EditorButtons().empty());
+        EXPECT_EQ(dlg.Store().IniPath, folder + "/Demo.editorsettings") << "the store points at the project";
+    }
+    {
+        CVarnholdDlg dlg("nosuch");
+        prompts.AnswerMessageBox(IDOK);
+        EXPECT_EQ(Run(dlg, world.RomProject()), IDCANCEL);
+        EXPECT_EQ(prompts.MessageTexts().back(), "Didn't find an editor named 'nosuch'.");
+        EXPECT_EQ(dlg.m_nextAction, "prompt");
+    }
+    EXPECT_EQ(TestSupport::ReadText(world.RomProject()), projectText) << "edit mode saves nothing";
+    AppSettings reread(world.SettingsFile());
+    reread.ReadMru();
+    EXPECT_TRUE(reread.MRU.empty()) << "nor does it touch the recent list";
 }
