@@ -272,8 +272,7 @@ void CVarnholdDlg::OnCancel()
                                  Window()) != IDYES)
         return;
     ProjectLoader::Save(m_proj);
-    EndDialog(IDCANCEL);
-    Release();
+    EndDialog(IDCANCEL); // the buttons and the lock go with the window: this may run inside a button's click
 }
 
 std::intptr_t CVarnholdDlg::OnShowDescription(std::intptr_t lParam)

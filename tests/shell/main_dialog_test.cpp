@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -267,4 +268,128 @@ TEST_F(MainDialog, EditModeRunsTheNamedEditorOnceAndSavesNothing)
     AppSettings reread(world.SettingsFile());
     reread.ReadMru();
     EXPECT_TRUE(reread.MRU.empty()) << "nor does it touch the recent list";
+}
+
+TEST_F(MainDialog, EditorButtonsStartTheirEditorsAndOpenTheirSettings)
+{
+    PromptOnClose(true);
+    const std::string module = world.ProgramFolder() + "/mod.so";
+    auto record = [&](const std::string& name, const std::string& display) {
+        return "EC0x0:" + ModuleFixture::Record("t", name, module, display, display + " module editor.");
+    };
+    world.InstallModule("mod.so", {{"geteditor:ok", record("ok", "OK")},
+                                   {"geteditor:bad", record("bad", "Bad")},
+                                   {"geteditor:again", record("again", "Again")},
+                                   {"edit:bad", "EC0x2:it broke"},
+                                   {"edit:again", "EC0x1:"}});
+    const std::string project = world.AsmProject();
+    World::WriteEditors(project, {World::Section("armor", "*builtin"), World::Section("battles", "*builtin"),
+                                  World::Section("ok", module), World::Section("bad", module),
+                                  World::Section("again", module)});
+    CVarnholdDlg dlg;
+    const int result = Run(dlg, project, [&](CVarnholdDlg& d) {
+        ASSERT_EQ(d.EditorButtons().size(), 5u);
+        auto centre = [&](int index) { return Geometry(d, kFirst + index).center(); };
+        const auto logged = [&] { return ModuleFixture::Requests(module); };
+        const std::vector<std::string> requests = logged();
+        EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
+                                [](const std::string& l) { return l.rfind("init|", 0) == 0; }),
+                  1) << "one init per module";
+
+        Gui::UserInput::Click(d, kFirst + 2);
+        EXPECT_EQ(logged().back(), "edit|" + project + "|ok|(null)");
+        EXPECT_TRUE(prompts.MessageTexts().empty()) << "an empty reply says nothing";
+
+        prompts.AnswerMessageBox(IDOK);
+        Gui::UserInput::Click(d, kFirst + 3);
+        EXPECT_EQ(prompts.MessageTexts().back(), "No editor was found for 'Bad'.\nit broke");
+
+        const std::size_t asked = prompts.Log().size();
+        Gui::UserInput::MouseClick(d, centre(0), Gui::UserInput::Button::Right);
+        EXPECT_EQ(prompts.Log().size(), asked) << "the armor editor has no settings: nothing happens";
+        bool settingsShown = false;
+        ui.Drive(IDD_BATTLE_SETTINGS, [&](Dialog& s) {
+            settingsShown = true;
+            s.EndDialog(IDCANCEL);
+        });
+        Gui::UserInput::MouseClick(d, centre(1), Gui::UserInput::Button::Right);
+        EXPECT_TRUE(settingsShown) << "a right click on Battles opens its settings";
+        Gui::UserInput::MouseClick(d, centre(2), Gui::UserInput::Button::Right);
+        const std::string rclick = logged().back();
+        EXPECT_EQ(rclick.rfind("rclick|" + project + "|ok|0x", 0), 0u) << rclick;
+        EXPECT_EQ(std::count(rclick.begin(), rclick.end(), ' '), 2) << "handle, x and y";
+
+        Gui::UserInput::Click(d, kFirst + 4);
+        EXPECT_TRUE(d.IsEnded()) << "a reload closes the dialog without asking";
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_TRUE(dlg.m_reload);
+}
+
+TEST_F(MainDialog, ButtonsPastTheHundredAndFirstDoNothing)
+{
+    const std::string module = world.InstallModule(
+        "mod.so", {{"geteditor", "EC0x0:" + ModuleFixture::Record("t", "ed", world.ProgramFolder() + "/mod.so")}});
+    std::vector<std::string> sections;
+    for (int i = 0; i < 102; ++i)
+        sections.push_back(World::Section("e" + std::to_string(i), module));
+    World::WriteEditors(world.RomProject(), sections);
+    CVarnholdDlg dlg;
+    Run(dlg, world.RomProject(), [&](CVarnholdDlg& d) {
+        ASSERT_EQ(d.EditorButtons().size(), 102u);
+        QRect block;
+        for (int i = 0; i < 102; ++i)
+            block |= Geometry(d, kFirst + i);
+        EXPECT_GT(block.bottom(), Geometry(d, IDC_FRAME_CONTENT).bottom()) << "rows are not kept to the frame";
+        const std::size_t before = ModuleFixture::Requests(module).size();
+        Gui::UserInput::Click(d, kFirst + 100);
+        EXPECT_EQ(ModuleFixture::Requests(module).size(), before + 1) << "the 101st still works";
+        Gui::UserInput::Click(d, kFirst + 101);
+        EXPECT_EQ(ModuleFixture::Requests(module).size(), before + 1) << "the 102nd does nothing";
+        Gui::UserInput::Click(d, IDCANCEL);
+    });
+}
+
+TEST_F(MainDialog, ModulesFailingInitAreListedAndTheDialogStillOpens)
+{
+    const std::string module = world.InstallModule(
+        "mod.so", {{"geteditor", "EC0x0:" + ModuleFixture::Record("t", "ed", world.ProgramFolder() + "/mod.so")},
+                   {"init", "EC0x2:cannot start"}});
+    World::WriteEditors(world.RomProject(), {World::Section("armor", "*builtin"), World::Section("ed", module)});
+    prompts.AnswerMessageBox(IDOK);
+    CVarnholdDlg dlg;
+    Run(dlg, world.RomProject(), [&](CVarnholdDlg& d) {
+        EXPECT_EQ(d.EditorButtons().size(), 2u);
+        Gui::UserInput::Click(d, IDCANCEL);
+    });
+    EXPECT_EQ(prompts.MessageTexts(),
+              std::vector<std::string>{"The following failures occurred while initializing external editors:\n"
+                                       "-cannot start\nThe external editors will have to be selected menually."});
+}
+
+TEST_F(MainDialog, EditorsAndCommandsNotBuiltYetSaySoOnceWithAWarningLine)
+{
+    CVarnholdDlg dlg;
+    Run(dlg, world.RomProject(), [&](CVarnholdDlg& d) {
+        struct Case {
+            int id;
+            std::string text;
+        };
+        for (const Case& c : {Case{kFirst + 0, "The Armor editor is not part of this build yet."},
+                              Case{kFirst + 11, "The Standard Maps editor is not part of this build yet."},
+                              Case{IDC_VRH_BTN_REVERT, "The Revert command is not part of this build yet."},
+                              Case{IDC_VRH_BTN_APPSETTINGS, "The App Settting command is not part of this build yet."},
+                              Case{IDABOUT, "The About command is not part of this build yet."}}) {
+            SCOPED_TRACE(c.text);
+            const std::size_t before = prompts.Log().size();
+            prompts.AnswerMessageBox(IDOK);
+            testing::internal::CaptureStderr();
+            Gui::UserInput::Click(d, c.id);
+            const std::string err = testing::internal::GetCapturedStderr();
+            ASSERT_EQ(prompts.Log().size(), before + 1) << "one box, no second";
+            EXPECT_EQ(prompts.MessageTexts().back(), c.text);
+            EXPECT_NE(err.find("WARNING: " + c.text), std::string::npos) << err;
+        }
+        Gui::UserInput::Click(d, IDCANCEL);
+    });
 }
