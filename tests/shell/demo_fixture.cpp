@@ -39,13 +39,14 @@ const std::string& Generated()
 
 } // namespace
 
-World::World() : program(dir / "prog"), demos(dir / "demos")
+World::World(bool withApp) : program(dir / "prog"), demos(dir / "demos")
 {
     fs::create_directories(program);
     fs::copy_file(TIDEWELL_SO, program + "/tidewell.so");
     fs::copy(Generated(), demos, fs::copy_options::recursive);
     Os::SetProgramPath(program + "/tolvane");
-    app = std::make_unique<CFFBaseApp>();
+    if (withApp)
+        app = std::make_unique<CFFBaseApp>();
     settings = std::make_unique<AppSettings>(SettingsFile());
     handlers = std::make_unique<PromptHandlers>(settings.get());
 }

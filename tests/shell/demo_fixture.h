@@ -20,7 +20,9 @@ namespace DemoFixture {
 // handlers, and copies of both demos.
 class World {
 public:
-    World();
+    // withApp: an application object of the test's own (fonts, resources); false where the test
+    // makes the program's application object itself.
+    explicit World(bool withApp = true);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
