@@ -220,8 +220,7 @@ std::optional<cond_tag> match_cond_tag(std::string_view tag, bool writing)
 namespace {
 template <class E> [[noreturn]] void prefix_error(const E& exception)
 {
-  TV_ERROR_THROWN("std_assembly::shared::get_asmsource_prefix", exception.what());
-  throw exception;
+  ErrorLines::Throw<E>("std_assembly::shared::get_asmsource_prefix", exception.what());
 }
 } // namespace
 
@@ -296,8 +295,8 @@ std::string GetConditionalReplacement(std::string_view code, int value, std::str
     }
   }
   if (at == std::string_view::npos || length == 0) {
-    TV_ERROR_THROWN("std_assembly::shared::GetConditionalReplacement", " can't find original text to replace");
-    throw std::runtime_error(" can't find original text to replace");
+    ErrorLines::Throw<std::runtime_error>("std_assembly::shared::GetConditionalReplacement",
+                                          " can't find original text to replace");
   }
   const std::string replacement =
       Strings::PadRight(std::string(value == 1 ? true_text : false_text), static_cast<int>(length));
@@ -309,8 +308,7 @@ std::string GetConditionalReplacement(std::string_view code, int value, std::str
   if (found && conditional_value(result, true_text, false_text) != value) {
     const std::string message = "can't rewrite the condition in \"" + std::string(code) +
                                 "\" so that it reads back as " + std::to_string(value);
-    TV_ERROR_THROWN("std_assembly::shared::GetConditionalReplacement", message);
-    throw std::runtime_error(message);
+    ErrorLines::Throw<std::runtime_error>("std_assembly::shared::GetConditionalReplacement", message);
   }
   return result;
 }

@@ -100,8 +100,7 @@ std::int32_t get_asmvar(const asm_varmap& varmap, std::string_view text)
   }
   std::string message = "'";
   message.append(text).append("' not found in the assembly varmap.");
-  TV_ERROR_THROWN("std_assembly::shared::get_asmvar", message);
-  throw std::invalid_argument(message);
+  ErrorLines::Throw<std::invalid_argument>("std_assembly::shared::get_asmvar", message);
 }
 
 void fill_offsets(std::uint8_t value, std::vector<std::uint8_t>& image, const std::vector<std::uint32_t>& offsets)
@@ -141,8 +140,7 @@ std::string int_to_string(std::int64_t value, int base, int width)
   default: break;
   }
   const std::string message = "can't convert value " + std::to_string(value) + " to base " + std::to_string(base);
-  TV_ERROR_THROWN("std_assembly::shared::int_to_string", message);
-  throw std::invalid_argument(message);
+  ErrorLines::Throw<std::invalid_argument>("std_assembly::shared::int_to_string", message);
 }
 
 int get_numeric_base(std::string_view text)

@@ -3,6 +3,7 @@
 #include "asmio/asm_lines.h"
 #include "asmio/asm_place_checks.h"
 #include "asmio/asm_tabletype.h"
+#include "asmio/data_log.h"
 #include "asmio/data_walk.h"
 #include "asmio/io_functions.h"
 #include "core/container_text.h"
@@ -17,8 +18,6 @@ namespace quarn_functions {
 using namespace std_assembly::shared;
 
 namespace {
-
-#define log_problem(function, message) log_error_message(message, __FILE__, __LINE__, function)
 
 void append_value(std::vector<std::uint8_t>& bytes, std::int32_t value, int width)
 {

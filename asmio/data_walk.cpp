@@ -32,8 +32,7 @@ void walk_places(SourceReader& in, const std::vector<asm_sourcemapping>& mapping
         default: {
           const std::string message = "mapping " + mapping->name + " has unsupported type " +
                                       std::to_string(static_cast<std::int32_t>(mapping->type));
-          TV_ERROR_THROWN(function, message);
-          throw std::runtime_error(message);
+          ErrorLines::Throw<std::runtime_error>(function, message);
         }
         }
         ++counters[index.IndexOf(mapping)];

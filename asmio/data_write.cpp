@@ -3,6 +3,7 @@
 #include "asmio/asm_lines.h"
 #include "asmio/asm_place_checks.h"
 #include "asmio/asm_tabletype.h"
+#include "asmio/data_log.h"
 #include "asmio/data_walk.h"
 #include "asmio/io_functions.h"
 #include "core/path_functions.h"
@@ -25,8 +26,6 @@ using namespace std_assembly::shared;
 
 namespace {
 
-#define log_problem(function, message) log_error_message(message, __FILE__, __LINE__, function)
-
 // The byte that an opval or cond place takes from the image.
 std::uint8_t first_byte(const asm_sourcemapping& mapping, const rom_image& image)
 {
@@ -44,8 +43,7 @@ void require_offsets(const asm_sourcemapping& mapping, const char* function)
   if (!mapping.offsets.empty())
     return;
   const std::string message = "do_table_save expects the mapping '" + mapping.name + " 'to have at least one offset";
-  ErrorLines::ErrorThrown(__FILE__, __LINE__, function, message);
-  throw std::invalid_argument(message);
+  ErrorLines::Throw<std::invalid_argument>(function, message);
 }
 
 // What the reader sees in a line: whether and how it ends a table, whether it is a row and of
@@ -89,8 +87,7 @@ void require_same_kind(std::string_view before, std::string_view after, const ch
     return;
   const std::string message = "can't rewrite the line \"" + std::string(before) +
                               "\" without changing how it reads: \"" + std::string(after) + "\"";
-  ErrorLines::ErrorThrown(__FILE__, __LINE__, function, message);
-  throw std::runtime_error(message);
+  ErrorLines::Throw<std::runtime_error>(function, message);
 }
 
 std::size_t save_rows(SourceWriter& out, SourceReader& in, const asm_sourcemapping& mapping,
@@ -165,8 +162,7 @@ int save_opval(SourceWriter& out, SourceReader& in, const asm_sourcemapping& map
   if (const auto again = find_operand(new_code); !again || again->pos != operand->pos || again->len != new_length) {
     const std::string message =
         "can't rewrite the operand of the line " + code + comment + tag + " so that it reads back";
-    ErrorLines::ErrorThrown(__FILE__, __LINE__, "quarn_functions::save_opval", message);
-    throw std::runtime_error(message);
+    ErrorLines::Throw<std::runtime_error>("quarn_functions::save_opval", message);
   }
   const std::string line = new_code + comment + tag;
   require_same_kind(code + comment + tag, line, "quarn_functions::save_opval");
@@ -371,8 +367,7 @@ int write_assembly_data(const std::string& asm_path, const std::string& varmap_t
   SourceReader in;
   if (!Io::open_file(asm_path, in)) {
     const std::string message = "unable to open the input assembly file " + asm_path;
-    TV_ERROR_THROWN("quarn_functions::data::write_assembly_data", message);
-    throw std::runtime_error(message);
+    ErrorLines::Throw<std::runtime_error>("quarn_functions::data::write_assembly_data", message);
   }
   SourceWriter out;
   Io::create_asmstream(out, work_path, asm_path);

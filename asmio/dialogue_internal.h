@@ -32,8 +32,7 @@ inline std::string element_text(std::string_view line)
 // Logs the message as thrown, then throws it as an E.
 template <class E> [[noreturn]] void fail(const char* function, const std::string& message)
 {
-  DLG_ERROR_THROWN(function, message);
-  throw E(message);
+  ErrorLines::Throw<E>(function, message, "dialogue_functions", __LINE__);
 }
 
 } // namespace quarn_functions::dialogue_internal

@@ -3,6 +3,4 @@
 #include "core/error_lines.h"
 
 #define DLG_ERROR(function, message) ::ErrorLines::Error("dialogue_functions", __LINE__, function, message)
-#define DLG_ERROR_THROWN(function, message) \
-  ::ErrorLines::ErrorThrown("dialogue_functions", __LINE__, function, message)
 #define DLG_WARNING(function, message) ::ErrorLines::Warning("dialogue_functions", __LINE__, function, message)

@@ -157,8 +157,8 @@ std::string read_dialogue_data(const std::string& asm_path, const std::string& d
       if (handlers.contains(name)) {
         const std::string message = "Can't add duplicate talk routine handler label " + name;
         DLG_ERROR("quarn_functions::dialogue::read_dialogue_data", message);
-        DLG_ERROR_THROWN("quarn_functions::dialogue::read_dialogue_data", message);
-        throw std::runtime_error(message);
+        ErrorLines::Throw<std::runtime_error>("quarn_functions::dialogue::read_dialogue_data", message,
+                                              "dialogue_functions", __LINE__);
       }
       handlers[name] = read_tagged_talk_handler(dialogue_ini, in, name);
     } else {

@@ -260,8 +260,8 @@ void write_dialogue_data(const std::string& asm_path, const std::string& dialogu
   out.Close();
   if (!out.Commit()) {
     const std::string message = "failed to copy file '" + work_path + "' to " + asm_path;
-    DLG_ERROR_THROWN("quarn_functions::dialogue::write_dialogue_data", message);
-    throw SystemErrors::StreamFailure(message);
+    SystemErrors::ThrowStreamFailure("quarn_functions::dialogue::write_dialogue_data", message, "dialogue_functions",
+                                     __LINE__);
   }
 }
 

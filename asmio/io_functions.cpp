@@ -17,8 +17,7 @@ bool create_file(const std::string& path, SourceWriter& out, const std::string& 
 {
   if (out.Create(path, target))
     return true;
-  TV_ERROR_THROWN("Io::create_file", "Failed to create the file " + path);
-  throw SystemErrors::StreamFailure("Failed to create the file " + path);
+  SystemErrors::ThrowStreamFailure("Io::create_file", "Failed to create the file " + path);
 }
 
 SourceWriter& create_asmstream(SourceWriter& out, const std::string& path, const std::string& target)

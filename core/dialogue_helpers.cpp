@@ -81,8 +81,7 @@ std::string offset_text(std::uint32_t offset)
 
 [[noreturn]] void fail(const char* function, const std::string& message)
 {
-  TV_ERROR_THROWN(function, message);
-  throw std::runtime_error(message);
+  ErrorLines::Throw<std::runtime_error>(function, message);
 }
 
 // What the ini reader gives back for a stored value: the value trimmed, then one pair of enclosing
@@ -130,8 +129,7 @@ void WriteElement(std::string ini_path, std::string routine, std::string key, di
     const std::string message = "Routine '" + routine + "' Element '" + key + "' can't be written: its " +
                                 (field == &element.name ? "type" : "comment") + " '" + *field +
                                 "' contains the field separator '|'.";
-    TV_ERROR_THROWN("dialogue_helpers::WriteElement", message);
-    throw std::invalid_argument(message);
+    ErrorLines::Throw<std::invalid_argument>("dialogue_helpers::WriteElement", message);
   }
   const std::vector<std::string> parts{element.name, offset_text(element.offset), Types::int_to_dec(element.value),
                                        element.comment};

@@ -46,6 +46,5 @@ void ExceptionMade(std::string_view file, int line, std::string_view function, c
 } // namespace ErrorLines
 
 #define TV_ERROR(function, message) ::ErrorLines::Error(__FILE__, __LINE__, function, message)
-#define TV_ERROR_THROWN(function, message) ::ErrorLines::ErrorThrown(__FILE__, __LINE__, function, message)
 #define TV_WARNING(function, message) ::ErrorLines::Warning(__FILE__, __LINE__, function, message)
 #define TV_REPORT(function, message) ::ErrorLines::Report(__FILE__, __LINE__, function, message)

@@ -1,6 +1,8 @@
 #include "core/expression_evaluator.h"
 
 #include "core/Regex.h"
+#include "core/string_functions.h"
+#include "platform/os/AsciiText.h"
 
 #include <cctype>
 #include <climits>
@@ -72,11 +74,6 @@ bool IsNameChar(char c)
   return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
 }
 
-bool IsBlank(char c)
-{
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
-
 // Whether the identifier at `position` continues a "$" number: only hexadecimal digits stand
 // between it and the "$".
 bool ContinuesDollarNumber(std::string_view text, std::size_t position)
@@ -132,7 +129,7 @@ int ParseNumber(std::string_view text)
     t.erase(marker, 1);
   }
   std::size_t i = 0;
-  while (i < t.size() && IsBlank(t[i]))
+  while (i < t.size() && Strings::IsSpace(t[i]))
     ++i;
   bool negative = false;
   if (i < t.size() && (t[i] == '-' || t[i] == '+')) {
@@ -143,7 +140,7 @@ int ParseNumber(std::string_view text)
   bool any = false;
   bool too_large = false;
   for (; i < t.size(); ++i) {
-    const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(t[i])));
+    const char c = Os::AsciiText::Lower(t[i]);
     int digit = -1;
     if (c >= '0' && c <= '9')
       digit = c - '0';
@@ -163,7 +160,7 @@ int ParseNumber(std::string_view text)
     value = -value;
   if (too_large || value > INT_MAX || value < INT_MIN)
     throw std::out_of_range("stol argument out of range");
-  while (i < t.size() && IsBlank(t[i]))
+  while (i < t.size() && Strings::IsSpace(t[i]))
     ++i;
   // Anything after the number would otherwise be dropped and give a wrong value silently.
   if (i != t.size())
@@ -186,7 +183,7 @@ public:
   {
     SkipBlanks();
     // A plus sign in front of the whole text, right before its first operand, is a sign.
-    if (pos_ + 1 < text_.size() && text_[pos_] == '+' && !IsBlank(text_[pos_ + 1]) && text_[pos_ + 1] != '+' &&
+    if (pos_ + 1 < text_.size() && text_[pos_] == '+' && !Strings::IsSpace(text_[pos_ + 1]) && text_[pos_ + 1] != '+' &&
         text_[pos_ + 1] != '-')
       ++pos_;
     const int value = Sum();
@@ -317,7 +314,7 @@ private:
 
   void SkipBlanks()
   {
-    while (pos_ < text_.size() && IsBlank(text_[pos_]))
+    while (pos_ < text_.size() && Strings::IsSpace(text_[pos_]))
       ++pos_;
   }
 

@@ -2,6 +2,7 @@
 
 #include "core/error_lines.h"
 #include "core/type_support.h"
+#include "platform/os/AsciiText.h"
 #include "platform/os/IniFile.h"
 
 #include <cstdio>
@@ -84,23 +85,7 @@ std::vector<std::string> FitNames(std::vector<std::string> names, std::string_vi
 
 bool SameName(std::string_view a, std::string_view b)
 {
-  auto trim = [](std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-      s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-      s.remove_suffix(1);
-    return s;
-  };
-  a = trim(a);
-  b = trim(b);
-  if (a.size() != b.size())
-    return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i]))
-      return false;
-  }
-  return true;
+  return Os::AsciiText::SameIgnoringCase(Os::AsciiText::Trim(a, " \t"), Os::AsciiText::Trim(b, " \t"));
 }
 
 bool SameFile(const std::string& a, const std::string& b)
@@ -472,8 +457,7 @@ bool AddDec(const std::string& file, std::string_view name, int value, std::stri
   std::string typeName(type);
   if (Types::dec_types().count(typeName) == 0) {
     std::string message = typeName + " is not a valid dec type, can't add value " + std::string(name);
-    TV_ERROR_THROWN("Ini::AddDec", message);
-    throw std::invalid_argument(message);
+    ErrorLines::Throw<std::invalid_argument>("Ini::AddDec", message);
   }
   auto ini = IniFile::Load(file);
   for (auto [key, text] : {std::pair<std::string_view, std::string>{"value", Types::int_to_dec(value)},

@@ -1,6 +1,7 @@
 #include "core/string_functions.h"
 
 #include "core/error_lines.h"
+#include "platform/os/AsciiText.h"
 
 #include <stdexcept>
 
@@ -97,16 +98,14 @@ std::string PadRight(std::string text, int width)
 std::string ToLower(std::string text)
 {
   for (char& c : text)
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
+    c = Os::AsciiText::Lower(c);
   return text;
 }
 
 std::string ToUpper(std::string text)
 {
   for (char& c : text)
-    if (c >= 'a' && c <= 'z')
-      c = static_cast<char>(c - 'a' + 'A');
+    c = Os::AsciiText::Upper(c);
   return text;
 }
 
@@ -115,8 +114,7 @@ std::istream& operator>>(std::istream& in, BackQuoted target)
   constexpr char quote = '`';
   if (in.peek() != std::char_traits<char>::to_int_type(quote)) {
     static const std::string message = "can't read quoted string with missing leading quote";
-    TV_ERROR_THROWN("Strings::operator >>", message);
-    throw std::runtime_error(message);
+    ErrorLines::Throw<std::runtime_error>("Strings::operator >>", message);
   }
   in.get();
   std::string text;

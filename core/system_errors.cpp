@@ -1,5 +1,7 @@
 #include "core/system_errors.h"
 
+#include "core/error_lines.h"
+
 #include <system_error>
 
 namespace SystemErrors {
@@ -20,6 +22,12 @@ const std::error_category& Stream() {
 
 std::ios_base::failure StreamFailure(const std::string& message) {
   return std::ios_base::failure(message, std::error_code(1, Stream()));
+}
+
+void ThrowStreamFailure(std::string_view function, const std::string& message, const char* file, int line)
+{
+  ErrorLines::ErrorThrown(file, line, function, message);
+  throw StreamFailure(message);
 }
 
 filesystem_text_error::filesystem_text_error(const std::string& text)

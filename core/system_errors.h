@@ -4,11 +4,16 @@
 #include <filesystem>
 #include <ios>
 #include <string>
+#include <string_view>
 
 namespace SystemErrors {
 
 // A stream failure whose what() reads "<message>: iostream stream error".
 std::ios_base::failure StreamFailure(const std::string& message);
+// Logs the thrown-error line at the caller's place and throws StreamFailure(message), as
+// ErrorLines::Throw does for the exceptions made from their message alone.
+[[noreturn]] void ThrowStreamFailure(std::string_view function, const std::string& message,
+                                     const char* file = __builtin_FILE(), int line = __builtin_LINE());
 
 // A file-system error whose what() is exactly the text given, for example
 // "current_path(): can't get current working directory".

@@ -43,8 +43,7 @@ std::vector<T> ReadArray(const std::string& text, const char* tag, const char* f
   in >> std::ws;
   if (found != tag) {
     const std::string message = mismatch(found);
-    TV_ERROR_THROWN(function, message);
-    throw std::runtime_error(message);
+    ErrorLines::Throw<std::runtime_error>(function, message);
   }
   while (in && !in.eof()) {
     if (in.peek() == '}')
@@ -110,8 +109,7 @@ std::string mfcstrvec(const std::vector<std::string>& words)
     else if (std::any_of(word.begin(), word.end(), Strings::IsSpace))
       refusal = "to_string(mfcstr) doesn't yet support strings with embedded spaces";
     if (refusal) {
-      TV_ERROR_THROWN("Types::mfcstrvec", refusal);
-      throw std::runtime_error(refusal);
+      ErrorLines::Throw<std::runtime_error>("Types::mfcstrvec", refusal);
     }
     return word;
   });

@@ -205,8 +205,7 @@ form_match find_match(const std::string& text, const std::string& kind, text_for
   if (WholeMatch(text, form, match))
     return match;
   const std::string message = "failed to find a '" + kind + "' match for text: " + trimmed;
-  TV_ERROR_THROWN("Types::find_match", message);
-  throw std::invalid_argument(message);
+  ErrorLines::Throw<std::invalid_argument>("Types::find_match", message);
 }
 
 int dec_to_int(const std::string& text) { return ParseForm(text, "dec", text_form::dec, 10); }
@@ -235,8 +234,7 @@ int to_int(const std::string& text)
   if (is_bin(text))
     return bin_to_int(text);
   const std::string message = "unknown type format for " + text;
-  TV_ERROR_THROWN("Types::to_int", message);
-  throw std::invalid_argument(message);
+  ErrorLines::Throw<std::invalid_argument>("Types::to_int", message);
 }
 
 bool to_bool(const std::string& text)

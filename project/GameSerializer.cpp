@@ -34,8 +34,7 @@ void WithLibrary(CVarnholdProject& project, const std::string& function, const c
     LibraryHandle library(project.AsmDllPath);
     asmdll_impl::AsmDllModule module(library, project);
     if (!call(module)) {
-      TV_ERROR_THROWN(function, failure);
-      throw std::runtime_error(failure);
+      ErrorLines::Throw<std::runtime_error>(function, failure);
     }
   } catch (const std::exception& e) {
     const char* what = e.what();
@@ -89,8 +88,7 @@ void GameSerializer::LoadAsmBin(const std::string& file, int offset)
   Io::load_binary(path, bytes);
   if (bytes.empty()) {
     const std::string message = "Not allowed to read from zero-length source binary file " + path;
-    TV_ERROR_THROWN("GameSerializer::LoadAsmBin", message);
-    throw std::runtime_error(message);
+    ErrorLines::Throw<std::runtime_error>("GameSerializer::LoadAsmBin", message);
   }
   overwrite(project_.ROM, bytes, offset, static_cast<std::int64_t>(bytes.size()), 0);
 }
@@ -102,20 +100,17 @@ void GameSerializer::SaveAsmBin(const std::string& file, int offset)
   if (project_.ROM.empty()) {
     const std::string message =
         "Can't write assembly binary data into a zero-byte ROM buffer at offset " + std::to_string(offset);
-    TV_ERROR_THROWN("GameSerializer::SaveAsmBin", message);
-    throw std::invalid_argument(message);
+    ErrorLines::Throw<std::invalid_argument>("GameSerializer::SaveAsmBin", message);
   }
   const std::string path = GetAsmFilePath(project_, file);
   if (!Paths::IsFile(path)) {
     const std::string message = "Can't write assembly binary data file " + path;
-    TV_ERROR_THROWN("GameSerializer::SaveAsmBin", message);
-    throw std::runtime_error(message);
+    ErrorLines::Throw<std::runtime_error>("GameSerializer::SaveAsmBin", message);
   }
   const std::uint32_t size = Paths::FileSize(path);
   if (size == 0) {
     const std::string message = "Not allowed to write to zero-length destination binary file " + path;
-    TV_ERROR_THROWN("GameSerializer::SaveAsmBin", message);
-    throw std::runtime_error(message);
+    ErrorLines::Throw<std::runtime_error>("GameSerializer::SaveAsmBin", message);
   }
   // An include that reaches past the end of the image is refused before anything is written.
   const auto bytes = project_.GetRomBytes(offset, size);
@@ -144,8 +139,8 @@ void GameSerializer::LoadDialogue(const std::string& path, const std::string& la
                                   TalkHandlers& handlers)
 {
   if (label.empty()) {
-    TV_ERROR_THROWN("GameSerializer::LoadDialogue", "can't load dialogue with an empty mapping label");
-    throw std::invalid_argument("can't load dialogue with an empty mapping label");
+    ErrorLines::Throw<std::invalid_argument>("GameSerializer::LoadDialogue",
+                                             "can't load dialogue with an empty mapping label");
   }
   WithLibrary(project_, "GameSerializer::LoadDialogue", "the call to get dialogue data from the assembly source failed",
               [&](asmdll_impl::AsmDllModule& module) {
@@ -157,8 +152,8 @@ void GameSerializer::SaveDialogue(const std::string& path, const std::string& la
                                   const std::vector<std::string>& names, const TalkHandlers& handlers)
 {
   if (label.empty()) {
-    TV_ERROR_THROWN("GameSerializer::SaveDialogue", "can't save dialogue with an empty mapping label");
-    throw std::invalid_argument("can't save dialogue with an empty mapping label");
+    ErrorLines::Throw<std::invalid_argument>("GameSerializer::SaveDialogue",
+                                             "can't save dialogue with an empty mapping label");
   }
   WithLibrary(project_, "GameSerializer::SaveDialogue", "the call to set dialogue data to the assembly source failed",
               [&](asmdll_impl::AsmDllModule& module) {

@@ -113,8 +113,7 @@ void CVarnholdProject::CheckRomRange(std::int64_t offset, std::int64_t count) co
   if (offset < 0)
     message = "ROM offset " + std::to_string(offset) + " is negative; the ROM image holds " +
               std::to_string(size) + " bytes.";
-  TV_ERROR_THROWN("CVarnholdProject::CheckRomRange", message);
-  throw std::out_of_range(message);
+  ErrorLines::Throw<std::out_of_range>("CVarnholdProject::CheckRomRange", message);
 }
 
 std::uint8_t CVarnholdProject::GetRomByte(std::int64_t index) const

@@ -43,8 +43,7 @@ void Write(bool written, const std::string& projectFile, const char* section, co
     return;
   const std::string message = "Unable to write " + std::string(section) + " entry '" + key +
                               "' to the project file " + projectFile;
-  TV_ERROR_THROWN(function, message);
-  throw std::runtime_error(message);
+  ErrorLines::Throw<std::runtime_error>(function, message);
 }
 
 bool LiesInside(const std::string& path, const std::string& folder)
@@ -75,8 +74,7 @@ std::string ProjectOwnFile(const std::string& projectFile, const char* section, 
     const std::string message = std::string("The project file's ") + section + " entry '" + key + "' ('" +
                                 stored + "') leads outside the project folder " + folder +
                                 " and is refused.";
-    TV_ERROR_THROWN(function, message);
-    throw std::runtime_error(message);
+    ErrorLines::Throw<std::runtime_error>(function, message);
   }
   return path;
 }

@@ -30,8 +30,7 @@ bool CVarnholdProject::UpdateVarsAndConstants()
       const std::string text = Ini::ReadString(ValuesPath, name, "value", "");
       if (text.empty()) {
         const std::string message = "Value '" + name + "' is either missing or has an empty value property.";
-        TV_ERROR_THROWN("CVarnholdProject::UpdateVarsAndConstants", message);
-        throw std::runtime_error(message);
+        ErrorLines::Throw<std::runtime_error>("CVarnholdProject::UpdateVarsAndConstants", message);
       }
       VariablesAndConstants[name] = Types::to_int(text);
     }

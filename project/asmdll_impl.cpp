@@ -100,8 +100,7 @@ namespace asmdll_impl {
 char* allocate_buffer(std::size_t count)
 {
   if (count == 0) {
-    TV_ERROR_THROWN("asmdll_impl::allocate_buffer", "can't alocate a zero-byte buffer");
-    throw std::runtime_error("can't alocate a zero-byte buffer");
+    ErrorLines::Throw<std::runtime_error>("asmdll_impl::allocate_buffer", "can't alocate a zero-byte buffer");
   }
   char* block = new char[count]();
   Blocks()[block] = count;

@@ -186,8 +186,7 @@ pair_result<std::string> CVarnholdProject::RevertValues()
     if (!Paths::FileCopy(source, ValuesPath)) {
       const std::string message = "The original values file reverted,\nbut the working copy failed to revert due to "
                                   "an internal error.\nRestart the values editor to load the reverted values.";
-      TV_ERROR_THROWN("CVarnholdProject::RevertValues", message);
-      throw std::runtime_error(message);
+      ErrorLines::Throw<std::runtime_error>("CVarnholdProject::RevertValues", message);
     }
     Io::RemoveReadOnly(ValuesPath);
   }

@@ -68,8 +68,7 @@ std::string CVarnholdProject::LoadSharedData()
   const int mapCount = Ini::ReadDec(ValuesPath, "MAP_COUNT");
   if (mapCount < 0 || mapCount > MaxMapCount) {
     const std::string message = "MAP_COUNT " + std::to_string(mapCount) + " is not a usable number of maps.";
-    TV_ERROR_THROWN("CVarnholdProject::LoadSharedData", message);
-    throw std::invalid_argument(message);
+    ErrorLines::Throw<std::invalid_argument>("CVarnholdProject::LoadSharedData", message);
   }
   OverworldTilesBuilt = false;
   MapTilesBuilt.assign(static_cast<std::size_t>(mapCount), false);

@@ -3,17 +3,12 @@
 #include "ui/FFBaseApp.h"
 
 #include "platform/ui/prompts.h"
+#include "res/shared_resids.h"
 
 #include <QDialog>
 #include <QGuiApplication>
 
 #include <exception>
-
-namespace {
-// The help-book button and the dialogs' own close button.
-constexpr int IDHELPBOOK = 57340;
-constexpr int IDCANCEL2 = 0xDFFF;
-} // namespace
 
 CFFBaseDlg::CFFBaseDlg(int templateId, QWidget* parent, int helpId, const Gui::ResourceInstance* resources)
     : Gui::Dialog(templateId, parent, resources), m_helpId(helpId == 0 ? templateId : helpId)

@@ -1,5 +1,6 @@
 #include "platform/os/IniFile.h"
 
+#include "platform/os/AsciiText.h"
 #include "platform/os/SaveFile.h"
 
 #include <algorithm>
@@ -14,41 +15,30 @@
 
 namespace {
 
+// The blanks around names and values: every whitespace byte but the line feed.
+constexpr std::string_view Blanks = " \t\r\v\f";
+
 bool IsBlank(char c)
 {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+  return Blanks.find(c) != std::string_view::npos;
 }
 
 std::string_view Trim(std::string_view s)
 {
-  while (!s.empty() && IsBlank(s.front()))
-    s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back()))
-    s.remove_suffix(1);
-  return s;
-}
-
-char Lower(char c)
-{
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  return Os::AsciiText::Trim(s, Blanks);
 }
 
 // ASCII case-insensitive; bytes from 0x80 up compare exactly.
 bool SameName(std::string_view a, std::string_view b)
 {
-  if (a.size() != b.size())
-    return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i] && Lower(a[i]) != Lower(b[i]))
-      return false;
-  return true;
+  return Os::AsciiText::SameIgnoringCase(a, b);
 }
 
 std::string Folded(std::string_view s)
 {
   std::string f(s);
   for (char& c : f)
-    c = Lower(c);
+    c = Os::AsciiText::Lower(c);
   return f;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// Small helpers shared by the assembly source library's tests: a private scratch folder, whole
+// Small helpers shared by the assembly source library's tests: the private scratch folder, whole
 // files, the ROM layout of the test prototype, and running the cc65 tools without a shell.
+#include "tests/support/ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <spawn.h>
+#include <stdexcept>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,30 +41,7 @@ inline void write_file(const fs::path& path, const std::string& text)
   out << text;
 }
 
-class ScratchDir
-{
-public:
-  ScratchDir()
-  {
-    std::string pattern = (fs::temp_directory_path() / "tolvane-asmio-XXXXXX").string();
-    char* made = ::mkdtemp(pattern.data());
-    if (!made)
-      throw std::runtime_error("mkdtemp failed");
-    path_ = made;
-  }
-  ~ScratchDir()
-  {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const fs::path& path() const { return path_; }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-  fs::path path_;
-};
+using TestSupport::ScratchFolder;
 
 // Runs a program found on PATH with an argument vector in a folder; its exit code (-1 when it
 // could not be started). Output goes to a log file in that folder.
@@ -102,6 +82,21 @@ inline const char* proto_payload =
     "4 lut_Words vec<1>[180262] vec<3>[, lut_A, ITEM_HERB], 4 lut_Far vec<1>[180268] vec<0>[], "
     "6 lut_Single vec<1>[180271] vec<0>[], 6 lut_Inline vec<1>[180273] vec<0>[], "
     "4 NextLabel vec<1>[180274] vec<0>[]]";
+
+// The first offset the prototype's payload gives the named place: proto_offset("HP_GAIN") is 180241.
+inline std::uint32_t proto_offset(const std::string& name)
+{
+  const std::string payload = proto_payload;
+  const std::string key = " " + name + " vec<";
+  const std::size_t at = payload.find(key);
+  const std::size_t open = at == std::string::npos ? at : payload.find('[', at);
+  if (open == std::string::npos)
+    throw std::invalid_argument("the prototype's payload has no place " + name);
+  return static_cast<std::uint32_t>(std::stoul(payload.substr(open + 1)));
+}
+
+// The branch after HP_CMP that FAST_FLAG's cond swaps between BNE and BEQ.
+inline constexpr std::uint32_t fast_flag_branch = bank_0B + 6;
 
 // Assembles the prototype's banks found in `folder` into do1.nes there; empty on failure.
 inline std::vector<std::uint8_t> build_rom(const fs::path& folder, const std::vector<std::string>& banks)

@@ -393,12 +393,12 @@ private:
 const char* const link_config = "MEMORY { ROM: start=$8000, size=$8000, file=%O; }\n"
                                 "SEGMENTS { CODE: load=ROM, type=ro; }\n";
 
-std::vector<std::uint8_t> build(const ScratchDir& dir)
+std::vector<std::uint8_t> build(const ScratchFolder& dir)
 {
     if (run_tool({"ca65", "gen.asm", "-o", "gen.o"}, dir.path()) != 0 ||
         run_tool({"ld65", "-C", "gen.cfg", "-o", "gen.bin", "gen.o"}, dir.path()) != 0)
         return {};
-    const std::string bin = read_file(dir.path() / "gen.bin");
+    const std::string bin = read_file(dir / "gen.bin");
     return std::vector<std::uint8_t>(bin.begin(), bin.end());
 }
 
@@ -417,12 +417,12 @@ TEST(AsmDifferential, GeneratedSourcesAgreeWithTheAssembler)
         SourceGenerator g(0x7D0E5EED00ull + seed);
         const std::string source = g.source();
         SCOPED_TRACE("seed " + std::to_string(seed) + ", source:\n" + source);
-        ScratchDir dir;
+        ScratchFolder dir;
         const std::string asm_path = dir.file("gen.asm");
         write_file(asm_path, source);
-        write_file(dir.path() / "gen.cfg", link_config);
+        write_file(dir / "gen.cfg", link_config);
         const auto built = build(dir);
-        ASSERT_FALSE(built.empty()) << read_file(dir.path() / "tool.log");
+        ASSERT_FALSE(built.empty()) << read_file(dir / "tool.log");
 
         // Read: each place holds what the assembler built (a cond's value selects its branch).
         std::vector<std::uint8_t> image(g.image_size(), 0xA5);
@@ -475,7 +475,7 @@ TEST(AsmDifferential, GeneratedSourcesAgreeWithTheAssembler)
                                                    edited.size());
         testing::internal::GetCapturedStdout();
         const auto rebuilt = build(dir);
-        ASSERT_FALSE(rebuilt.empty()) << read_file(dir.path() / "tool.log") << read_file(asm_path);
+        ASSERT_FALSE(rebuilt.empty()) << read_file(dir / "tool.log") << read_file(asm_path);
         EXPECT_EQ(rebuilt, expected) << read_file(asm_path);
 
         std::vector<std::uint8_t> again(g.image_size(), 0xA5);

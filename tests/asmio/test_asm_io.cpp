@@ -85,7 +85,7 @@ TEST(AsmLineStreams, LinesMadeAnewTakeTheSourcesBreak)
 
 TEST(AsmLineStreams, OpeningAMissingFileAnswersFalseWithItsLine)
 {
-  ScratchDir dir;
+  ScratchFolder dir;
   SourceReader in;
   testing::internal::CaptureStderr();
   EXPECT_FALSE(Io::open_file(dir.file("missing.asm"), in));
@@ -97,18 +97,18 @@ TEST(AsmLineStreams, OpeningAMissingFileAnswersFalseWithItsLine)
 
 TEST(AsmLineStreams, OnlyRegularFilesAreOpened)
 {
-  ScratchDir dir;
+  ScratchFolder dir;
   ASSERT_EQ(::mkfifo(dir.file("fifo.asm").c_str(), 0600), 0);
   SourceReader in;
   testing::internal::CaptureStderr();
   EXPECT_FALSE(Io::open_file(dir.file("fifo.asm"), in)); // returns at once instead of waiting for a writer
-  EXPECT_FALSE(Io::open_file(dir.path().string(), in));
+  EXPECT_FALSE(Io::open_file(dir.path(), in));
   testing::internal::GetCapturedStderr();
 }
 
 TEST(AsmLineStreams, CreatingInAMissingFolderThrowsTheStreamFailure)
 {
-  ScratchDir dir;
+  ScratchFolder dir;
   const std::string path = dir.file("no/such/folder/bank.asm.new");
   SourceWriter out;
   testing::internal::CaptureStderr();
@@ -124,7 +124,7 @@ TEST(AsmLineStreams, CreatingInAMissingFolderThrowsTheStreamFailure)
 
 TEST(AsmLineStreams, CreatingAWorkFileNeverFollowsALink)
 {
-  ScratchDir dir;
+  ScratchFolder dir;
   write_file(dir.file("outside.txt"), "keep me");
   fs::create_symlink(dir.file("outside.txt"), dir.file("bank.asm.new"));
   SourceWriter out;

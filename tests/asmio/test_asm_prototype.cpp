@@ -28,7 +28,7 @@ struct Place
 
 struct Prototype
 {
-  ScratchDir dir;
+  ScratchFolder dir;
   std::string varmap;
   std::map<std::string, std::string> payloads;
   std::vector<Place> places;
@@ -63,9 +63,9 @@ void generate(Prototype& p, int scale)
                       std::to_string(scale), "--no-zip"},
                      p.dir.path()),
             0)
-      << read_file(p.dir.path() / "tool.log");
+      << read_file(p.dir / "tool.log");
   ASSERT_EQ(run_tool({TOLVANE_PYTHON, data_dir() + "/../expect_lines.py", out + "/expect.json"}, p.dir.path()), 0);
-  std::istringstream lines(read_file(p.dir.path() / "tool.log"));
+  std::istringstream lines(read_file(p.dir / "tool.log"));
   for (std::string line; std::getline(lines, line);) {
     auto f = Strings::Split(line, "\t");
     if (f[0] == "V")
@@ -225,4 +225,5 @@ TEST_P(AsmPrototype, EditedValuesAssembleIntoTheRom)
         EXPECT_EQ(again[offset + i], image[place.offsets.front() + i]) << place.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, AsmPrototype, testing::Values(0, 2));
+INSTANTIATE_TEST_SUITE_P(Scales, AsmPrototype, testing::Values(0, 2),
+                         [](const testing::TestParamInfo<int>& p) { return "Scale" + std::to_string(p.param); });

@@ -13,7 +13,7 @@ namespace {
 
 struct Reader
 {
-  ScratchDir dir;
+  ScratchFolder dir;
   std::vector<std::uint8_t> image;
   std::string out, err;
 
@@ -65,16 +65,16 @@ TEST(AsmRead, PrototypeBankFillsEveryMappedPlace)
   auto put = [&](std::uint32_t offset, std::vector<std::uint8_t> bytes) {
     std::copy(bytes.begin(), bytes.end(), expected.begin() + offset);
   };
-  put(180241, {0x0A});
-  put(180245, {0x23});
-  put(180249, {0x05});
-  put(16, {0x00});
-  put(180254, {1, 2, 3, 4, 5, 6});
-  put(180262, {0x34, 0x12, 0x00, 0x90, 0x10, 0x00});
-  put(180268, {0x00, 0x80, 0x0A});
-  put(180271, {0x05});
-  put(180273, {0x07});
-  put(180274, {0x01});
+  put(proto_offset("HP_GAIN"), {0x0A});
+  put(proto_offset("HP_CMP"), {0x23});
+  put(proto_offset("BIN_VAL"), {0x05});
+  put(proto_offset("FAST_FLAG"), {0x00});
+  put(proto_offset("CLASS_STATS"), {1, 2, 3, 4, 5, 6});
+  put(proto_offset("lut_Words"), {0x34, 0x12, 0x00, 0x90, 0x10, 0x00});
+  put(proto_offset("lut_Far"), {0x00, 0x80, 0x0A});
+  put(proto_offset("lut_Single"), {0x05});
+  put(proto_offset("lut_Inline"), {0x07});
+  put(proto_offset("NextLabel"), {0x01});
   EXPECT_EQ(r.image, expected);
 }
 

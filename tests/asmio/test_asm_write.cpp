@@ -15,7 +15,7 @@ namespace {
 
 struct Writer
 {
-  ScratchDir dir;
+  ScratchFolder dir;
   std::vector<std::uint8_t> image;
   std::string out, err;
   std::string path = dir.file("bank.asm");
@@ -80,16 +80,16 @@ std::string to_crlf(const std::string& lf)
 TEST(AsmWrite, PrototypeBankTakesTheEditedValues)
 {
   Writer w(rom_size);
-  w.set(180241, {0x1B});
-  w.set(180245, {36});
-  w.set(16, {1});
-  w.set(180249, {0x06});
-  w.set(180254, {0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F});
-  w.set(180262, {0xCD, 0xAB, 0x00, 0x90, 0x10, 0x00});
-  w.set(180268, {0x00, 0x90, 0x0B});
-  w.set(180271, {0x08});
-  w.set(180273, {0x09});
-  w.set(180274, {0x02});
+  w.set(proto_offset("HP_GAIN"), {0x1B});
+  w.set(proto_offset("HP_CMP"), {36});
+  w.set(proto_offset("FAST_FLAG"), {1});
+  w.set(proto_offset("BIN_VAL"), {0x06});
+  w.set(proto_offset("CLASS_STATS"), {0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F});
+  w.set(proto_offset("lut_Words"), {0xCD, 0xAB, 0x00, 0x90, 0x10, 0x00});
+  w.set(proto_offset("lut_Far"), {0x00, 0x90, 0x0B});
+  w.set(proto_offset("lut_Single"), {0x08});
+  w.set(proto_offset("lut_Inline"), {0x09});
+  w.set(proto_offset("NextLabel"), {0x02});
   const std::string source = read_file(data_dir() + "/proto/bank_0B.asm");
   EXPECT_EQ(w.write(source, proto_varmap, proto_payload), read_file(data_dir() + "/proto/bank_0B.romtoasm.asm"));
   EXPECT_FALSE(fs::exists(w.path + ".new"));

@@ -80,7 +80,7 @@ protected:
   void use(const std::string& text) { write_file(source, original = text); }
   void add_ini(const std::string& text) { write_file(ini, read_file(ini) + text); }
 
-  ScratchDir dir;
+  ScratchFolder dir;
   std::string source, ini, original, log;
 };
 
@@ -113,7 +113,7 @@ TEST_F(TalkSource, WriteTakesTheWorkedPayloadAndAssembles)
   // The rewritten bank assembles, and the ROM holds the new table and operands.
   copy_prototype(dir.path());
   const std::vector<std::uint8_t> rom = build_rom(dir.path(), {"header", "bank_0E", "bank_0F"});
-  ASSERT_EQ(rom.size(), rom_size) << read_file(dir.path() / "tool.log");
+  ASSERT_EQ(rom.size(), rom_size) << read_file(dir / "tool.log");
   const std::size_t bank = 229392;
   EXPECT_EQ(std::vector<std::uint8_t>(rom.begin() + bank, rom.begin() + bank + 6),
             (std::vector<std::uint8_t>{0x06, 0x80, 0x0E, 0x80, 0x07, 0x80}));
@@ -360,12 +360,12 @@ protected:
     ASSERT_EQ(run_tool({TOLVANE_PYTHON, TOLVANE_FIXTUREGEN, "asm", "--out", out, "--seed", "1", "--no-zip"},
                        dir.path()),
               0)
-        << read_file(dir.path() / "tool.log");
-    fs::create_directory(dir.path() / "expect");
+        << read_file(dir / "tool.log");
+    fs::create_directory(dir / "expect");
     ASSERT_EQ(run_tool({TOLVANE_PYTHON, data_dir() + "/../expect_dialogue.py", out + "/expect.json"},
-                       dir.path() / "expect"),
+                       dir / "expect"),
               0);
-    std::istringstream lines(read_file(dir.path() / "expect" / "tool.log"));
+    std::istringstream lines(read_file(dir / "expect/tool.log"));
     for (std::string line; std::getline(lines, line);) {
       const auto f = Strings::Split(line, "\t");
       if (f[0] == "R")
@@ -390,7 +390,7 @@ protected:
     return r;
   }
 
-  ScratchDir dir;
+  ScratchFolder dir;
   Request request;
   std::string response, label, log;
   std::vector<TalkElementPlace> places;

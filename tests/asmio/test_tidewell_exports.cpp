@@ -22,9 +22,9 @@ const std::string exception_text = "an exception occured while attempting to loa
 
 TEST(TidewellExports, OnlyTheThreeExportsAreVisible)
 {
-  ScratchDir dir;
+  ScratchFolder dir;
   ASSERT_EQ(run_tool({"nm", "-D", "--defined-only", TIDEWELL_SO}, dir.path()), 0);
-  std::istringstream lines(read_file(dir.path() / "tool.log"));
+  std::istringstream lines(read_file(dir / "tool.log"));
   std::set<std::string> names;
   for (std::string line; std::getline(lines, line);) {
     std::istringstream fields(line);
@@ -122,7 +122,7 @@ protected:
     return r;
   }
 
-  ScratchDir dir;
+  ScratchFolder dir;
   Request request;
   std::vector<std::uint8_t> rom;
   std::string log;
@@ -267,20 +267,20 @@ namespace {
 // written back unchanged, and its refused dialogue place.
 TEST(TidewellPrototype, EveryFileReadsAndWritesBack)
 {
-  ScratchDir dir;
+  ScratchFolder dir;
   const std::string out = dir.file("out");
   ASSERT_EQ(run_tool({TOLVANE_PYTHON, TOLVANE_FIXTUREGEN, "asm", "--out", out, "--seed", "2", "--no-zip"},
                      dir.path()),
             0)
-      << read_file(dir.path() / "tool.log");
-  fs::create_directory(dir.path() / "expect");
-  ASSERT_EQ(run_tool({TOLVANE_PYTHON, data_dir() + "/../expect_lines.py", out + "/expect.json"}, dir.path() / "expect"),
+      << read_file(dir / "tool.log");
+  fs::create_directory(dir / "expect");
+  ASSERT_EQ(run_tool({TOLVANE_PYTHON, data_dir() + "/../expect_lines.py", out + "/expect.json"}, dir / "expect"),
             0);
   std::string varmap;
   std::map<std::string, std::string> payloads;
   std::vector<std::pair<std::uint32_t, std::string>> bytes; // offset, expected bytes (hex)
   std::vector<std::array<std::string, 3>> refused;
-  std::istringstream lines(read_file(dir.path() / "expect" / "tool.log"));
+  std::istringstream lines(read_file(dir / "expect/tool.log"));
   for (std::string line; std::getline(lines, line);) {
     std::vector<std::string> f;
     std::istringstream fields(line);

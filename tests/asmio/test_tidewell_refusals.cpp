@@ -4,6 +4,7 @@
 // keep reading and writing back.
 #include "asm_test_support.h"
 #include "tidewell_library.h"
+#include "tests/support/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -150,29 +151,12 @@ protected:
         return r;
     }
 
-    ScratchDir dir;
+    ScratchFolder dir;
     std::string path = dir.file("bank.asm");
     std::vector<std::uint8_t> rom = std::vector<std::uint8_t>(64, 0xAA);
 };
 
 class TidewellRefusal : public TidewellRefusals, public ::testing::WithParamInterface<Refused> {};
-
-// "plus between values" -> "PlusBetweenValues"
-std::string row_name(const ::testing::TestParamInfo<Refused>& info)
-{
-    std::string name;
-    bool upper = true;
-    for (char c : info.param.name) {
-        const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        if (!alnum) {
-            upper = true;
-            continue;
-        }
-        name += upper && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-        upper = false;
-    }
-    return name;
-}
 
 } // namespace
 
@@ -195,7 +179,8 @@ TEST_P(TidewellRefusal, FailsBothOperationsAndChangesNothing)
     EXPECT_EQ(read_file(path), c.source);
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, TidewellRefusal, ::testing::ValuesIn(refused_forms()), row_name);
+INSTANTIATE_TEST_SUITE_P(Forms, TidewellRefusal, ::testing::ValuesIn(refused_forms()),
+                         TestSupport::RowNameOf<&Refused::name>());
 
 // The edges of the forms read: labels before a directive or an instruction, blanks and tabs
 // around the values, a directive without a blank before its value, either letter case of hex

@@ -1,9 +1,8 @@
 #include "core/dialogue_helpers.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -16,9 +15,7 @@ class DialogueHelpers : public ::testing::Test {
 protected:
   void SetUp() override
   {
-    std::string pattern = "/tmp/tolvane-dlghelp-XXXXXX";
-    dir_ = ::mkdtemp(pattern.data());
-    ini_ = dir_ + "/game.dialogue";
+    ini_ = dir_ / "game.dialogue";
     std::ofstream(ini_, std::ios::binary) << "[VALUETYPES]\n"
                                              "hcitem=8|Item\n"
                                              "alone=16\n"
@@ -34,7 +31,6 @@ protected:
                                              "elem6=hcitem|zz|1|no digit\n"
                                              "elem7=hcitem|  0X10| +7|blanks and sign\n";
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   std::string Text() const
   {
@@ -44,7 +40,7 @@ protected:
     return s.str();
   }
 
-  std::string dir_;
+  TestSupport::ScratchFolder dir_{"dlghelp"};
   std::string ini_;
 };
 

@@ -7,6 +7,7 @@
 #include <climits>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -24,6 +25,33 @@ struct ValueCase
   const char* text;
   int value;
 };
+
+// A row's name spells its expression out: "2+3*4" -> "2Plus3Times4", "-$10" -> "MinusHex10".
+std::string ExpressionName(const ::testing::TestParamInfo<ValueCase>& info)
+{
+  std::string name;
+  for (const char* c = info.param.text; *c; ++c) {
+    switch (*c) {
+    case '+': name += "Plus"; break;
+    case '-': name += "Minus"; break;
+    case '*': name += "Times"; break;
+    case '/': name += "Over"; break;
+    case '(': name += "Open"; break;
+    case ')': name += "Close"; break;
+    case '$': name += "Hex"; break;
+    case '%': name += "Bin"; break;
+    case '#': name += "Imm"; break;
+    case ' ': break;
+    default: name += *c; break;
+    }
+  }
+  // A name of digits alone would read as a row number.
+  if (name.find_first_not_of("0123456789") == std::string::npos)
+    name.insert(0, "Number");
+  return name;
+}
+
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << '"' << c.text << "\" -> " << c.value; }
 
 class EvaluatorValue : public ::testing::TestWithParam<ValueCase>
 {
@@ -57,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         // 32-bit wrap-around, computed without undefined behaviour
         ValueCase{"2147483647 + 1", INT_MIN}, ValueCase{"BIG+BIG", -2}, ValueCase{"-2147483648 - 1", INT_MAX},
         ValueCase{"65536 * 65536", 0}, ValueCase{"-2147483648 / -1", INT_MIN},
-        ValueCase{"(-2147483648 / -1)", INT_MIN}));
+        ValueCase{"(-2147483648 / -1)", INT_MIN}),
+    ExpressionName);
 
 template <class E> void ExpectThrows(const std::string& text, const std::string& what_part)
 {
@@ -168,7 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"(BASE + SIZE + 1)", 0x6004}, ValueCase{"- 2", -2}, ValueCase{"(-NEG)", 5},
         ValueCase{"-(-NEG)", -5}, ValueCase{"- - 2", 2}, ValueCase{"2 * - (SIZE + 1)", -8},
         // names are whole words; letters after a "$" are digits
-        ValueCase{"10 + AB", 13}, ValueCase{"$10AB", 0x10AB}, ValueCase{"-AB", -3}, ValueCase{"#AB", 3}));
+        ValueCase{"10 + AB", 13}, ValueCase{"$10AB", 0x10AB}, ValueCase{"-AB", -3}, ValueCase{"#AB", 3}),
+    ExpressionName);
 
 TEST(EvaluatorFailure, NameGluedOntoDigitsIsRefused)
 {

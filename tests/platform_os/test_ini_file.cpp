@@ -1,5 +1,6 @@
 #include "platform/os/IniFile.h"
 
+#include "tests/support/RowName.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -121,7 +122,8 @@ TEST_P(IniReadTable, ReadsAsTheProgramsFilesExpect)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, IniReadTable, ::testing::ValuesIn(kReadCases));
+INSTANTIATE_TEST_SUITE_P(Rules, IniReadTable, ::testing::ValuesIn(kReadCases),
+                         TestSupport::RowNameOf<&ReadCase::rule>());
 
 TEST(IniFile, ListsSectionsAndKeysOnceInFileOrder)
 {
@@ -241,7 +243,8 @@ TEST_P(IniEditTable, RewritesOnlyWhatWasAsked)
   EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"f.ini"}) << "no temporary file may stay behind";
 }
 
-INSTANTIATE_TEST_SUITE_P(Edits, IniEditTable, ::testing::ValuesIn(kEditCases));
+INSTANTIATE_TEST_SUITE_P(Edits, IniEditTable, ::testing::ValuesIn(kEditCases),
+                         TestSupport::RowNameOf<&EditCase::what>());
 
 TEST(IniFile, NewFileIsCreatedWithCrlf)
 {
@@ -334,7 +337,8 @@ TEST_P(IniRefused, NoWriteCanAddLines)
   EXPECT_EQ(ini.Text(), "[S]\nk=1\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Injection, IniRefused, ::testing::ValuesIn(kRefused));
+INSTANTIATE_TEST_SUITE_P(Injection, IniRefused, ::testing::ValuesIn(kRefused),
+                         TestSupport::RowNameOf<&RefusedCase::what>());
 
 TEST(IniFile, LinesWithoutEqualsBelongToTheirSection)
 {

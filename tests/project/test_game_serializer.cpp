@@ -30,7 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using asmtest::read_file;
 using asmtest::run_tool;
-using asmtest::ScratchDir;
+using asmtest::ScratchFolder;
 using Bytes = std::vector<unsigned char>;
 
 Bytes HexBytes(const std::string& hex)
@@ -80,7 +80,7 @@ struct Element
 // What the generator says, read once for the whole program.
 struct Expectations
 {
-  std::unique_ptr<ScratchDir> dir;
+  std::unique_ptr<ScratchFolder> dir;
   std::map<std::string, int> varmap;
   std::vector<std::tuple<std::string, std::size_t, std::size_t>> includes;
   std::map<std::string, std::string> payloads;
@@ -95,7 +95,7 @@ struct Expectations
   std::size_t rebuilt_table_offset = 0;
   Bytes rebuilt_table;
 
-  fs::path demo() const { return dir->path() / "demo/DemoAsm"; }
+  fs::path demo() const { return *dir / "demo/DemoAsm"; }
 };
 
 Expectations* g_expect = nullptr;
@@ -106,7 +106,7 @@ protected:
   static void SetUpTestSuite()
   {
     auto e = std::make_unique<Expectations>();
-    e->dir = std::make_unique<ScratchDir>();
+    e->dir = std::make_unique<ScratchFolder>();
     const fs::path root = e->dir->path();
     fs::create_directories(root / "gen");
     fs::create_directories(root / "flat");
@@ -171,8 +171,8 @@ protected:
   {
     ASSERT_NE(g_expect, nullptr);
     LibraryTrust::SetConfirmation([](const std::string&) { return false; }); // the real library needs no question
-    fs::copy(g_expect->demo(), work.path() / "DemoAsm", fs::copy_options::recursive);
-    const auto loaded = project.LoadProject((work.path() / "DemoAsm/DemoAsm.do1asm").string());
+    fs::copy(g_expect->demo(), work / "DemoAsm", fs::copy_options::recursive);
+    const auto loaded = project.LoadProject(work / "DemoAsm/DemoAsm.do1asm");
     ASSERT_TRUE(loaded.success) << loaded.value;
     ASSERT_TRUE(project.LoadRomSize().success);
     ASSERT_TRUE(project.ClearROM());
@@ -186,8 +186,8 @@ protected:
     EXPECT_TRUE(shown.empty()) << shown.front();
   }
 
-  fs::path asm_dir() const { return work.path() / "DemoAsm/asm"; }
-  Bytes WorkRom() const { return FileBytes(work.path() / "DemoAsm/DemoAsm.work.nes"); }
+  fs::path asm_dir() const { return work / "DemoAsm/asm"; }
+  Bytes WorkRom() const { return FileBytes(work / "DemoAsm/DemoAsm.work.nes"); }
 
   std::vector<asm_sourcemapping> Mappings(const std::string& file) const
   {
@@ -207,7 +207,7 @@ protected:
     return FileBytes(asm_dir() / "do1.nes");
   }
 
-  ScratchDir work;
+  ScratchFolder work;
   CVarnholdProject project;
   GameSerializer serializer{project};
   std::vector<std::string> shown;
@@ -343,7 +343,7 @@ TEST_F(Bridge, TalkDataOutsideTheImageIsRefusedNamingTheHandler)
 TEST_F(Bridge, AnEmptyDialogueLabelIsRefusedBeforeTheLibraryLoads)
 {
   Ini::WriteString(project.DialoguePath, "Label_TalkJumpTable", "value", "");
-  project.AsmDllPath = (work.path() / "never.so").string();
+  project.AsmDllPath = work / "never.so";
   ::testing::internal::CaptureStderr();
   try {
     serializer.LoadTalkDataIntoRom(g_expect->talk_file);

@@ -5,6 +5,7 @@
 #include "ui/ClassesEditorSettingsDlg.h"
 #include "ui/EnemyEditorSettingsDlg.h"
 #include "ui/MagicEditorSettingsDlg.h"
+#include "ui/SpriteDialogueSettingsDlg.h"
 #include "ui/StrikeCheck.h"
 #include "ui/TextEditorSettingsDlg.h"
 
@@ -35,7 +36,9 @@ namespace {
 
 using Gui::BS_AUTOCHECKBOX;
 using Gui::BS_DEFPUSHBUTTON;
+using Gui::BS_MULTILINE;
 using Gui::Dialog;
+using Gui::ES_NUMBER;
 using Gui::SS_ETCHEDHORZ;
 using Gui::SS_TYPEMASK;
 using Gui::WS_EX_TRANSPARENT;
@@ -284,6 +287,7 @@ TEST_F(SettingsDialogs, FailedWritesKeepTheDialogOpenAndTheFileUnchanged)
         {"enemy", [&] { return Run<CEnemyEditorSettingsDlg>(failing(0)); }},
         {"magic", [&] { return Run<CMagicEditorSettingsDlg>(failing(0)); }},
         {"text", [&] { return Run<CTextEditorSettingsDlg>(failing(IDC_TEXTSTGS_INGAME)); }},
+        {"sprite dialogue", [&] { return Run<CSpriteDialogueSettingsDlg>(failing(IDC_STGS_SPRDLG_THROWONBADADDR)); }},
     };
     ::testing::internal::CaptureStderr();
     for (const auto& [name, run] : rows) {
@@ -327,6 +331,7 @@ TEST_F(SettingsDialogs, WithoutAProjectTheyAbortAtStart)
         {"CEnemyEditorSettingsDlg", [] { return CEnemyEditorSettingsDlg().DoModal(); }},
         {"CMagicEditorSettingsDlg", [] { return CMagicEditorSettingsDlg().DoModal(); }},
         {"CTextEditorSettingsDlg", [] { return CTextEditorSettingsDlg().DoModal(); }},
+        {"CSpriteDialogueSettingsDlg", [] { return CSpriteDialogueSettingsDlg().DoModal(); }},
     };
     for (const auto& [name, run] : rows) {
         SCOPED_TRACE(name);
@@ -343,6 +348,42 @@ TEST_F(SettingsDialogs, AnUnreadableValueEndsTheStartWithAMessage)
     EXPECT_EQ(Run<CBattleEditorSettingsDlg>(nullptr), IDABORT);
     EXPECT_EQ(scripted.Prompts().MessageTexts().size(), 1u);
     EXPECT_EQ(File(), "[BATTLE]\nViewUsage=maybe\n");
+}
+
+TEST_F(SettingsDialogs, SpriteDialogueOptions)
+{
+    const std::string before = File();
+    EXPECT_EQ(Run<CSpriteDialogueSettingsDlg>([&](Dialog& d) {
+                  EXPECT_EQ(d.GetWindowText(), "Sprite Dialogue Editor Options");
+                  EXPECT_TRUE(Checked(d, IDC_CHECK_SHOWACTUALTEXT));
+                  EXPECT_EQ(Text(d, IDC_EDIT_SHORTTEXTLENGTH), "50");
+                  EXPECT_FALSE(Checked(d, IDC_STGS_SPRDLG_THROWONBADADDR));
+                  EXPECT_TRUE(d.ControlTemplateOf(IDC_EDIT_SHORTTEXTLENGTH)->style & ES_NUMBER);
+                  EXPECT_TRUE(d.ControlTemplateOf(IDC_STGS_SPRDLG_THROWONBADADDR)->style & BS_MULTILINE);
+                  Shoot(d, "IDD_SPRITE_DIALOGUE_SETTINGS");
+                  Click(d, IDCANCEL);
+              }),
+              IDCANCEL);
+    EXPECT_EQ(File(), before);
+
+    EXPECT_EQ(Run<CSpriteDialogueSettingsDlg>([](Dialog& d) {
+                  Click(d, IDC_STGS_SPRDLG_THROWONBADADDR);
+                  Type(d, IDC_EDIT_SHORTTEXTLENGTH, "72");
+                  Click(d, IDOK);
+              }),
+              IDOK);
+    EXPECT_EQ(File(),
+              before + "\r\n[DIALOGUE]\r\nShowActualText=true\r\nShortTextLength=72\r\nThrowOnBadSpriteAddr=1\r\n");
+
+    EXPECT_EQ(Run<CSpriteDialogueSettingsDlg>([](Dialog& d) {
+                  EXPECT_TRUE(Checked(d, IDC_STGS_SPRDLG_THROWONBADADDR));
+                  Type(d, IDC_EDIT_SHORTTEXTLENGTH, "");
+                  Click(d, IDC_CHECK_SHOWACTUALTEXT);
+                  Click(d, IDOK);
+              }),
+              IDOK);
+    EXPECT_EQ(File(),
+              before + "\r\n[DIALOGUE]\r\nShowActualText=false\r\nShortTextLength=0\r\nThrowOnBadSpriteAddr=1\r\n");
 }
 
 } // namespace

@@ -76,6 +76,26 @@ def helpbook():
     return img
 
 
+def arrow(up):
+    """A filled triangle pointing up or down over a round face, for the reorder buttons."""
+    img = blank()
+    disc(img, (0x3C, 0x64, 0x96), 11)
+    for row in range(10):
+        y = 7 + row if up else 16 - row
+        half = row
+        rect(img, 12 - half - 1, y, 12 + half + 1, y + 1, (255, 255, 255))
+    return img
+
+
+IMAGES = {
+    "infosm.png": info,
+    "closesm.png": close,
+    "helpbooksm.png": helpbook,
+    "arrowup.png": lambda: arrow(True),
+    "arrowdown.png": lambda: arrow(False),
+}
+
+
 def tile(colour):
     """The plate of the main dialog's command pictograms: a rounded square in the command's colour."""
     img = blank()
@@ -119,7 +139,6 @@ PICTOGRAMS = {
                                       (17, 9, 19, 19), (9, 17, 19, 19), (11, 11, 13, 13)]),
 }
 
-IMAGES = {"infosm.png": info, "closesm.png": close, "helpbooksm.png": helpbook}
 IMAGES.update({name: pictogram(*spec) for name, spec in PICTOGRAMS.items()})
 
 
