@@ -2,12 +2,14 @@
 #include "core/ini_functions.h"
 #include "core/path_functions.h"
 #include "platform/os/ProcessRunner.h"
+#include "platform/os/ProjectLock.h"
 #include "platform/os/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -88,4 +90,27 @@ TEST(Program, AProjectOnTheCommandLineOpensInTheMainDialog)
     const ProgramRun missing = Start(folder, {Paths::Combine({folder, "Gone.do1rom"})});
     EXPECT_NE(missing.out.find("    the file cannot be launched in the editor.\n"), std::string::npos) << missing.out;
     EXPECT_NE(missing.out.find(kWelcomeLine), std::string::npos) << missing.out;
+}
+
+TEST(Program, AProjectHeldByAnotherInstanceIsNotOpenedTwice)
+{
+    const std::string folder = Os::TempFolder::CreateFolder("program");
+    const std::string project = Paths::Combine({folder, "Held.do1rom"});
+    std::ofstream(project) << "[PROJECT]\r\n";
+    std::unique_ptr<Os::ProjectLock> held = Os::ProjectLock::Acquire(folder + "/./Held.do1rom", 0);
+    ASSERT_TRUE(held);
+
+    const ProgramRun run = Start(folder, {"openquit", project});
+    ASSERT_TRUE(run.result.started);
+    EXPECT_EQ(run.result.exit_code, 0);
+    EXPECT_NE(run.out.find("Message box: Ensure that another instance of the application doesn't already have this "
+                           "file open.\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find(kWelcomeLine), std::string::npos) << "openquit ends with the dialog: " << run.out;
+
+    held.reset();
+    const ProgramRun free = Start(folder, {"openquit", project});
+    EXPECT_EQ(free.out.find("Ensure that another instance"), std::string::npos) << free.out;
+    EXPECT_NE(free.out.find("Message box: Unable to load the project " + project), std::string::npos) << free.out;
 }
