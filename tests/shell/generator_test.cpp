@@ -13,6 +13,10 @@
 #include "core/io_functions.h"
 #include "core/path_functions.h"
 #include "platform/os/ProcessRunner.h"
+#include "platform/os/RegularFile.h"
+#include "platform/ui/prompts.h"
+#include "project/LibraryTrust.h"
+#include "shell/UnattendedPrompts.h"
 #include "platform/ui/scripted_ui.h"
 #include "platform/ui/user_input.h"
 #include "project/VarnholdProject.h"
@@ -24,6 +28,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -310,5 +315,37 @@ TEST_F(Generator, AnUnzippedProjectsOwnLibraryIsAskedAboutAndNoStopsTheLoad)
     ASSERT_EQ(texts.size(), 4u);
     EXPECT_NE(texts[0].find(target + "/tidewell.so"), std::string::npos) << texts[0];
     EXPECT_TRUE(opened.empty());
+    AppSettings file(world.SettingsFile());
+    file.Read();
+    EXPECT_EQ(file.TrustedLibraries, (std::map<std::string, bool>{{target + "/tidewell.so", false}}))
+        << "the answer went to the settings file when it was given";
     EXPECT_EQ(texts[3].rfind("Unable to load the project " + target + "/libnew.do1asm", 0), 0u) << texts[3];
+}
+
+TEST_F(Generator, ALibraryAnswerIsWrittenWhenGivenAndADeclineNobodyGaveIsNotKept)
+{
+    const std::string library = world.Folder("libs") + "/tidewell.so";
+    fs::copy_file(TIDEWELL_SO, library);
+    const Os::RegularFile file = Os::RegularFile::Open(library);
+    ASSERT_TRUE(file.IsOpen());
+    {
+        UnattendedPrompts nobody;
+        Gui::PromptBackend* previous = Gui::Prompts::SetBackend(&nobody);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_NE(LibraryTrust::Check(library, file), "");
+        testing::internal::GetCapturedStderr();
+        const std::string out = testing::internal::GetCapturedStdout();
+        Gui::Prompts::SetBackend(previous);
+        EXPECT_NE(out.find("Message box: The project asks to load the library"), std::string::npos) << out;
+    }
+    EXPECT_TRUE(world.Settings().TrustedLibraries.empty()) << "not remembered";
+    EXPECT_FALSE(Ini::SectionExists(world.SettingsFile(), "TrustedLibraries")) << "nor written";
+
+    prompts.AnswerMessageBox(IDYES);
+    EXPECT_EQ(LibraryTrust::Check(library, file), "");
+    EXPECT_EQ(world.Settings().TrustedLibraries.at(library), true);
+    world.Settings().Read(); // what the main dialog does at each start
+    EXPECT_EQ(world.Settings().TrustedLibraries.at(library), true) << "the file holds the answer";
+    EXPECT_EQ(LibraryTrust::Check(library, file), "") << "and it is not asked again";
 }
