@@ -6,11 +6,20 @@ namespace {
 int g_instances = 0;
 } // namespace
 
-UnattendedPrompts::UnattendedPrompts() { ++g_instances; }
+UnattendedPrompts::UnattendedPrompts()
+{
+    ++g_instances;
+}
 
-UnattendedPrompts::~UnattendedPrompts() { --g_instances; }
+UnattendedPrompts::~UnattendedPrompts()
+{
+    --g_instances;
+}
 
-bool UnattendedPrompts::Active() { return g_instances > 0; }
+bool UnattendedPrompts::Active()
+{
+    return g_instances > 0;
+}
 
 int UnattendedPrompts::DeclineAnswer(unsigned flags)
 {

@@ -12,7 +12,7 @@ namespace VarnholdCommands {
 struct Command {
     int id;
     const char* caption;
-    unsigned image;      // IDPNG_*
+    unsigned image; // IDPNG_*
     const char* toolTip;
 };
 

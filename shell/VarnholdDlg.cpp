@@ -35,7 +35,7 @@
 namespace {
 
 constexpr const char* kEntryIndex = "entryIndex"; // the editor button's entry, as a widget property
-constexpr std::uint32_t kBannerEnd = 0x0000A0;   // RGB(160, 0, 0)
+constexpr std::uint32_t kBannerEnd = 0x0000A0;    // RGB(160, 0, 0)
 
 QFont AppFont(const std::optional<FontSpec>& spec, const QFont& fallback)
 {
@@ -58,7 +58,10 @@ CVarnholdDlg::CVarnholdDlg(const std::string& editorName, QWidget* parent)
               [this](std::uintptr_t, std::intptr_t lParam) { return OnShowDescription(lParam); });
 }
 
-CVarnholdDlg::~CVarnholdDlg() { Release(); }
+CVarnholdDlg::~CVarnholdDlg()
+{
+    Release();
+}
 
 void CVarnholdDlg::Release()
 {
@@ -463,8 +466,8 @@ void CVarnholdDlg::LaunchEditor(const Editors2::sEditorEntry& entry)
         m_reload = true;
         OnCancel();
     } else if (!reply.empty()) {
-        Gui::Prompts::MessageBox("No editor was found for '" + entry.displayname + "'.\n" + reply,
-                                 MB_OK | MB_ICONERROR, {}, Window());
+        Gui::Prompts::MessageBox("No editor was found for '" + entry.displayname + "'.\n" + reply, MB_OK | MB_ICONERROR,
+                                 {}, Window());
     }
 }
 

@@ -153,9 +153,15 @@ pair_result<std::string> CVarnholdGenerator::ImmediateRom(const std::string& rom
     return CreationNotBuilt("CVarnholdGenerator::ImmediateRom");
 }
 
-pair_result<std::string> CVarnholdGenerator::NewRom() { return CreationNotBuilt("CVarnholdGenerator::NewRom"); }
+pair_result<std::string> CVarnholdGenerator::NewRom()
+{
+    return CreationNotBuilt("CVarnholdGenerator::NewRom");
+}
 
-pair_result<std::string> CVarnholdGenerator::NewAsm() { return CreationNotBuilt("CVarnholdGenerator::NewAsm"); }
+pair_result<std::string> CVarnholdGenerator::NewAsm()
+{
+    return CreationNotBuilt("CVarnholdGenerator::NewAsm");
+}
 
 pair_result<std::string> CVarnholdGenerator::CreationNotBuilt(const char* function)
 {
@@ -193,9 +199,8 @@ pair_result<std::string> CVarnholdGenerator::UnzipProject(const std::string& arc
 {
     std::string destination;
     auto projectFiles = [&] {
-        return Paths::GetFiles(destination, [&](const std::string& file) {
-            return Lower(file).find(extension) != std::string::npos;
-        });
+        return Paths::GetFiles(
+            destination, [&](const std::string& file) { return Lower(file).find(extension) != std::string::npos; });
     };
     try {
         const std::string folder =
@@ -223,9 +228,9 @@ pair_result<std::string> CVarnholdGenerator::UnzipProject(const std::string& arc
             }
         }
     } catch (const std::exception& e) {
-        Gui::Prompts::MessageBox(
-            std::string("An exception prevented the project from unzipping correctly:\n") + e.what(),
-            MB_OK | MB_ICONERROR);
+        Gui::Prompts::MessageBox(std::string("An exception prevented the project from unzipping correctly:\n") +
+                                     e.what(),
+                                 MB_OK | MB_ICONERROR);
     } catch (...) {
         Gui::Prompts::MessageBox("An unexpected exception prevented the project from being unzipped.",
                                  MB_OK | MB_ICONERROR);
@@ -246,8 +251,8 @@ void CVarnholdGenerator::ConfineUnzippedPublish(const std::string& projectFile)
         return;
     const std::string reset = "*PRJ*/" + Paths::GetFileTitle(projectFile) + ".nes";
     Ini::WriteString(projectFile, "REF", "publish", reset);
-    Gui::Prompts::MessageBox("The unzipped project published to '" + stored + "', outside its folder; it now publishes to '" +
-                                 ResolveRefPath(reset, folder) + "'.",
+    Gui::Prompts::MessageBox("The unzipped project published to '" + stored +
+                                 "', outside its folder; it now publishes to '" + ResolveRefPath(reset, folder) + "'.",
                              MB_OK | MB_ICONWARNING);
 }
 

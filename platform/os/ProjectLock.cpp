@@ -91,8 +91,8 @@ std::unique_ptr<ProjectLock> ProjectLock::Acquire(const std::string& projectPath
 
 ProjectLock::~ProjectLock()
 {
-    ::flock(m_fd, LOCK_UN);
-    ::close(m_fd);
+    ::flock(fd_, LOCK_UN);
+    ::close(fd_);
 }
 
 } // namespace Os

@@ -23,12 +23,12 @@ public:
     // form, hashed. Empty when no lock folder can be had.
     static std::string LockFileFor(const std::string& projectPath);
 
-    const std::string& LockFile() const { return m_lockFile; }
+    const std::string& LockFile() const { return lockFile_; }
 
 private:
-    ProjectLock(int fd, std::string lockFile) : m_fd(fd), m_lockFile(std::move(lockFile)) {}
-    int m_fd;
-    std::string m_lockFile;
+    ProjectLock(int fd, std::string lockFile) : fd_(fd), lockFile_(std::move(lockFile)) {}
+    int fd_;
+    std::string lockFile_;
 };
 
 } // namespace Os

@@ -56,8 +56,9 @@ TEST(ProjectLock, TwoSpellingsOfOneFileMeetOneLock)
     const std::string folder = project.substr(0, project.rfind('/'));
     const std::string link = folder + "/alias";
     ASSERT_EQ(::symlink(folder.c_str(), link.c_str()), 0);
-    const std::string spellings[] = {folder + "/./Quest.do1rom", folder + "/../" +
-                                     folder.substr(folder.rfind('/') + 1) + "/Quest.do1rom", link + "/Quest.do1rom"};
+    const std::string spellings[] = {folder + "/./Quest.do1rom",
+                                     folder + "/../" + folder.substr(folder.rfind('/') + 1) + "/Quest.do1rom",
+                                     link + "/Quest.do1rom"};
 
     auto held = Os::ProjectLock::Acquire(project, 0);
     ASSERT_TRUE(held);

@@ -59,8 +59,14 @@ World::~World()
     Os::SetProgramPath({});
 }
 
-std::string World::RomProject() const { return demos + "/Demo/Demo.do1rom"; }
-std::string World::AsmProject() const { return demos + "/DemoAsm/DemoAsm.do1asm"; }
+std::string World::RomProject() const
+{
+    return demos + "/Demo/Demo.do1rom";
+}
+std::string World::AsmProject() const
+{
+    return demos + "/DemoAsm/DemoAsm.do1asm";
+}
 
 std::string World::Folder(const std::string& name) const
 {
@@ -79,7 +85,8 @@ void World::WriteEditors(const std::string& projectFile, const std::vector<std::
     std::string text = "; editor settings\r\n";
     for (const std::string& s : sections)
         text += s;
-    const std::string file = Paths::GetDirectory(projectFile) + "/" + Paths::GetFileTitle(projectFile) + ".editorsettings";
+    const std::string file =
+        Paths::GetDirectory(projectFile) + "/" + Paths::GetFileTitle(projectFile) + ".editorsettings";
     TestSupport::WriteText(file, text);
 }
 

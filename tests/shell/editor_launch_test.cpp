@@ -62,11 +62,19 @@ TEST(EditorLaunch, TheMapEditorsHandTheUserOverUntilOneClosesWithoutAJump)
         {"overworld closed with OK", true, {{IDOK, false}}, {}, {"overworld"}, 1},
         {"overworld jumps, maps cancelled", true, {{IDOK, true}}, {{IDCANCEL, false}}, {"overworld", "maps+"}, 1},
         {"maps closed with OK", false, {}, {{IDOK, false}}, {"maps"}, 1},
-        {"maps to overworld and back", false, {{IDOK, true}}, {{IDOK, true}, {IDOK, false}},
-         {"maps", "overworld+", "maps+"}, 3},
+        {"maps to overworld and back",
+         false,
+         {{IDOK, true}},
+         {{IDOK, true}, {IDOK, false}},
+         {"maps", "overworld+", "maps+"},
+         3},
         {"a flag left set after a cancel does not go on", false, {}, {{IDCANCEL, true}}, {"maps"}, 0},
-        {"overworld, maps, overworld", true, {{IDOK, true}, {IDOK, false}}, {{IDOK, true}},
-         {"overworld", "maps+", "overworld+"}, 3},
+        {"overworld, maps, overworld",
+         true,
+         {{IDOK, true}, {IDOK, false}},
+         {{IDOK, true}},
+         {"overworld", "maps+", "overworld+"},
+         3},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -74,7 +82,8 @@ TEST(EditorLaunch, TheMapEditorsHandTheUserOverUntilOneClosesWithoutAJump)
         ScriptedMap overworld{"overworld", row.overworld, &shown};
         ScriptedMap maps{"maps", row.maps, &shown};
         int saves = 0;
-        EditorLaunch::EditMaps(overworld.Editor(), maps.Editor(), [&] { ++saves; }, row.overworldFirst);
+        EditorLaunch::EditMaps(
+            overworld.Editor(), maps.Editor(), [&] { ++saves; }, row.overworldFirst);
         EXPECT_EQ(shown, row.shown);
         EXPECT_EQ(saves, row.saves);
     }
@@ -152,10 +161,23 @@ TEST(EditorButtonLayout, ButtonsOfOneSizeWrapAtTheFrameAndAreCentred)
         {"one, centred", frame, 200, {24, 10}, 1, {{80, 104, 40, 26}}},
         {"two fit in a row", frame, 200, {24, 10}, 2, {{58, 104, 40, 26}, {102, 104, 40, 26}}},
         {"the third wraps", frame, 200, {24, 10}, 3, {{58, 104, 40, 26}, {102, 104, 40, 26}, {58, 134, 40, 26}}},
-        {"rows pass the frame's height", frame, 200, {24, 10}, 7,
-         {{58, 104, 40, 26}, {102, 104, 40, 26}, {58, 134, 40, 26}, {102, 134, 40, 26}, {58, 164, 40, 26},
-          {102, 164, 40, 26}, {58, 194, 40, 26}}},
-        {"a button wider than the frame keeps a row to itself", frame, 300, {120, 10}, 2,
+        {"rows pass the frame's height",
+         frame,
+         200,
+         {24, 10},
+         7,
+         {{58, 104, 40, 26},
+          {102, 104, 40, 26},
+          {58, 134, 40, 26},
+          {102, 134, 40, 26},
+          {58, 164, 40, 26},
+          {102, 164, 40, 26},
+          {58, 194, 40, 26}}},
+        {"a button wider than the frame keeps a row to itself",
+         frame,
+         300,
+         {120, 10},
+         2,
          {{82, 104, 136, 26}, {82, 134, 136, 26}}},
     };
     for (const Row& row : rows) {

@@ -146,8 +146,8 @@ TEST_F(Generator, CancelledPromptsGoBackWithoutAWord)
 TEST_F(Generator, AReloadShowsTheDialogAgainButNotInAnEditRun)
 {
     const std::string module = world.ProgramFolder() + "/mod.so";
-    world.InstallModule("mod.so", {{"geteditor", "EC0x0:" + ModuleFixture::Record("t", "ed", module)},
-                                   {"edit", "EC0x1:"}});
+    world.InstallModule("mod.so",
+                        {{"geteditor", "EC0x0:" + ModuleFixture::Record("t", "ed", module)}, {"edit", "EC0x1:"}});
     const std::string project = world.RomProject();
     World::WriteEditors(project, {World::Section("ed", module)});
     ExpectMainDialog([](CVarnholdDlg& d) { Gui::UserInput::Click(d, CVarnholdDlg::kFirstEditorId); });
@@ -237,13 +237,28 @@ TEST_F(Generator, UnzippingRefusesWhatItMustNotOpen)
         bool targetKept;
     };
     const Row rows[] = {
-        {"no project in the archive", [&] { return CraftedZip("none", {{"readme.txt", "hello"}}); }, true, {}, false,
+        {"no project in the archive",
+         [&] {
+             return CraftedZip("none", {{"readme.txt", "hello"}});
+         },
+         true,
+         {},
+         false,
          true},
-        {"a folder that is not empty", [&] { return ZippedProject("full"); }, false,
-         {"Please select an empty folder."}, true, true},
+        {"a folder that is not empty",
+         [&] { return ZippedProject("full"); },
+         false,
+         {"Please select an empty folder."},
+         true,
+         true},
         {"an entry leaving the folder",
-         [&] { return CraftedZip("parent", {{"old.do1rom", "[PROJECT]"}, {"../evil.txt", "evil"}}); }, true,
-         {"Failed to extract the zipped project. Ensure that 7za is in the program folder."}, true, false},
+         [&] {
+             return CraftedZip("parent", {{"old.do1rom", "[PROJECT]"}, {"../evil.txt", "evil"}});
+         },
+         true,
+         {"Failed to extract the zipped project. Ensure that 7za is in the program folder."},
+         true,
+         false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -277,9 +292,8 @@ TEST_F(Generator, UnzippingRefusesWhatItMustNotOpen)
 TEST_F(Generator, AnUnzippedProjectPublishingOutsideItsFolderIsBroughtBack)
 {
     const std::string outside = world.Folder("elsewhere") + "/stolen.nes";
-    const std::string archive = ZippedProject("pub", [&](const std::string& folder) {
-        Ini::WriteString(folder + "/old.do1rom", "REF", "publish", outside);
-    });
+    const std::string archive = ZippedProject(
+        "pub", [&](const std::string& folder) { Ini::WriteString(folder + "/old.do1rom", "REF", "publish", outside); });
     const std::string target = world.Folder("pubnew");
     prompts.AnswerFile(archive);
     prompts.AnswerFolder(target);

@@ -99,8 +99,8 @@ TEST_F(MainDialog, BothDemosOpenWithTheirEditorButtonsAndLeaveScreenshots)
         std::string project;
         bool rom;
     };
-    for (const Case& c : {Case{"main_dialog_rom", world.RomProject(), true},
-                          Case{"main_dialog_asm", world.AsmProject(), false}}) {
+    for (const Case& c :
+         {Case{"main_dialog_rom", world.RomProject(), true}, Case{"main_dialog_asm", world.AsmProject(), false}}) {
         SCOPED_TRACE(c.name);
         CVarnholdDlg dlg;
         const int result = Run(dlg, c.project, [&](CVarnholdDlg& d) {
@@ -126,7 +126,8 @@ TEST_F(MainDialog, BothDemosOpenWithTheirEditorButtonsAndLeaveScreenshots)
             const int distance = run.right() - compile.right();
             EXPECT_EQ(d.Item(IDC_VRH_BTN_COMPILE)->isVisibleTo(d.Window()), !c.rom);
             EXPECT_EQ(Geometry(d, IDC_VRH_BTN_RUN).left(), c.rom ? run.left() - distance + distance / 2 : run.left());
-            EXPECT_EQ(Geometry(d, IDC_VRH_BTN_IMPORTVRHDAT).left(), c.rom ? import.left() + distance / 2 : import.left());
+            EXPECT_EQ(Geometry(d, IDC_VRH_BTN_IMPORTVRHDAT).left(),
+                      c.rom ? import.left() + distance / 2 : import.left());
             EXPECT_EQ(Geometry(d, IDC_VRH_BTN_LABELS), d.Units().ToPixels(152, 137, 42, 33)) << "the second row stays";
 
             EXPECT_EQ(Gui::FromQt(d.Item(IDC_VRH_BTN_REVERT)->toolTip()), "Revert to a stored clean copy.");
@@ -170,10 +171,11 @@ TEST_F(MainDialog, AStartThatFailsSaysWhyAndLeavesThePromptAsNextAction)
              std::remove((Paths::GetDirectory(w.RomProject()) + "/Demo.work.nes").c_str());
              return w.RomProject();
          },
-         IDABORT, "Unable to load the project " , true},
+         IDABORT, "Unable to load the project ", true},
         {"excluded editor in the list",
          [](World& w) {
-             World::WriteEditors(w.AsmProject(), {World::Section("armor", "*builtin"), World::Section("gone", "*excluded")});
+             World::WriteEditors(w.AsmProject(),
+                                 {World::Section("armor", "*builtin"), World::Section("gone", "*excluded")});
              return w.AsmProject();
          },
          IDABORT, "Encountered an unrecoverable error while loading the editors list.", true},
@@ -283,9 +285,9 @@ TEST_F(MainDialog, EditorButtonsStartTheirEditorsAndOpenTheirSettings)
                                    {"edit:bad", "EC0x2:it broke"},
                                    {"edit:again", "EC0x1:"}});
     const std::string project = world.AsmProject();
-    World::WriteEditors(project, {World::Section("armor", "*builtin"), World::Section("battles", "*builtin"),
-                                  World::Section("ok", module), World::Section("bad", module),
-                                  World::Section("again", module)});
+    World::WriteEditors(project,
+                        {World::Section("armor", "*builtin"), World::Section("battles", "*builtin"),
+                         World::Section("ok", module), World::Section("bad", module), World::Section("again", module)});
     CVarnholdDlg dlg;
     const int result = Run(dlg, project, [&](CVarnholdDlg& d) {
         ASSERT_EQ(d.EditorButtons().size(), 5u);
@@ -294,7 +296,8 @@ TEST_F(MainDialog, EditorButtonsStartTheirEditorsAndOpenTheirSettings)
         const std::vector<std::string> requests = logged();
         EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
                                 [](const std::string& l) { return l.rfind("init|", 0) == 0; }),
-                  1) << "one init per module";
+                  1)
+            << "one init per module";
 
         Gui::UserInput::Click(d, kFirst + 2);
         EXPECT_EQ(logged().back(), "edit|" + project + "|ok|(null)");
