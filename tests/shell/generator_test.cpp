@@ -73,9 +73,17 @@ struct Generator : ::testing::Test {
 
     std::string CraftedZip(const std::string& name, const std::vector<std::pair<std::string, std::string>>& entries)
     {
-        std::string script = "import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1], 'w')\n";
-        for (const auto& [entry, text] : entries)
-            script += "z.writestr('" + entry + "', '" + text + "')\n";
+        // A text "->target" makes the entry a symbolic link to the target.
+        std::string script = "import sys, zipfile, stat\nz = zipfile.ZipFile(sys.argv[1], 'w')\n";
+        for (const auto& [entry, text] : entries) {
+            if (text.rfind("->", 0) == 0) {
+                script += "i = zipfile.ZipInfo('" + entry + "'); i.create_system = 3\n";
+                script += "i.external_attr = (stat.S_IFLNK | 0o777) << 16\n";
+                script += "z.writestr(i, '" + text.substr(2) + "')\n";
+            } else {
+                script += "z.writestr('" + entry + "', '" + text + "')\n";
+            }
+        }
         script += "z.close()\n";
         const std::string folder = world.Folder("zips");
         TestSupport::WriteText(folder + "/make.py", script);
