@@ -218,7 +218,8 @@ pair_result<std::string> CVarnholdGenerator::UnzipProject(const std::string& arc
             } else if (const auto found = projectFiles(); found.empty()) {
                 Gui::Prompts::MessageBox("Failed to find a project in the unzipped directory.", MB_OK | MB_ICONERROR);
             } else {
-                const std::string newName = Paths::GetFileName(Os::AbsolutePath(destination));
+                const std::string newName =
+                    Paths::GetFileName(Paths::StripTrailingSeparator(Os::AbsolutePath(destination)));
                 CVarnholdProject::RenameProjectFiles(destination, found.front(), Paths::GetFileTitle(found.front()),
                                                      newName);
                 if (const auto renamed = projectFiles(); !renamed.empty()) {

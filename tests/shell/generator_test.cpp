@@ -144,6 +144,7 @@ TEST_F(Generator, CancelledPromptsGoBackWithoutAWord)
               "DO1 Projects (*.do1rom;*.do1asm)|*.do1rom;*.do1asm|DO1 ROM Projects (*.do1rom)|*.do1rom|DO1 Assembly "
               "Projects (*.do1asm)|*.do1asm||");
     EXPECT_EQ(prompts.Log().back().filter, "DO1 Zipped Projects (*.do1zip)|*.do1zip||");
+    EXPECT_EQ(prompts.Log().front().flags, 0x200100Cu);
 
     prompts.AnswerFile(world.AsmProject());
     ExpectMainDialog();
@@ -224,7 +225,7 @@ TEST_F(Generator, UnzippingOpensTheProjectRenamedAfterItsNewFolder)
     const std::string archive = ZippedProject("old");
     const std::string target = world.Folder("new");
     prompts.AnswerFile(archive);
-    prompts.AnswerFolder(target);
+    prompts.AnswerFolder(target + "/"); // the folder's name is taken without its separator
     ExpectMainDialog();
     EXPECT_EQ(generator.ProcessAction("unzip", ""), "prompt");
     EXPECT_EQ(opened, std::vector<std::string>{target + "/new.do1rom"});
