@@ -39,38 +39,38 @@ const std::string& Generated()
 
 } // namespace
 
-World::World(bool withApp) : program(dir / "prog"), demos(dir / "demos")
+World::World(bool withApp) : program_(dir_ / "prog"), demos_(dir_ / "demos")
 {
-    fs::create_directories(program);
-    fs::copy_file(TIDEWELL_SO, program + "/tidewell.so");
-    fs::copy(Generated(), demos, fs::copy_options::recursive);
-    Os::SetProgramPath(program + "/tolvane");
+    fs::create_directories(program_);
+    fs::copy_file(TIDEWELL_SO, program_ + "/tidewell.so");
+    fs::copy(Generated(), demos_, fs::copy_options::recursive);
+    Os::SetProgramPath(program_ + "/tolvane");
     if (withApp)
-        app = std::make_unique<CFFBaseApp>();
-    settings = std::make_unique<AppSettings>(SettingsFile());
-    handlers = std::make_unique<PromptHandlers>(settings.get());
+        app_ = std::make_unique<CFFBaseApp>();
+    settings_ = std::make_unique<AppSettings>(SettingsFile());
+    handlers_ = std::make_unique<PromptHandlers>(settings_.get());
 }
 
 World::~World()
 {
-    handlers.reset();
-    settings.reset();
-    app.reset();
+    handlers_.reset();
+    settings_.reset();
+    app_.reset();
     Os::SetProgramPath({});
 }
 
 std::string World::RomProject() const
 {
-    return demos + "/Demo/Demo.do1rom";
+    return demos_ + "/Demo/Demo.do1rom";
 }
 std::string World::AsmProject() const
 {
-    return demos + "/DemoAsm/DemoAsm.do1asm";
+    return demos_ + "/DemoAsm/DemoAsm.do1asm";
 }
 
 std::string World::Folder(const std::string& name) const
 {
-    const std::string path = dir / name;
+    const std::string path = dir_ / name;
     fs::create_directories(path);
     return path;
 }
@@ -92,7 +92,7 @@ void World::WriteEditors(const std::string& projectFile, const std::vector<std::
 
 std::string World::InstallModule(const std::string& fileName, const std::map<std::string, std::string>& replies)
 {
-    return ModuleFixture::Install(ModuleFixture::ProtocolModule(), program + "/" + fileName, replies);
+    return ModuleFixture::Install(ModuleFixture::ProtocolModule(), program_ + "/" + fileName, replies);
 }
 
 } // namespace DemoFixture

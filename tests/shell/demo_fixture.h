@@ -29,11 +29,11 @@ public:
 
     std::string RomProject() const;
     std::string AsmProject() const;
-    std::string ProgramFolder() const { return program; }
-    std::string SettingsFile() const { return program + "/tolvane.appsettings"; }
+    std::string ProgramFolder() const { return program_; }
+    std::string SettingsFile() const { return program_ + "/tolvane.appsettings"; }
     // A folder of the scratch space for the test's own files.
     std::string Folder(const std::string& name) const;
-    AppSettings& Settings() { return *settings; }
+    AppSettings& Settings() { return *settings_; }
 
     // Replaces the editor list of the project's editor-settings file.
     static void WriteEditors(const std::string& projectFile, const std::vector<std::string>& sections);
@@ -45,12 +45,12 @@ public:
     std::string InstallModule(const std::string& fileName, const std::map<std::string, std::string>& replies);
 
 private:
-    TestSupport::ScratchFolder dir{"demo"};
-    std::string program;
-    std::string demos;
-    std::unique_ptr<CFFBaseApp> app; // the application's fonts and resources
-    std::unique_ptr<AppSettings> settings;
-    std::unique_ptr<PromptHandlers> handlers;
+    TestSupport::ScratchFolder dir_{"demo"};
+    std::string program_;
+    std::string demos_;
+    std::unique_ptr<CFFBaseApp> app_; // the application's fonts and resources
+    std::unique_ptr<AppSettings> settings_;
+    std::unique_ptr<PromptHandlers> handlers_;
 };
 
 } // namespace DemoFixture
