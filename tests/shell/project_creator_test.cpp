@@ -1,0 +1,341 @@
+// New projects made from the generated ROM and prototype with the templates the build installs,
+// over scratch folders: the files and keys a project gets, the fall-backs, and the clean-up of a
+// failed run, which must leave the parent folder byte for byte as it was.
+#include "shell/ProjectCreator.h"
+#include "shell/ProjectLoader.h"
+
+#include "core/ini_functions.h"
+#include "labels/default_labels.h"
+#include "platform/os/FileSystem.h"
+#include "project/VarnholdProject.h"
+#include "tests/project/generated_project.h"
+#include "tests/support/RowName.h"
+#include "tests/support/ScratchFolder.h"
+#include "ui/AppSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+using TestSupport::ScratchFolder;
+
+namespace {
+
+constexpr const char* kKinds[] = {"values", "std.tbl", "dte.tbl", "dialogue", "editorsettings", "pal", "strings"};
+
+// The generated game and the templates of the build, made once.
+struct Shared {
+    ScratchFolder dir{"creator"};
+    std::string gen = dir / "gen";
+    std::string builtPrograms;
+    Shared()
+    {
+        builtPrograms = fs::path(Os::ProgramPath()).parent_path().string();
+        Generated::Generate(gen);
+    }
+};
+
+Shared& Data()
+{
+    static Shared shared;
+    return shared;
+}
+
+// Every entry below a folder with its bytes (folders as "<dir>"), for before-and-after checks.
+std::map<std::string, std::string> Snapshot(const std::string& folder)
+{
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+        const std::string rel = fs::relative(e.path(), folder).string();
+        out[rel] = e.is_directory() ? "<dir>" : TestSupport::ReadText(e.path().string());
+    }
+    return out;
+}
+
+std::set<std::string> Names(const std::string& folder)
+{
+    std::set<std::string> out;
+    for (const auto& e : fs::directory_iterator(folder))
+        out.insert(e.path().filename().string());
+    return out;
+}
+
+// A program folder of the test's own with copies of the templates (less the ones left out).
+class CreatorTest : public ::testing::Test {
+protected:
+    ScratchFolder dir{"create"};
+    std::string program = dir / "prog";
+    std::string parent = dir / "parent";
+    AppSettings settings{dir / "prog/Tolvane.appsettings"};
+
+    void SetUp() override
+    {
+        Data();
+        Install({});
+        fs::create_directories(parent);
+        TestSupport::WriteText(parent + "/keep.txt", "a file of the user's");
+    }
+    void TearDown() override { Os::SetProgramPath({}); }
+
+    void Install(const std::set<std::string>& without)
+    {
+        fs::create_directories(program);
+        for (const char* kind : kKinds) {
+            const std::string name = std::string("Tolvane.") + kind + ".template";
+            fs::remove(program + "/" + name);
+            if (!without.count(kind))
+                fs::copy_file(Data().builtPrograms + "/" + name, program + "/" + name);
+        }
+        Os::SetProgramPath(program + "/tolvane");
+    }
+
+    ProjectCreator Creator()
+    {
+        ProjectCreator creator(&settings);
+        creator.showWaiting = false;
+        return creator;
+    }
+
+    NewProjectFields Rom(const std::string& name = "MyHack")
+    {
+        NewProjectFields f;
+        f.parentFolder = parent;
+        f.projectName = name;
+        f.prototypePath = Data().gen + "/game.nes";
+        return f;
+    }
+};
+
+TEST_F(CreatorTest, RomProjectGetsEveryFileAndKeyAndLoads)
+{
+    ProjectCreator creator = Creator();
+    const auto r = creator.CreateRomProject(Rom());
+    ASSERT_TRUE(r.first) << r.second;
+    const std::string folder = parent + "/MyHack";
+    EXPECT_EQ(r.second, folder + "/MyHack.do1rom");
+    EXPECT_EQ(Names(folder), (std::set<std::string>{"MyHack.rom.clean", "MyHack.work.nes", "MyHack.nes", "MyHack.dialogue",
+                                                    "MyHack.dte.tbl", "MyHack.editorsettings", "MyHack.pal",
+                                                    "MyHack.std.tbl", "MyHack.strings", "MyHack.values",
+                                                    "MyHack.revert.values", "MyHack.do1rom"}));
+    const std::string pf = r.second;
+    EXPECT_EQ(Ini::ReadString(pf, "PROJECT", "version", ""), "971");
+    EXPECT_EQ(Ini::ReadString(pf, "PROJECT", "type", ""), "rom");
+    EXPECT_EQ(Ini::ReadString(pf, "PROJECT", "revert", ""), "MyHack.rom.clean");
+    EXPECT_EQ(Ini::ReadString(pf, "FILES", "strings", ""), "MyHack.strings");
+    EXPECT_EQ(Ini::ReadString(pf, "FILES", "nespal", ""), "MyHack.pal");
+    EXPECT_EQ(CVarnholdProject::GetIniRefDir(pf, "publish"), folder + "/MyHack.nes");
+    EXPECT_FALSE(Ini::GetSectionKeys(pf, "STRINGCOUNTS").empty());
+    EXPECT_FALSE(Ini::GetSectionNames(folder + "/MyHack.editorsettings").empty());
+    EXPECT_EQ(TestSupport::ReadText(folder + "/MyHack.work.nes"), TestSupport::ReadText(Data().gen + "/game.nes"));
+
+    CVarnholdProject project;
+    project.ApplicationSettings = &settings;
+    const auto loaded = ProjectLoader::Load(project, pf, nullptr);
+    EXPECT_TRUE(loaded.first) << loaded.second;
+    EXPECT_EQ(project.ROM.size(), 262160u);
+}
+
+TEST_F(CreatorTest, ForcedOrMissingStringsTemplateWritesTheDefaultLabels)
+{
+    for (const bool forced : {true, false}) {
+        SCOPED_TRACE(forced ? "forced" : "no strings template");
+        if (!forced)
+            Install({"strings"});
+        NewProjectFields f = Rom(forced ? "Forced" : "Missing");
+        f.defaultLabels = forced;
+        ProjectCreator creator = Creator();
+        const auto r = creator.CreateRomProject(f);
+        ASSERT_TRUE(r.first) << r.second;
+        const std::string labels = parent + "/" + f.projectName + "/" + f.projectName;
+        EXPECT_EQ(Ini::ReadString(r.second, "FILES", "strings", ""), f.projectName);
+        EXPECT_EQ(Ini::GetSectionNames(labels).size(), 20u);
+        EXPECT_EQ(Ini::ReadString(labels, "BATTLELABELS", "127", ""), "Battle: 7F");
+    }
+}
+
+TEST_F(CreatorTest, EachMissingTemplateFailsAndLeavesTheParentAlone)
+{
+    for (const char* kind : kKinds) {
+        if (std::string(kind) == "strings")
+            continue; // falls back to the default labels
+        SCOPED_TRACE(kind);
+        Install({kind});
+        const auto before = Snapshot(parent);
+        ProjectCreator creator = Creator();
+        const auto r = creator.CreateRomProject(Rom());
+        EXPECT_FALSE(r.first);
+        EXPECT_EQ(r.second.rfind("Failed to copy '" + program + "/Tolvane." + kind + ".template' into the project as 'MyHack.", 0), 0u)
+            << r.second;
+        EXPECT_EQ(Snapshot(parent), before);
+    }
+}
+
+struct FailRow {
+    const char* step;
+};
+
+class FailureAfterStep : public CreatorTest, public ::testing::WithParamInterface<FailRow> {};
+
+// A failure (an exception) after any step removes what the run made, an existing empty project
+// folder keeps existing, and a publish file outside the project folder is never written.
+TEST_P(FailureAfterStep, LeavesTheParentByteForByte)
+{
+    for (const bool assembly : {false, true}) {
+        for (const bool emptyTarget : {false, true}) {
+            SCOPED_TRACE(std::string(assembly ? "asm" : "rom") + (emptyTarget ? " empty target" : ""));
+            if (emptyTarget)
+                fs::create_directories(parent + "/MyHack");
+            const auto before = Snapshot(parent);
+            ProjectCreator creator = Creator();
+            bool reached = false;
+            creator.afterStep = [&](const std::string& step) {
+                if (step == GetParam().step) {
+                    reached = true;
+                    throw std::runtime_error("injected");
+                }
+            };
+            NewProjectFields f = Rom();
+            f.publishPath = dir / "outside.nes";
+            if (assembly)
+                f.prototypePath = Data().gen + "/asm.zip";
+            try {
+                if (assembly)
+                    creator.CreateAsmProject(f, dir / "prog/tidewell.so");
+                else
+                    creator.CreateRomProject(f);
+            } catch (const std::runtime_error&) {
+            }
+            if (!reached)
+                continue; // a step of the other road
+            EXPECT_EQ(Snapshot(parent), before);
+            EXPECT_FALSE(fs::exists(dir / "outside.nes"));
+            fs::remove_all(parent + "/MyHack");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, FailureAfterStep,
+                         ::testing::Values(FailRow{"folder"}, FailRow{"revert"}, FailRow{"workrom"}, FailRow{"publish"},
+                                           FailRow{"unzip"}, FailRow{"dialogue"}, FailRow{"pal"}, FailRow{"strings"},
+                                           FailRow{"values"}, FailRow{"projectfile"}, FailRow{"editors"},
+                                           FailRow{"stringcounts"}, FailRow{"dat"}),
+                         [](const ::testing::TestParamInfo<FailRow>& row) { return TestSupport::RowName(row.param.step); });
+
+TEST_F(CreatorTest, RefusedStartsChangeNothing)
+{
+    struct Row {
+        const char* what;
+        std::string name;
+        std::string prototype;
+        const char* message;
+    };
+    TestSupport::WriteText(parent + "/Full/inside.txt", "x");
+    fs::create_directories(dir / "afolder");
+    const Row rows[] = {
+        {"non-empty target", "Full", Data().gen + "/game.nes", "Can't create new ROM parent folder "},
+        {"slash in the name", "a/b", Data().gen + "/game.nes", ProjectCreator::kBadNameMessage},
+        {"backslash in the name", "a\\b", Data().gen + "/game.nes", ProjectCreator::kBadNameMessage},
+        {"dot dot", "..", Data().gen + "/game.nes", ProjectCreator::kBadNameMessage},
+        {"dot", ".", Data().gen + "/game.nes", ProjectCreator::kBadNameMessage},
+        {"missing prototype", "P", dir / "nothing.nes", "Can't create clean reversion ROM "},
+        {"prototype is a folder", "P", dir / "afolder", "Can't create clean reversion ROM "},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const auto before = Snapshot(parent);
+        NewProjectFields f = Rom(row.name);
+        f.prototypePath = row.prototype;
+        ProjectCreator creator = Creator();
+        const auto r = creator.CreateRomProject(f);
+        EXPECT_FALSE(r.first);
+        EXPECT_EQ(r.second.rfind(row.message, 0), 0u) << r.second;
+        EXPECT_EQ(Snapshot(parent), before);
+    }
+}
+
+TEST_F(CreatorTest, CancelledEditorsRemoveTheProject)
+{
+    ProjectCreator creator = Creator();
+    creator.chooseEditors = [](CVarnholdProject&, std::vector<Editors2::sEditorInfo>&) { return false; };
+    const auto before = Snapshot(parent);
+    const auto r = creator.CreateRomProject(Rom());
+    EXPECT_FALSE(r.first);
+    EXPECT_EQ(r.second, "Editors must be selected before a project can be created");
+    EXPECT_EQ(Snapshot(parent), before);
+}
+
+TEST_F(CreatorTest, ReadOnlyPrototypeGivesWritableCopiesAndTheDatPathMayNameNothing)
+{
+    const std::string proto = dir / "ro.nes";
+    fs::copy_file(Data().gen + "/game.nes", proto);
+    ::chmod(proto.c_str(), 0444);
+    NewProjectFields f = Rom();
+    f.prototypePath = proto;
+    f.datFilePath = dir / "nothing.dat";
+    f.publishPath = dir / "outside.nes";
+    ProjectCreator creator = Creator();
+    const auto r = creator.CreateRomProject(f);
+    ASSERT_TRUE(r.first) << r.second;
+    for (const std::string& file : {parent + "/MyHack/MyHack.rom.clean", parent + "/MyHack/MyHack.work.nes", dir / "outside.nes"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0) << file;
+        EXPECT_TRUE(st.st_mode & S_IWUSR) << file;
+    }
+    EXPECT_EQ(CVarnholdProject::GetIniRefDir(r.second, "publish"), dir / "outside.nes");
+}
+
+TEST_F(CreatorTest, DottedNameGivesEachTableItsOwnFile)
+{
+    ProjectCreator creator = Creator();
+    const auto r = creator.CreateRomProject(Rom("My.Hack"));
+    ASSERT_TRUE(r.first) << r.second;
+    EXPECT_EQ(Ini::ReadString(r.second, "FILES", "stdtable", ""), "My.Hack.std.tbl");
+    EXPECT_EQ(Ini::ReadString(r.second, "FILES", "dtetable", ""), "My.Hack.dte.tbl");
+    EXPECT_NE(TestSupport::ReadText(parent + "/My.Hack/My.Hack.std.tbl"),
+              TestSupport::ReadText(parent + "/My.Hack/My.Hack.dte.tbl"));
+}
+
+TEST_F(CreatorTest, AssemblyProjectUnzipsThePrototypeAndMakesNoRoms)
+{
+    NewProjectFields f = Rom();
+    f.prototypePath = Data().gen + "/asm.zip";
+    ProjectCreator creator = Creator();
+    const auto r = creator.CreateAsmProject(f, program + "/tidewell.so");
+    ASSERT_TRUE(r.first) << r.second;
+    const std::string folder = parent + "/MyHack";
+    EXPECT_EQ(r.second, folder + "/MyHack.do1asm");
+    EXPECT_EQ(Ini::ReadString(r.second, "PROJECT", "type", ""), "asm");
+    EXPECT_EQ(Ini::ReadString(r.second, "PROJECT", "revert", ""), "MyHack.revert.zip");
+    EXPECT_FALSE(fs::exists(folder + "/MyHack.work.nes"));
+    EXPECT_FALSE(fs::exists(folder + "/MyHack.nes"));
+    EXPECT_EQ(CVarnholdProject::GetIniRefDir(r.second, "publish"), folder + "/MyHack.nes");
+    EXPECT_EQ(CVarnholdProject::GetIniRefDir(r.second, "asmdll"), program + "/tidewell.so");
+    EXPECT_EQ(Snapshot(folder + "/asm"), Snapshot(Data().gen + "/asm"));
+}
+
+TEST_F(CreatorTest, HostileArchiveIsRefusedAndRemoved)
+{
+    // A zip holding "../evil.txt".
+    const std::string zip = dir / "hostile.zip";
+    ASSERT_EQ(Generated::RunTool({TOLVANE_PYTHON, "-c",
+                                  "import sys, zipfile; z = zipfile.ZipFile(sys.argv[1], 'w'); "
+                                  "z.writestr('../evil.txt', 'x'); z.writestr('ok.txt', 'y'); z.close()",
+                                  zip},
+                                 dir.path()),
+              0);
+    NewProjectFields f = Rom();
+    f.prototypePath = zip;
+    const auto before = Snapshot(parent);
+    ProjectCreator creator = Creator();
+    const auto r = creator.CreateAsmProject(f, program + "/tidewell.so");
+    EXPECT_FALSE(r.first);
+    EXPECT_EQ(r.second.rfind("Can't create Asm folder " + parent + "/MyHack/asm", 0), 0u) << r.second;
+    EXPECT_EQ(Snapshot(parent), before);
+    EXPECT_FALSE(fs::exists(parent + "/evil.txt"));
+}
+
+} // namespace
