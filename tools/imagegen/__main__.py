@@ -76,7 +76,63 @@ def helpbook():
     return img
 
 
-IMAGES = {"infosm.png": info, "closesm.png": close, "helpbooksm.png": helpbook}
+def question():
+    img = blank()
+    disc(img, (0x2E, 0x7D, 0x32), 11)
+    rect(img, 8, 5, 16, 7, (255, 255, 255))    # the hook's top
+    rect(img, 14, 7, 16, 11, (255, 255, 255))  # its right side
+    rect(img, 11, 11, 15, 13, (255, 255, 255)) # down to the centre
+    rect(img, 11, 13, 13, 16, (255, 255, 255))
+    rect(img, 11, 17, 13, 19, (255, 255, 255)) # the dot
+    return img
+
+
+def gear():
+    img = blank()
+    disc(img, (0x50, 0x50, 0x58), 10)
+    for k in range(8):                         # the teeth
+        a = k * math.pi / 4
+        x, y = round(11.5 + 10 * math.cos(a)), round(11.5 + 10 * math.sin(a))
+        rect(img, max(0, x - 1), max(0, y - 1), min(SIZE, x + 2), min(SIZE, y + 2), (0x50, 0x50, 0x58))
+    rect(img, 10, 10, 14, 14, (0xC0, 0xC0, 0xC8))
+    return img
+
+
+def folder(body, tab):
+    img = blank()
+    rect(img, 2, 5, 10, 8, tab)                # the tab
+    rect(img, 2, 7, 22, 20, body)              # the folder
+    return img
+
+
+def add_file():
+    img = blank()
+    rect(img, 5, 2, 19, 22, (0xF5, 0xF5, 0xF5))
+    rect(img, 5, 2, 19, 3, (0x60, 0x60, 0x60))
+    rect(img, 11, 7, 13, 17, (0x2E, 0x7D, 0x32))  # the plus, through the centre
+    rect(img, 7, 11, 17, 13, (0x2E, 0x7D, 0x32))
+    return img
+
+
+def open_folder():
+    img = folder((0x30, 0x30, 0x30), (0x30, 0x30, 0x30))
+    rect(img, 6, 11, 22, 20, (0xE0, 0xB0, 0x40))  # the open flap
+    return img
+
+
+def unzip():
+    img = blank()
+    rect(img, 4, 3, 20, 21, (0xE0, 0xB0, 0x40))
+    for y in range(4, 20, 3):                  # the zip
+        rect(img, 11, y, 13, y + 2, (0x30, 0x30, 0x30))
+    return img
+
+
+IMAGES = {"infosm.png": info, "closesm.png": close, "helpbooksm.png": helpbook, "helpsm.png": question,
+          "gearsm.png": gear, "addfilesm.png": add_file,
+          "folderblack.png": lambda: folder((0x20, 0x20, 0x20), (0x40, 0x40, 0x40)),
+          "folderwhite.png": lambda: folder((0xF0, 0xF0, 0xF0), (0xC8, 0xC8, 0xC8)),
+          "openblackfolder.png": open_folder, "unzip24.png": unzip}
 
 
 def main(argv):
