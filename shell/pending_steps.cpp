@@ -5,15 +5,6 @@
 #include "platform/ui/prompts.h"
 #include "platform/ui/win_codes.h"
 
-int PendingWelcome::DoModal()
-{
-    const std::string text = "The welcome dialog is not part of this build yet, so there is nothing to choose; "
-                             "Tolvane ends here.";
-    TV_WARNING("PendingWelcome::DoModal", text);
-    Gui::Prompts::MessageBox(text, MB_OK);
-    return IDCANCEL;
-}
-
 std::string PendingGenerator::ProcessAction(const std::string& action, const std::string& path)
 {
     std::string what = "'" + action + "'";

@@ -7,7 +7,9 @@
 #include "platform/os/FileSystem.h"
 #include "platform/os/TempFolder.h"
 #include "platform/ui/scripted_ui.h"
+#include "platform/ui/user_input.h"
 #include "platform/ui/win_codes.h"
+#include "res/resource.h"
 #include "ui/AppSettings.h"
 
 #include <gtest/gtest.h>
@@ -139,26 +141,23 @@ TEST(ActionLoop, OtherActionsGoToTheGeneratorWithTheWelcomeDialogsLastPath)
     EXPECT_EQ(ends.steps, std::vector<std::string>{"generator edit|enemies|/p/A.do1rom []"});
 }
 
-TEST(ActionLoop, UntilTheirDialogsExistTheStepsSayPlainlyWhyTheProgramEnds)
+TEST(ActionLoop, UntilItIsBuiltTheGeneratorSaysPlainlyWhyAndTheWelcomeDialogFollows)
 {
     std::vector<std::string> failures;
     Gui::ScriptedUi ui([&](const std::string& m) { failures.push_back(m); });
     ui.Prompts().AnswerMessageBox(IDOK);
-    ui.Prompts().AnswerMessageBox(IDOK);
+    ui.Drive(IDD_WELCOME, [](Gui::Dialog& d) { Gui::UserInput::Click(d, IDCANCEL); });
     AppSettings settings(NewSettingsPath());
-    PendingWelcome welcome;
+    const auto welcome = MakeWelcomeStep(&settings);
     PendingGenerator generator;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(ActionLoop(settings, welcome, generator).Run("open|/p/Demo.do1rom"), "quit");
+    EXPECT_EQ(ActionLoop(settings, *welcome, generator).Run("open|/p/Demo.do1rom"), "quit");
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(ui.Prompts().MessageTexts(),
               (std::vector<std::string>{"Tolvane cannot perform the action 'open|/p/Demo.do1rom' yet: opening and "
-                                        "creating projects is not part of this build.",
-                                        "The welcome dialog is not part of this build yet, so there is nothing to "
-                                        "choose; Tolvane ends here."}));
+                                        "creating projects is not part of this build."}));
     EXPECT_NE(err.find("PendingGenerator::ProcessAction - WARNING: Tolvane cannot perform the action"), std::string::npos)
         << err;
-    EXPECT_NE(err.find("PendingWelcome::DoModal - WARNING: The welcome dialog"), std::string::npos) << err;
     EXPECT_TRUE(failures.empty());
     EXPECT_FALSE(Paths::FileExists(settings.Path()));
 }
