@@ -169,7 +169,12 @@ void CDlgCreateNewProject::HideAssemblyControls()
         if (control.id == IDC_NEWASM_EDIT_ASMDLL)
             after = true;
     }
-    Ui::ShrinkControlBy(Window(), 0, dy);
+    // The dialog has a fixed size, which a plain resize would not change.
+    QWidget* w = Window();
+    if (w->minimumSize() == w->maximumSize())
+        w->setFixedSize(w->width(), w->height() - dy);
+    else
+        Ui::ShrinkControlBy(w, 0, dy);
 }
 
 bool CDlgCreateNewProject::Required(int id, std::string& member, const char* message)

@@ -55,7 +55,6 @@ bool CDlgWelcome::OnInitDialog()
     m_buttons.clear();
     const auto add = [this](auto button, int id) {
         button->enter = [this] { Guard([this] { OnOK(); }); };
-        button->SetNotifyByWmNotify(false);
         button->Attach(*this, id);
         m_buttons.push_back(std::move(button));
     };
