@@ -9,6 +9,8 @@
 #define IDD_APPSETTINGS                 118
 #define IDD_IMPORT                      122
 #define IDD_EDITORDIGEST2               230
+#define IDPNG_ARROWDOWN                 219
+#define IDPNG_ARROWUP                   220
 #define IDS_PROGRAMCAPTION              225
 #define IDD_DLG_NEWROM                  231
 #define IDS_ASMDLL_DEFAULT              232
@@ -40,3 +42,5 @@
 #define IDC_NEWASM_EDIT_ASMDLL          1885
 #define IDC_STATIC6                     1035
 #define IDABOUT                         57341
+#define IDC_ED_BTN_UP                   1834
+#define IDC_ED_BTN_DOWN                 1835

@@ -128,11 +128,31 @@ def unzip():
     return img
 
 
-IMAGES = {"infosm.png": info, "closesm.png": close, "helpbooksm.png": helpbook, "helpsm.png": question,
-          "gearsm.png": gear, "addfilesm.png": add_file,
-          "folderblack.png": lambda: folder((0x20, 0x20, 0x20), (0x40, 0x40, 0x40)),
-          "folderwhite.png": lambda: folder((0xF0, 0xF0, 0xF0), (0xC8, 0xC8, 0xC8)),
-          "openblackfolder.png": open_folder, "unzip24.png": unzip}
+def arrow(up):
+    """A filled triangle pointing up or down over a round face, for the reorder buttons."""
+    img = blank()
+    disc(img, (0x3C, 0x64, 0x96), 11)
+    for row in range(10):
+        y = 7 + row if up else 16 - row
+        half = row
+        rect(img, 12 - half - 1, y, 12 + half + 1, y + 1, (255, 255, 255))
+    return img
+
+
+IMAGES = {
+    "infosm.png": info,
+    "closesm.png": close,
+    "helpbooksm.png": helpbook,
+    "arrowup.png": lambda: arrow(True),
+    "arrowdown.png": lambda: arrow(False),
+    "helpsm.png": question,
+    "gearsm.png": gear,
+    "addfilesm.png": add_file,
+    "folderblack.png": lambda: folder((0x20, 0x20, 0x20), (0x40, 0x40, 0x40)),
+    "folderwhite.png": lambda: folder((0xF0, 0xF0, 0xF0), (0xC8, 0xC8, 0xC8)),
+    "openblackfolder.png": open_folder,
+    "unzip24.png": unzip,
+}
 
 
 def main(argv):
