@@ -1,5 +1,6 @@
 #include "shell/ProjectCreator.h"
 
+#include "shell/EditorDigestDlg.h"
 #include "shell/EditorSettingsStore.h"
 #include "shell/ProjectLoader.h"
 
@@ -128,7 +129,17 @@ pair_result<std::string> ProjectCreator::SelectEditors(const std::string& projec
     project.AdditionalModulesFolder = additionalModulesFolder;
     project.EditorSettingsPath = editorSettingsFile;
     std::vector<Editors2::sEditorInfo> list = Editors2::GetBuiltinEditorInfos();
-    const bool chosen = chooseEditors ? chooseEditors(project, list) : true;
+    bool chosen = false;
+    if (chooseEditors) {
+        chosen = chooseEditors(project, list);
+    } else {
+        CEditorDigestDlg dlg;
+        dlg.m_proj = &project;
+        dlg.m_editors = list;
+        chosen = dlg.DoModal() == IDOK;
+        if (chosen)
+            list = dlg.m_editors;
+    }
     if (!chosen)
         return {false, "Editors must be selected before a project can be created"};
     if (!SaveEditorList(project, list))

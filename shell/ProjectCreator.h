@@ -56,7 +56,7 @@ public:
                                            const std::string& editorSettingsFile);
     static bool SaveEditorList(const CVarnholdProject& project, const std::vector<Editors2::sEditorInfo>& list);
 
-    // The editors dialog; without one every built-in editor is chosen, as the dialog starts.
+    // In place of the editors dialog (tests that are not about the choice).
     EditorChooser chooseEditors;
     // Shows the waiting window while a project is made (off in tests that need no window).
     bool showWaiting = true;

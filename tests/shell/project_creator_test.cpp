@@ -7,6 +7,9 @@
 #include "core/ini_functions.h"
 #include "labels/default_labels.h"
 #include "platform/os/FileSystem.h"
+#include "platform/ui/scripted_ui.h"
+#include "platform/ui/user_input.h"
+#include "res/resource.h"
 #include "project/VarnholdProject.h"
 #include "tests/project/generated_project.h"
 #include "tests/support/RowName.h"
@@ -97,6 +100,7 @@ protected:
     {
         ProjectCreator creator(&settings);
         creator.showWaiting = false;
+        creator.chooseEditors = [](CVarnholdProject&, std::vector<Editors2::sEditorInfo>&) { return true; };
         return creator;
     }
 
@@ -112,7 +116,10 @@ protected:
 
 TEST_F(CreatorTest, RomProjectGetsEveryFileAndKeyAndLoads)
 {
+    Gui::ScriptedUi ui([](const std::string& m) { ADD_FAILURE() << m; });
+    ui.Drive(IDD_EDITORDIGEST2, [](Gui::Dialog& d) { Gui::UserInput::Click(d, IDOK); });
     ProjectCreator creator = Creator();
+    creator.chooseEditors = nullptr; // the editors dialog
     const auto r = creator.CreateRomProject(Rom());
     ASSERT_TRUE(r.first) << r.second;
     const std::string folder = parent + "/MyHack";
@@ -129,7 +136,8 @@ TEST_F(CreatorTest, RomProjectGetsEveryFileAndKeyAndLoads)
     EXPECT_EQ(Ini::ReadString(pf, "FILES", "nespal", ""), "MyHack.pal");
     EXPECT_EQ(CVarnholdProject::GetIniRefDir(pf, "publish"), folder + "/MyHack.nes");
     EXPECT_FALSE(Ini::GetSectionKeys(pf, "STRINGCOUNTS").empty());
-    EXPECT_FALSE(Ini::GetSectionNames(folder + "/MyHack.editorsettings").empty());
+    EXPECT_EQ(Ini::ReadString(folder + "/MyHack.editorsettings", "EDITOR-armor", "modulepath", ""), "*builtin");
+    EXPECT_EQ(Ini::ReadString(folder + "/MyHack.editorsettings", "BATTLE", "ViewUsage", ""), "true");
     EXPECT_EQ(TestSupport::ReadText(folder + "/MyHack.work.nes"), TestSupport::ReadText(Data().gen + "/game.nes"));
 
     CVarnholdProject project;
@@ -259,8 +267,10 @@ TEST_F(CreatorTest, RefusedStartsChangeNothing)
 
 TEST_F(CreatorTest, CancelledEditorsRemoveTheProject)
 {
+    Gui::ScriptedUi ui([](const std::string& m) { ADD_FAILURE() << m; });
+    ui.Drive(IDD_EDITORDIGEST2, [](Gui::Dialog& d) { Gui::UserInput::Click(d, IDCANCEL); });
     ProjectCreator creator = Creator();
-    creator.chooseEditors = [](CVarnholdProject&, std::vector<Editors2::sEditorInfo>&) { return false; };
+    creator.chooseEditors = nullptr;
     const auto before = Snapshot(parent);
     const auto r = creator.CreateRomProject(Rom());
     EXPECT_FALSE(r.first);
