@@ -14,6 +14,7 @@
 #include "project/VarnholdProject.h"
 #include "project/project_file_keys.h"
 #include "project/ref_paths.h"
+#include "project/template_files.h"
 #include "ui/AppSettings.h"
 #include "ui/WaitingDlg.h"
 
@@ -75,12 +76,12 @@ ProjectCreator::ProjectCreator(AppSettings* settings) : m_pSettings(settings) {}
 
 std::string ProjectCreator::GetTemplateAppName()
 {
-    return "Tolvane";
+    return TemplateFiles::kAppName;
 }
 
 std::string ProjectCreator::GetTemplateFileName(const std::string& kind)
 {
-    return GetTemplateAppName() + "." + kind + ".template";
+    return TemplateFiles::FileName(kind);
 }
 
 std::string ProjectCreator::CheckProjectName(const std::string& name)
@@ -92,7 +93,7 @@ std::string ProjectCreator::CheckProjectName(const std::string& name)
 
 Result ProjectCreator::CopyTemplate(const std::string& kind, const std::string& folder, const std::string& name)
 {
-    const std::string source = Paths::Combine({Paths::GetProgramFolder(), GetTemplateFileName(kind)});
+    const std::string source = TemplateFiles::Path(kind);
     // name + "." + kind, so that a name holding a dot still gives each kind its own file.
     const std::string targetName = name + "." + kind;
     const std::string target = Paths::Combine({folder, targetName});
