@@ -1,5 +1,6 @@
 #include "shell/ProjectCreator.h"
 
+#include "shell/DlgCreateNewProject.h"
 #include "shell/EditorDigestDlg.h"
 #include "shell/EditorSettingsStore.h"
 #include "shell/ProjectLoader.h"
@@ -157,6 +158,51 @@ bool ProjectCreator::SaveEditorList(const CVarnholdProject& project, const std::
     return store.WriteEditors(list);
 }
 
+Result ProjectCreator::NewRom()
+{
+    return RunDialogAndCreate("rom", {}, false);
+}
+
+Result ProjectCreator::NewAsm()
+{
+    return RunDialogAndCreate("asm", {}, false);
+}
+
+Result ProjectCreator::EditRom(const std::string& romPath, const std::string& projectFile)
+{
+    NewProjectFields presets;
+    const std::string projectFolder = Paths::GetDirectory(projectFile);
+    presets.parentFolder = Paths::GetDirectory(projectFolder);
+    presets.projectName = Paths::GetFileTitle(projectFile);
+    presets.prototypePath = romPath;
+    presets.publishPath = Paths::Combine({projectFolder, Paths::GetFileName(romPath)});
+    return RunDialogAndCreate("editrom", presets, true);
+}
+
+Result ProjectCreator::RunDialogAndCreate(const std::string& type, const NewProjectFields& presets, bool lock)
+{
+    CDlgCreateNewProject dlg;
+    dlg.m_pSettings = m_pSettings;
+    dlg.m_projectType = type;
+    dlg.m_defaultLabels = m_pSettings && m_pSettings->ForceNewLabelsForNewProjects;
+    dlg.m_lockPresets = lock;
+    dlg.m_parentFolder = presets.parentFolder;
+    dlg.m_projectName = presets.projectName;
+    dlg.m_prototypePath = presets.prototypePath;
+    dlg.m_publishPath = presets.publishPath;
+    if (dlg.DoModal() != IDOK)
+        return {false, ""};
+    NewProjectFields fields;
+    fields.parentFolder = dlg.m_parentFolder;
+    fields.projectName = dlg.m_projectName;
+    fields.prototypePath = dlg.m_prototypePath;
+    fields.publishPath = dlg.m_publishPath;
+    fields.datFilePath = dlg.m_datFilePath;
+    fields.additionalModulesFolder = dlg.m_additionalModulesFolder;
+    fields.defaultLabels = dlg.m_defaultLabels;
+    return dlg.m_projectType == "asm" ? CreateAsmProject(fields, dlg.m_asmDllPath) : CreateRomProject(fields);
+}
+
 Result ProjectCreator::CreateRomProject(const NewProjectFields& fields)
 {
     return Create(fields, nullptr);
@@ -238,8 +284,10 @@ Result ProjectCreator::Run(Road& road)
                 return {false, "Can't create work ROM " + workRom};
             Io::RemoveReadOnly(workRom);
             step("workrom");
+            // The default is recorded as the full path, so it stays inside the project (a bare
+            // name would be taken relative to wherever the program runs).
             publish = f.publishPath.empty() ? inFolder(name + ".nes") : f.publishPath;
-            publishRecord = f.publishPath.empty() ? name + ".nes" : f.publishPath;
+            publishRecord = publish;
             if (IsInside(publish, folder)) {
                 if (!Paths::FileCopy(f.prototypePath, publish))
                     return {false, "Can't create publish ROM " + publish};

@@ -33,6 +33,15 @@ public:
 
     explicit ProjectCreator(AppSettings* settings);
 
+    // The generator's "newrom", "newasm" and (for a ROM without its project) "immediaterom": the
+    // new-project dialog, then the creation. A cancelled dialog gives failure with the empty text;
+    // success gives the new project file.
+    pair_result<std::string> NewRom();
+    pair_result<std::string> NewAsm();
+    // The dialog in its "Edit ROM" form, filled in and locked: the project file that belongs to
+    // the ROM names the folder and the name, the ROM is the prototype and is published beside it.
+    pair_result<std::string> EditRom(const std::string& romPath, const std::string& projectFile);
+
     pair_result<std::string> CreateRomProject(const NewProjectFields& fields);
     pair_result<std::string> CreateAsmProject(const NewProjectFields& fields, const std::string& asmDllPath);
 
@@ -65,6 +74,7 @@ public:
 
 private:
     struct Road;
+    pair_result<std::string> RunDialogAndCreate(const std::string& type, const NewProjectFields& presets, bool lock);
     pair_result<std::string> Create(const NewProjectFields& fields, const std::string* asmDllPath);
     pair_result<std::string> Run(Road& road);
 

@@ -7,9 +7,11 @@
 #include "core/ini_functions.h"
 #include "labels/default_labels.h"
 #include "platform/os/FileSystem.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/scripted_ui.h"
 #include "platform/ui/user_input.h"
 #include "res/resource.h"
+#include "res/shared_resids.h"
 #include "project/VarnholdProject.h"
 #include "tests/project/generated_project.h"
 #include "tests/support/RowName.h"
@@ -134,6 +136,7 @@ TEST_F(CreatorTest, RomProjectGetsEveryFileAndKeyAndLoads)
     EXPECT_EQ(Ini::ReadString(pf, "PROJECT", "revert", ""), "MyHack.rom.clean");
     EXPECT_EQ(Ini::ReadString(pf, "FILES", "strings", ""), "MyHack.strings");
     EXPECT_EQ(Ini::ReadString(pf, "FILES", "nespal", ""), "MyHack.pal");
+    EXPECT_EQ(Ini::ReadString(pf, "REF", "publish", ""), "*PRJ*/MyHack.nes");
     EXPECT_EQ(CVarnholdProject::GetIniRefDir(pf, "publish"), folder + "/MyHack.nes");
     EXPECT_FALSE(Ini::GetSectionKeys(pf, "STRINGCOUNTS").empty());
     EXPECT_EQ(Ini::ReadString(folder + "/MyHack.editorsettings", "EDITOR-armor", "modulepath", ""), "*builtin");
@@ -346,6 +349,76 @@ TEST_F(CreatorTest, HostileArchiveIsRefusedAndRemoved)
     EXPECT_EQ(r.second.rfind("Can't create Asm folder " + parent + "/MyHack/asm", 0), 0u) << r.second;
     EXPECT_EQ(Snapshot(parent), before);
     EXPECT_FALSE(fs::exists(parent + "/evil.txt"));
+}
+
+} // namespace
+
+namespace {
+
+// The generator's three ways to a new project, through the new-project dialog and the editors
+// dialog as a user fills them in.
+class ThroughTheDialogs : public CreatorTest {
+protected:
+    std::vector<std::string> failures;
+    Gui::ScriptedUi ui{[this](const std::string& m) { failures.push_back(m); }};
+    void TearDown() override
+    {
+        for (const auto& f : failures)
+            ADD_FAILURE() << f;
+        CreatorTest::TearDown();
+    }
+    void OkEditors()
+    {
+        ui.Drive(IDD_EDITORDIGEST2, [](Gui::Dialog& d) { Gui::UserInput::Click(d, IDOK); });
+    }
+};
+
+TEST_F(ThroughTheDialogs, NewRomNewAsmAndEditRom)
+{
+    using Gui::UserInput::Click;
+    using Gui::UserInput::Type;
+    ui.Drive(IDD_DLG_NEWASM, [&](Gui::Dialog& d) {
+        EXPECT_EQ(d.GetWindowText(), "New ROM Project");
+        Type(d, IDC_NEWASM_EDIT_PARENTFOLDER, parent);
+        Type(d, IDC_NEWASM_EDIT_PROJECTNAME, "MyHack");
+        Type(d, IDC_NEWASM_EDIT_ZIPARCHIVE, Data().gen + "/game.nes");
+        Click(d, IDOK);
+    });
+    OkEditors();
+    ProjectCreator creator(&settings);
+    auto r = creator.NewRom();
+    ASSERT_TRUE(r.first) << r.second;
+    EXPECT_EQ(r.second, parent + "/MyHack/MyHack.do1rom");
+
+    fs::copy_file(TIDEWELL_SO, program + "/tidewell.so");
+    ui.Drive(IDD_DLG_NEWASM, [&](Gui::Dialog& d) {
+        EXPECT_EQ(d.GetWindowText(), "New Assembly Project");
+        Type(d, IDC_NEWASM_EDIT_PARENTFOLDER, parent);
+        Type(d, IDC_NEWASM_EDIT_PROJECTNAME, "AsmHack");
+        Type(d, IDC_NEWASM_EDIT_ZIPARCHIVE, Data().gen + "/asm.zip");
+        Click(d, IDOK);
+    });
+    OkEditors();
+    r = creator.NewAsm();
+    ASSERT_TRUE(r.first) << r.second;
+    EXPECT_EQ(Ini::ReadString(r.second, "REF", "asmdll", ""), "*APP*/tidewell.so");
+    EXPECT_EQ(Ini::ReadString(r.second, "REF", "publish", ""), "*PRJ*/AsmHack.nes");
+    EXPECT_FALSE(fs::exists(parent + "/AsmHack/AsmHack.work.nes"));
+
+    const std::string rom = parent + "/do1.nes";
+    fs::copy_file(Data().gen + "/game.nes", rom);
+    ui.Drive(IDD_DLG_NEWASM, [&](Gui::Dialog& d) { Click(d, IDOK); });
+    OkEditors();
+    r = creator.EditRom(rom, parent + "/do1/do1.do1rom");
+    ASSERT_TRUE(r.first) << r.second;
+    EXPECT_EQ(r.second, parent + "/do1/do1.do1rom");
+    EXPECT_EQ(Ini::ReadString(r.second, "REF", "publish", ""), "*PRJ*/do1.nes");
+    EXPECT_TRUE(fs::exists(parent + "/do1/do1.nes"));
+
+    ui.Drive(IDD_DLG_NEWASM, [&](Gui::Dialog& d) { Click(d, IDCANCEL); });
+    r = creator.NewRom();
+    EXPECT_FALSE(r.first);
+    EXPECT_EQ(r.second, "");
 }
 
 } // namespace
