@@ -98,8 +98,11 @@ def gear():
     return img
 
 
-def folder(body, tab):
+def folder(body, tab, edge=None):
     img = blank()
+    if edge:                                   # an outline, so a light folder shows on a light face
+        rect(img, 1, 4, 11, 8, edge)
+        rect(img, 1, 6, 23, 21, edge)
     rect(img, 2, 5, 10, 8, tab)                # the tab
     rect(img, 2, 7, 22, 20, body)              # the folder
     return img
@@ -107,8 +110,8 @@ def folder(body, tab):
 
 def add_file():
     img = blank()
+    rect(img, 4, 1, 20, 23, (0x60, 0x60, 0x60))   # the page's edge
     rect(img, 5, 2, 19, 22, (0xF5, 0xF5, 0xF5))
-    rect(img, 5, 2, 19, 3, (0x60, 0x60, 0x60))
     rect(img, 11, 7, 13, 17, (0x2E, 0x7D, 0x32))  # the plus, through the centre
     rect(img, 7, 11, 17, 13, (0x2E, 0x7D, 0x32))
     return img
@@ -149,7 +152,7 @@ IMAGES = {
     "gearsm.png": gear,
     "addfilesm.png": add_file,
     "folderblack.png": lambda: folder((0x20, 0x20, 0x20), (0x40, 0x40, 0x40)),
-    "folderwhite.png": lambda: folder((0xF0, 0xF0, 0xF0), (0xC8, 0xC8, 0xC8)),
+    "folderwhite.png": lambda: folder((0xF0, 0xF0, 0xF0), (0xC8, 0xC8, 0xC8), (0x40, 0x40, 0x40)),
     "openblackfolder.png": open_folder,
     "unzip24.png": unzip,
 }
