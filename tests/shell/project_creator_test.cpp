@@ -268,6 +268,38 @@ TEST_F(CreatorTest, RefusedStartsChangeNothing)
     }
 }
 
+// Failures reported as such: a project file that refuses the write, and a label file the writer
+// could not write although something of that name exists.
+TEST_F(CreatorTest, RefusedWritesAreFailures)
+{
+    for (const bool assembly : {false, true}) {
+        SCOPED_TRACE(assembly ? "asm" : "rom");
+        ProjectCreator creator = Creator();
+        const std::string file = parent + "/MyHack/MyHack" + (assembly ? ".do1asm" : ".do1rom");
+        creator.afterStep = [&](const std::string& step) {
+            if (step == "values") {
+                TestSupport::WriteText(file, "");
+                ::chmod(file.c_str(), 0444);
+            }
+        };
+        const auto before = Snapshot(parent);
+        NewProjectFields f = Rom();
+        if (assembly)
+            f.prototypePath = Data().gen + "/asm.zip";
+        const auto r = assembly ? creator.CreateAsmProject(f, program + "/tidewell.so") : creator.CreateRomProject(f);
+        EXPECT_FALSE(r.first);
+        EXPECT_EQ(r.second, std::string("Failed to create new ") + (assembly ? "Asm" : "ROM") + " project file " + file);
+        EXPECT_EQ(Snapshot(parent), before);
+    }
+
+    fs::create_directories(parent + "/labels/L");
+    testing::internal::CaptureStderr();
+    const auto labels = ProjectCreator::CreateEditorLabels(parent + "/labels", "L", true);
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(labels.first);
+    EXPECT_EQ(labels.second, parent + "/labels/L could not be created.");
+}
+
 TEST_F(CreatorTest, CancelledEditorsRemoveTheProject)
 {
     Gui::ScriptedUi ui([](const std::string& m) { ADD_FAILURE() << m; });
@@ -330,25 +362,36 @@ TEST_F(CreatorTest, AssemblyProjectUnzipsThePrototypeAndMakesNoRoms)
     EXPECT_EQ(Snapshot(folder + "/asm"), Snapshot(Data().gen + "/asm"));
 }
 
-TEST_F(CreatorTest, HostileArchiveIsRefusedAndRemoved)
+TEST_F(CreatorTest, HostileArchivesAreRefusedAndRemoved)
 {
-    // A zip holding "../evil.txt".
-    const std::string zip = dir / "hostile.zip";
-    ASSERT_EQ(Generated::RunTool({TOLVANE_PYTHON, "-c",
-                                  "import sys, zipfile; z = zipfile.ZipFile(sys.argv[1], 'w'); "
-                                  "z.writestr('../evil.txt', 'x'); z.writestr('ok.txt', 'y'); z.close()",
-                                  zip},
-                                 dir.path()),
-              0);
-    NewProjectFields f = Rom();
-    f.prototypePath = zip;
-    const auto before = Snapshot(parent);
-    ProjectCreator creator = Creator();
-    const auto r = creator.CreateAsmProject(f, program + "/tidewell.so");
-    EXPECT_FALSE(r.first);
-    EXPECT_EQ(r.second.rfind("Can't create Asm folder " + parent + "/MyHack/asm", 0), 0u) << r.second;
-    EXPECT_EQ(Snapshot(parent), before);
-    EXPECT_FALSE(fs::exists(parent + "/evil.txt"));
+    struct Row {
+        const char* what;
+        const char* script;
+    };
+    const Row rows[] = {
+        {"an entry above the folder", "z.writestr('../evil.txt', 'x')"},
+        {"a link", "i = zipfile.ZipInfo('link'); i.external_attr = 0o120777 << 16; z.writestr(i, '/etc/passwd')"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string zip = dir / "hostile.zip";
+        fs::remove(zip);
+        ASSERT_EQ(Generated::RunTool({TOLVANE_PYTHON, "-c",
+                                      std::string("import sys, zipfile; z = zipfile.ZipFile(sys.argv[1], 'w'); ") +
+                                          row.script + "; z.writestr('ok.txt', 'y'); z.close()",
+                                      zip},
+                                     dir.path()),
+                  0);
+        NewProjectFields f = Rom();
+        f.prototypePath = zip;
+        const auto before = Snapshot(parent);
+        ProjectCreator creator = Creator();
+        const auto r = creator.CreateAsmProject(f, program + "/tidewell.so");
+        EXPECT_FALSE(r.first);
+        EXPECT_EQ(r.second.rfind("Can't create Asm folder " + parent + "/MyHack/asm", 0), 0u) << r.second;
+        EXPECT_EQ(Snapshot(parent), before);
+        EXPECT_FALSE(fs::exists(parent + "/evil.txt"));
+    }
 }
 
 } // namespace
