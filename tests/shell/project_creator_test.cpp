@@ -13,6 +13,7 @@
 #include "res/resource.h"
 #include "res/shared_resids.h"
 #include "project/VarnholdProject.h"
+#include "tests/project/dat_fixture.h"
 #include "tests/project/generated_project.h"
 #include "tests/support/RowName.h"
 #include "tests/support/ScratchFolder.h"
@@ -331,6 +332,26 @@ TEST_F(CreatorTest, ReadOnlyPrototypeGivesWritableCopiesAndTheDatPathMayNameNoth
         EXPECT_TRUE(st.st_mode & S_IWUSR) << file;
     }
     EXPECT_EQ(CVarnholdProject::GetIniRefDir(r.second, "publish"), dir / "outside.nes");
+}
+
+TEST_F(CreatorTest, AnOlderEditorsDatIsImportedAndABadOneUndoesTheProject)
+{
+    const std::string dat = dir / "Varnhold.dat";
+    DatFixture::write_file(dat, DatFixture::make_dat());
+    NewProjectFields f = Rom();
+    f.datFilePath = dat;
+    ProjectCreator creator = Creator();
+    auto r = creator.CreateRomProject(f);
+    ASSERT_TRUE(r.first) << r.second;
+    EXPECT_EQ(Ini::ReadString(r.second, "SETTINGS", "TintVariant", ""), std::to_string(DatFixture::kTintVariant));
+    fs::remove_all(parent + "/MyHack");
+
+    DatFixture::write_file(dat, DatFixture::make_dat({"VRH1", -1}));
+    const auto before = Snapshot(parent);
+    r = creator.CreateRomProject(f);
+    EXPECT_FALSE(r.first);
+    EXPECT_EQ(r.second.rfind("Expected the DAT file to have as least ", 0), 0u) << r.second;
+    EXPECT_EQ(Snapshot(parent), before);
 }
 
 TEST_F(CreatorTest, DottedNameGivesEachTableItsOwnFile)
