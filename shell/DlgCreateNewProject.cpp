@@ -17,14 +17,22 @@
 
 namespace {
 
-constexpr int kStatics[] = {IDC_STATIC5, IDC_STATIC4, IDC_NEWASM_STATIC_ZIPARCHIVE, IDC_STATIC1, IDC_STATIC3, IDC_STATIC2};
+constexpr int kStatics[] = {IDC_STATIC5, IDC_STATIC4, IDC_NEWASM_STATIC_ZIPARCHIVE,
+                            IDC_STATIC1, IDC_STATIC3, IDC_STATIC2};
 constexpr int kEdits[] = {IDC_NEWASM_EDIT_PARENTFOLDER, IDC_NEWASM_EDIT_PROJECTNAME, IDC_NEWASM_EDIT_ZIPARCHIVE,
                           IDC_NEWASM_EDIT_ASMDLL,       IDC_NEWASM_EDIT_DATFILE,     IDC_EDIT1,
                           IDC_NEWASM_EDIT_PUBLISH};
-constexpr int kButtons[] = {IDC_NEWASM_BUTTON_PARENTFOLDER, IDC_NEWASM_BUTTON_ZIPARCHIVE, IDC_CHECK2,
-                            IDC_BUTTON1,                    IDC_CHECK1,                   IDC_NEWASM_CHECK_IMPORTDAT,
-                            IDC_NEWASM_BUTTON_IMPORTDAT,    IDC_BUTTON2,                  IDC_NEWASM_BUTTON_PUBLISH,
-                            IDOK,                           IDCANCEL};
+constexpr int kButtons[] = {IDC_NEWASM_BUTTON_PARENTFOLDER,
+                            IDC_NEWASM_BUTTON_ZIPARCHIVE,
+                            IDC_CHECK2,
+                            IDC_BUTTON1,
+                            IDC_CHECK1,
+                            IDC_NEWASM_CHECK_IMPORTDAT,
+                            IDC_NEWASM_BUTTON_IMPORTDAT,
+                            IDC_BUTTON2,
+                            IDC_NEWASM_BUTTON_PUBLISH,
+                            IDOK,
+                            IDCANCEL};
 
 } // namespace
 
@@ -191,8 +199,9 @@ bool CDlgCreateNewProject::CheckAssemblyLibrary()
 {
     const bool fromProgram = Checked(IDC_CHECK2);
     const std::string library =
-        fromProgram ? Paths::Combine({Paths::GetProgramFolder(), Ui::LoadStringResource(IDS_ASMDLL_DEFAULT, "tidewell.so")})
-                    : Ui::GetControlText(Get<Gui::Edit>(IDC_NEWASM_EDIT_ASMDLL));
+        fromProgram
+            ? Paths::Combine({Paths::GetProgramFolder(), Ui::LoadStringResource(IDS_ASMDLL_DEFAULT, "tidewell.so")})
+            : Ui::GetControlText(Get<Gui::Edit>(IDC_NEWASM_EDIT_ASMDLL));
     const int focus = fromProgram ? IDC_CHECK2 : IDC_NEWASM_EDIT_ASMDLL;
     std::string message;
     if (!Paths::FileExists(library)) {
@@ -203,7 +212,8 @@ bool CDlgCreateNewProject::CheckAssemblyLibrary()
         const auto check = CheckAsmArchiveCompatibility(m_prototypePath, library);
         if (!check.first) {
             if (m_pSettings->EnforceAssemblyDllCompatibility)
-                message = "The specified assembly DLL and clean disassembly ZIP are not compatible:\n" + check.second + ".";
+                message =
+                    "The specified assembly DLL and clean disassembly ZIP are not compatible:\n" + check.second + ".";
             else if (m_pSettings->WarnAssemblyDllCompatibility)
                 Gui::Prompts::MessageBox("Warning:\n" + check.second +
                                              "\n\nYou can suppress this warning either app-wide (App Settings)\n"
@@ -234,9 +244,10 @@ void CDlgCreateNewProject::OnOK()
     }
     const std::string folder = Paths::Combine({m_parentFolder, m_projectName});
     if (Paths::DirExists(folder)) {
-        Gui::Prompts::MessageBox("To avoid accidental overwrites,\nyou cannot create a project in an existing project folder\n'" +
-                                     folder + "'",
-                                 MB_OK | MB_ICONERROR);
+        Gui::Prompts::MessageBox(
+            "To avoid accidental overwrites,\nyou cannot create a project in an existing project folder\n'" + folder +
+                "'",
+            MB_OK | MB_ICONERROR);
         FocusSelect(IDC_NEWASM_EDIT_PROJECTNAME);
         return;
     }
@@ -247,7 +258,7 @@ void CDlgCreateNewProject::OnOK()
     m_defaultLabels = Checked(IDC_CHECK1);
     m_publishPath = Ui::GetControlText(Get<Gui::Edit>(IDC_NEWASM_EDIT_PUBLISH));
     m_datFilePath = Checked(IDC_NEWASM_CHECK_IMPORTDAT) ? Ui::GetControlText(Get<Gui::Edit>(IDC_NEWASM_EDIT_DATFILE))
-                                                         : std::string();
+                                                        : std::string();
     const std::string modules = Ui::GetControlText(Get<Gui::Edit>(IDC_EDIT1));
     if (!modules.empty() && !Paths::DirExists(modules)) {
         Gui::Prompts::MessageBox("If specified, the addtional modules folder must exist.", MB_OK | MB_ICONERROR);

@@ -58,11 +58,13 @@ bool CDlgWelcome::OnInitDialog()
         button->Attach(*this, id);
         m_buttons.push_back(std::move(button));
     };
-    const std::pair<int, unsigned> images[] = {
-        {IDC_PROJECTS_BTN_EDITROM, IDPNG_ADDFILESM},    {IDC_PROJECTS_BTN_OPENROM, IDPNG_OPENBLACKFOLDER},
-        {IDC_PROJECTS_BTN_NEWROM, IDPNG_FOLDERBLACK},   {IDC_PROJECTS_BTN_NEWASM, IDPNG_FOLDERWHITE},
-        {IDC_PROJECTS_BTN_UNZIP, IDPNG_UNZIP24},        {IDC_VRH_BTN_APPSETTINGS, IDPNG_GEARSM},
-        {IDABOUT, IDPNG_HELPSM}};
+    const std::pair<int, unsigned> images[] = {{IDC_PROJECTS_BTN_EDITROM, IDPNG_ADDFILESM},
+                                               {IDC_PROJECTS_BTN_OPENROM, IDPNG_OPENBLACKFOLDER},
+                                               {IDC_PROJECTS_BTN_NEWROM, IDPNG_FOLDERBLACK},
+                                               {IDC_PROJECTS_BTN_NEWASM, IDPNG_FOLDERWHITE},
+                                               {IDC_PROJECTS_BTN_UNZIP, IDPNG_UNZIP24},
+                                               {IDC_VRH_BTN_APPSETTINGS, IDPNG_GEARSM},
+                                               {IDABOUT, IDPNG_HELPSM}};
     for (const auto& [id, image] : images)
         add(std::make_unique<WelcomeButton<CClearButton>>(image, "PNG"), id);
     add(std::make_unique<WelcomeButton<CHelpbookButton>>(), IDHELPBOOK);
@@ -158,15 +160,28 @@ void CDlgWelcome::Choose(const std::string& action, const std::string& path)
 
 void CDlgWelcome::OnEditRom()
 {
-    const auto r = PromptForOpenFilename(Window(), "DO1 ROM (*.nes)|*.nes|All files (*.*)|*.*||", "Select a clean DO1 file", "");
+    const auto r =
+        PromptForOpenFilename(Window(), "DO1 ROM (*.nes)|*.nes|All files (*.*)|*.*||", "Select a clean DO1 file", "");
     if (r.first && !r.second.empty())
         Choose("immediaterom", r.second);
 }
 
-void CDlgWelcome::OnNewRom() { Choose("newrom"); }
-void CDlgWelcome::OnNewAsm() { Choose("newasm"); }
-void CDlgWelcome::OnOpenProject() { Choose("open"); }
-void CDlgWelcome::OnUnzip() { Choose("unzip"); }
+void CDlgWelcome::OnNewRom()
+{
+    Choose("newrom");
+}
+void CDlgWelcome::OnNewAsm()
+{
+    Choose("newasm");
+}
+void CDlgWelcome::OnOpenProject()
+{
+    Choose("open");
+}
+void CDlgWelcome::OnUnzip()
+{
+    Choose("unzip");
+}
 
 void CDlgWelcome::OnAppSettings()
 {

@@ -334,8 +334,7 @@ Result ProjectCreator::Run(Road& road)
 
         // The project file in one rewrite.
         const std::string projectFile = inFolder(name + (road.assembly ? ".do1asm" : ".do1rom"));
-        const std::string failedFile =
-            "Failed to create new " + kindWord + " project file " + projectFile;
+        const std::string failedFile = "Failed to create new " + kindWord + " project file " + projectFile;
         {
             using namespace ProjectFileKeys;
             IniFile ini = IniFile::Load(projectFile);
@@ -349,14 +348,15 @@ Result ProjectCreator::Run(Road& road)
             set(PROJECT, "type", road.assembly ? "asm" : "rom");
             set(PROJECT, "revert", Paths::GetFileName(revert));
             set(PROJECT, "workrom", Paths::GetFileName(workRom));
-            const char* keys[] = {"values", "revertvals", "strings", "editorsettings", "nespal", "stdtable", "dtetable", "dialogue"};
-            const std::string written[] = {values.second, revertValues.second, labels.second, files[2],
-                                        files[3],      files[4],            files[1],      files[0]};
+            const char* keys[] = {"values", "revertvals", "strings",  "editorsettings",
+                                  "nespal", "stdtable",   "dtetable", "dialogue"};
+            const std::string written[] = {
+                values.second, revertValues.second, labels.second, files[2], files[3], files[4], files[1], files[0]};
             for (int i = 0; i < 8; ++i)
                 set(FILES, keys[i], Paths::GetFileName(written[i]));
             set(REF, "publish", EncodeRefPath(publishRecord, folder));
-            set(REF, "addlmodpath", f.additionalModulesFolder.empty() ? std::string()
-                                                                      : EncodeRefPath(f.additionalModulesFolder, folder));
+            set(REF, "addlmodpath",
+                f.additionalModulesFolder.empty() ? std::string() : EncodeRefPath(f.additionalModulesFolder, folder));
             if (road.assembly)
                 set(REF, "asmdll", EncodeRefPath(road.asmDll, folder));
             if (status.ok)

@@ -53,8 +53,7 @@ public:
                                                  const std::string& name);
     // The label file: the strings template's copy, or (forced, or without the template) the file
     // named after the project holding the built-in default labels.
-    static pair_result<std::string> CreateEditorLabels(const std::string& folder, const std::string& name,
-                                                       bool force);
+    static pair_result<std::string> CreateEditorLabels(const std::string& folder, const std::string& name, bool force);
     // Why a project name cannot become a folder inside its parent (empty when it can).
     static std::string CheckProjectName(const std::string& name);
     static constexpr const char* kBadNameMessage =

@@ -44,10 +44,22 @@ void Shoot(Dialog& d, const std::string& name)
     EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + QString::fromUtf8(name.c_str()) + QStringLiteral(".png")));
 }
 
-bool Checked(Dialog& d, int id) { return d.Get<Gui::Button>(id).GetCheck() == BST_CHECKED; }
-bool Enabled(Dialog& d, int id) { return d.Get<Gui::Control>(id).IsEnabled(); }
-int Top(Dialog& d, int id) { return d.Get<Gui::Control>(id).WindowRect().top(); }
-bool Focused(Dialog& d, int id) { return d.Window()->focusWidget() == d.Item(id); }
+bool Checked(Dialog& d, int id)
+{
+    return d.Get<Gui::Button>(id).GetCheck() == BST_CHECKED;
+}
+bool Enabled(Dialog& d, int id)
+{
+    return d.Get<Gui::Control>(id).IsEnabled();
+}
+int Top(Dialog& d, int id)
+{
+    return d.Get<Gui::Control>(id).WindowRect().top();
+}
+bool Focused(Dialog& d, int id)
+{
+    return d.Window()->focusWidget() == d.Item(id);
+}
 
 class DialogTest : public ::testing::Test {
 protected:
@@ -65,7 +77,8 @@ protected:
     void TearDown() override
     {
         Os::SetProgramPath({});
-        for (const auto& f : failures) ADD_FAILURE() << f;
+        for (const auto& f : failures)
+            ADD_FAILURE() << f;
     }
     std::vector<std::string> Boxes() { return ui.Prompts().MessageTexts(); }
 };
@@ -100,7 +113,8 @@ TEST_F(NewProjectDialog, EditRomIsARomProjectWithItsPresetsLocked)
 {
     const std::string rom = dir / "roms/do1.nes";
     TestSupport::WriteText(rom, "rom");
-    EXPECT_EQ(Run("editrom",
+    EXPECT_EQ(Run(
+                  "editrom",
                   [&](Dialog& d) {
                       EXPECT_EQ(d.GetWindowText(), "New ROM Project");
                       EXPECT_EQ(dlg->m_title.text, "Edit ROM");
@@ -171,7 +185,8 @@ TEST_F(NewProjectDialog, RequiredFieldsAndTheNameRuleKeepItOpenOnTheField)
         {"slash", dir.path(), "../x", "p.nes", ProjectCreator::kBadNameMessage, IDC_NEWASM_EDIT_PROJECTNAME},
         {"dot dot", dir.path(), "..", "p.nes", ProjectCreator::kBadNameMessage, IDC_NEWASM_EDIT_PROJECTNAME},
         {"existing empty folder", dir.path(), "Taken", "p.nes",
-         "To avoid accidental overwrites,\nyou cannot create a project in an existing project folder\n'" + dir / "Taken" + "'",
+         "To avoid accidental overwrites,\nyou cannot create a project in an existing project folder\n'" +
+             dir / "Taken" + "'",
          IDC_NEWASM_EDIT_PROJECTNAME},
         {"no prototype", dir.path(), "A", "", "A project must specify a prototype file.", IDC_NEWASM_EDIT_ZIPARCHIVE},
     };
@@ -239,7 +254,9 @@ TEST_F(NewProjectDialog, AnIncompatibleArchiveIsRefusedWhenEnforcedAndOnlyWarned
             [](CDlgCreateNewProject& p) { p.isAsmDll = [](const std::string&) { return true; }; });
         EXPECT_EQ(result, enforce ? IDCANCEL : IDOK);
         const std::string box = Boxes().back();
-        EXPECT_EQ(box.rfind(enforce ? "The specified assembly DLL and clean disassembly ZIP are not compatible:\n" : "Warning:\n", 0),
+        EXPECT_EQ(box.rfind(enforce ? "The specified assembly DLL and clean disassembly ZIP are not compatible:\n"
+                                    : "Warning:\n",
+                            0),
                   0u)
             << box;
         if (!enforce) {
@@ -320,8 +337,9 @@ TEST_F(WelcomeDialog, RecentProjectsFromTheMenuOfTheOpenText)
     EXPECT_EQ(Run([&](Dialog& d) {
                   EXPECT_EQ(d.GetWindowText(), "Tolvane");
                   EXPECT_EQ(d.Get<Gui::Control>(IDC_STATIC2).GetText().rfind("Welcome to Tolvane!\n", 0), 0u);
-                  EXPECT_EQ(OpenText(d),
-                            "OPEN PROJECT\nOpen a project of any supported type, or right-click here for recent projects.");
+                  EXPECT_EQ(
+                      OpenText(d),
+                      "OPEN PROJECT\nOpen a project of any supported type, or right-click here for recent projects.");
                   Shoot(d, "IDD_WELCOME_recent");
                   RightClickText(d);
               }),
@@ -380,8 +398,10 @@ TEST_F(WelcomeDialog, EachActionClosesWithItsChoiceAndCopiesTheRecentListBack)
 {
     const std::string rom = dir / "do1.nes";
     const ActionRow rows[] = {
-        {"new rom", IDC_PROJECTS_BTN_NEWROM, "newrom", false}, {"new asm", IDC_PROJECTS_BTN_NEWASM, "newasm", false},
-        {"open", IDC_PROJECTS_BTN_OPENROM, "open", false},     {"unzip", IDC_PROJECTS_BTN_UNZIP, "unzip", false},
+        {"new rom", IDC_PROJECTS_BTN_NEWROM, "newrom", false},
+        {"new asm", IDC_PROJECTS_BTN_NEWASM, "newasm", false},
+        {"open", IDC_PROJECTS_BTN_OPENROM, "open", false},
+        {"unzip", IDC_PROJECTS_BTN_UNZIP, "unzip", false},
         {"edit rom", IDC_PROJECTS_BTN_EDITROM, "immediaterom", false},
         {"enter on unzip", IDC_PROJECTS_BTN_UNZIP, "unzip", true},
         {"enter on new asm", IDC_PROJECTS_BTN_NEWASM, "newasm", true},

@@ -127,10 +127,10 @@ TEST_F(CreatorTest, RomProjectGetsEveryFileAndKeyAndLoads)
     ASSERT_TRUE(r.first) << r.second;
     const std::string folder = parent + "/MyHack";
     EXPECT_EQ(r.second, folder + "/MyHack.do1rom");
-    EXPECT_EQ(Names(folder), (std::set<std::string>{"MyHack.rom.clean", "MyHack.work.nes", "MyHack.nes", "MyHack.dialogue",
-                                                    "MyHack.dte.tbl", "MyHack.editorsettings", "MyHack.pal",
-                                                    "MyHack.std.tbl", "MyHack.strings", "MyHack.values",
-                                                    "MyHack.revert.values", "MyHack.do1rom"}));
+    EXPECT_EQ(Names(folder),
+              (std::set<std::string>{"MyHack.rom.clean", "MyHack.work.nes", "MyHack.nes", "MyHack.dialogue",
+                                     "MyHack.dte.tbl", "MyHack.editorsettings", "MyHack.pal", "MyHack.std.tbl",
+                                     "MyHack.strings", "MyHack.values", "MyHack.revert.values", "MyHack.do1rom"}));
     const std::string pf = r.second;
     EXPECT_EQ(Ini::ReadString(pf, "PROJECT", "version", ""), "971");
     EXPECT_EQ(Ini::ReadString(pf, "PROJECT", "type", ""), "rom");
@@ -180,7 +180,9 @@ TEST_F(CreatorTest, EachMissingTemplateFailsAndLeavesTheParentAlone)
         ProjectCreator creator = Creator();
         const auto r = creator.CreateRomProject(Rom());
         EXPECT_FALSE(r.first);
-        EXPECT_EQ(r.second.rfind("Failed to copy '" + program + "/Tolvane." + kind + ".template' into the project as 'MyHack.", 0), 0u)
+        EXPECT_EQ(r.second.rfind(
+                      "Failed to copy '" + program + "/Tolvane." + kind + ".template' into the project as 'MyHack.", 0),
+                  0u)
             << r.second;
         EXPECT_EQ(Snapshot(parent), before);
     }
@@ -235,7 +237,9 @@ INSTANTIATE_TEST_SUITE_P(Steps, FailureAfterStep,
                                            FailRow{"unzip"}, FailRow{"dialogue"}, FailRow{"pal"}, FailRow{"strings"},
                                            FailRow{"values"}, FailRow{"projectfile"}, FailRow{"editors"},
                                            FailRow{"stringcounts"}, FailRow{"dat"}),
-                         [](const ::testing::TestParamInfo<FailRow>& row) { return TestSupport::RowName(row.param.step); });
+                         [](const ::testing::TestParamInfo<FailRow>& row) {
+                             return TestSupport::RowName(row.param.step);
+                         });
 
 TEST_F(CreatorTest, RefusedStartsChangeNothing)
 {
@@ -289,7 +293,8 @@ TEST_F(CreatorTest, RefusedWritesAreFailures)
             f.prototypePath = Data().gen + "/asm.zip";
         const auto r = assembly ? creator.CreateAsmProject(f, program + "/tidewell.so") : creator.CreateRomProject(f);
         EXPECT_FALSE(r.first);
-        EXPECT_EQ(r.second, std::string("Failed to create new ") + (assembly ? "Asm" : "ROM") + " project file " + file);
+        EXPECT_EQ(r.second,
+                  std::string("Failed to create new ") + (assembly ? "Asm" : "ROM") + " project file " + file);
         EXPECT_EQ(Snapshot(parent), before);
     }
 
@@ -326,7 +331,8 @@ TEST_F(CreatorTest, ReadOnlyPrototypeGivesWritableCopiesAndTheDatPathMayNameNoth
     ProjectCreator creator = Creator();
     const auto r = creator.CreateRomProject(f);
     ASSERT_TRUE(r.first) << r.second;
-    for (const std::string& file : {parent + "/MyHack/MyHack.rom.clean", parent + "/MyHack/MyHack.work.nes", dir / "outside.nes"}) {
+    for (const std::string& file :
+         {parent + "/MyHack/MyHack.rom.clean", parent + "/MyHack/MyHack.work.nes", dir / "outside.nes"}) {
         struct stat st {};
         ASSERT_EQ(::stat(file.c_str(), &st), 0) << file;
         EXPECT_TRUE(st.st_mode & S_IWUSR) << file;

@@ -42,11 +42,12 @@ const std::string& GameValues()
     return path;
 }
 
-const std::set<std::string> kRam = {"unsram",   "items",       "gold",       "bridgescene", "ship_vis",
+const std::set<std::string> kRam = {"unsram",      "items",      "gold",      "bridgescene", "ship_vis",
                                     "airship_vis", "bridge_vis", "canal_vis", "has_canoe"};
 // Values whose text the template decides itself rather than takes from the game.
-const std::set<std::string> kDecided = {"MGRANGEMAX_CUREP", "RAM_NAMES",   "EDITOR_NAME_FILTER", "PREFIX_FILTER",
-                                        "ROMINIT_VARNAMES_SECTIONS", "MAPOBJ_NAMES", "CANOE_NAMES"};
+const std::set<std::string> kDecided = {
+    "MGRANGEMAX_CUREP",          "RAM_NAMES",    "EDITOR_NAME_FILTER", "PREFIX_FILTER",
+    "ROMINIT_VARNAMES_SECTIONS", "MAPOBJ_NAMES", "CANOE_NAMES"};
 
 std::string Get(const IniFile& ini, const std::string& section, const char* key)
 {
@@ -79,7 +80,8 @@ TEST(Templates, TheUnknownValuesFollowTheirRules)
     EXPECT_EQ(Ini::ReadHex(file, "MGRANGEMAX_CUREP"), -1);
 
     EXPECT_TRUE(Ini::IsRefOnly(file, "RESERVED_LISTS"));
-    EXPECT_EQ(Ini::GetSectionKeys(file, "RESERVED_LISTS"), (std::vector<std::string>{"refonly", "group", "desc", "RESERVED_VALUES"}));
+    EXPECT_EQ(Ini::GetSectionKeys(file, "RESERVED_LISTS"),
+              (std::vector<std::string>{"refonly", "group", "desc", "RESERVED_VALUES"}));
     EXPECT_TRUE(Ini::IsRefOnly(file, "RESERVED_FILTERS"));
     EXPECT_TRUE(Ini::IsRefOnly(file, "RESERVED_VALUES"));
     const auto reserved = Types::mfcstrvec(Get(values, "RESERVED_VALUES", "value"));
@@ -90,10 +92,11 @@ TEST(Templates, TheUnknownValuesFollowTheirRules)
     EXPECT_EQ(std::set<std::string>(reserved.begin(), reserved.end()), every);
 
     EXPECT_EQ(Types::mfcstrvec(Get(values, "RAM_NAMES", "value")),
-              (std::vector<std::string>{"unsram", "items", "gold", "bridgescene", "ship_vis", "airship_vis", "bridge_vis",
-                                        "canal_vis", "has_canoe"}));
-    EXPECT_EQ(Types::mfcstrvec(Get(values, "EDITOR_NAME_FILTER", "value")),
-              (std::vector<std::string>{"KEYITEM_NAMES", "CANOE_NAMES", "ORB_NAMES", "PROVISION_NAMES", "MAPOBJ_NAMES"}));
+              (std::vector<std::string>{"unsram", "items", "gold", "bridgescene", "ship_vis", "airship_vis",
+                                        "bridge_vis", "canal_vis", "has_canoe"}));
+    EXPECT_EQ(
+        Types::mfcstrvec(Get(values, "EDITOR_NAME_FILTER", "value")),
+        (std::vector<std::string>{"KEYITEM_NAMES", "CANOE_NAMES", "ORB_NAMES", "PROVISION_NAMES", "MAPOBJ_NAMES"}));
     EXPECT_EQ(Types::mfcstrvec(Get(values, "PREFIX_FILTER", "value")),
               (std::vector<std::string>{"OBJID_", "DLGID_", "BTL_", "WPNID_", "NORMTELE_", "NOUTTELE_", "MG_"}));
     EXPECT_EQ(Get(values, "ROMINIT_VARNAMES_SECTIONS", "type"), "str");
@@ -153,7 +156,8 @@ TEST(Templates, ThePaletteHasItsBlacksGreysAndTwelveDistinctHues)
     ASSERT_EQ(pal.size(), 192u);
     const auto colour = [&](int row, int column) {
         const std::size_t at = static_cast<std::size_t>(row * 16 + column) * 3;
-        return std::array<unsigned char, 3>{static_cast<unsigned char>(pal[at]), static_cast<unsigned char>(pal[at + 1]),
+        return std::array<unsigned char, 3>{static_cast<unsigned char>(pal[at]),
+                                            static_cast<unsigned char>(pal[at + 1]),
                                             static_cast<unsigned char>(pal[at + 2])};
     };
     for (int row = 0; row < 4; ++row) {
