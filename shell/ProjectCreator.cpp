@@ -173,7 +173,10 @@ Result ProjectCreator::EditRom(const std::string& romPath, const std::string& pr
     NewProjectFields presets;
     const std::string projectFolder = Paths::GetDirectory(projectFile);
     presets.parentFolder = Paths::GetDirectory(projectFolder);
-    presets.projectName = Paths::GetFileTitle(projectFile);
+    // A folder of that name without its project file would be refused: the name stays open
+    // for the user to choose another.
+    if (!Paths::DirExists(projectFolder))
+        presets.projectName = Paths::GetFileTitle(projectFile);
     presets.prototypePath = romPath;
     presets.publishPath = Paths::Combine({projectFolder, Paths::GetFileName(romPath)});
     return RunDialogAndCreate("editrom", presets, true);

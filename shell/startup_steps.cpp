@@ -1,7 +1,7 @@
 #include "shell/startup_steps.h"
 
 #include "shell/DlgWelcome.h"
-#include "shell/pending_steps.h"
+#include "shell/VarnholdGenerator.h"
 
 std::unique_ptr<IWelcomeStep> MakeWelcomeStep(AppSettings* settings)
 {
@@ -10,9 +10,7 @@ std::unique_ptr<IWelcomeStep> MakeWelcomeStep(AppSettings* settings)
     return welcome;
 }
 
-// The generator takes this place when it is built.
 std::unique_ptr<IActionStep> MakeActionStep(AppSettings* settings)
 {
-    (void)settings;
-    return std::make_unique<PendingGenerator>();
+    return std::make_unique<CVarnholdGenerator>(settings);
 }

@@ -1,6 +1,5 @@
 #include "shell/ActionLoop.h"
 #include "shell/Varnhold.h"
-#include "shell/pending_steps.h"
 
 #include "core/ini_functions.h"
 #include "core/path_functions.h"
@@ -17,6 +16,7 @@
 #include <deque>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -141,23 +141,18 @@ TEST(ActionLoop, OtherActionsGoToTheGeneratorWithTheWelcomeDialogsLastPath)
     EXPECT_EQ(ends.steps, std::vector<std::string>{"generator edit|enemies|/p/A.do1rom []"});
 }
 
-TEST(ActionLoop, UntilItIsBuiltTheGeneratorSaysPlainlyWhyAndTheWelcomeDialogFollows)
+TEST(ActionLoop, TheProgramsOwnStepsGoFromTheGeneratorBackToTheWelcomeDialog)
 {
     std::vector<std::string> failures;
     Gui::ScriptedUi ui([&](const std::string& m) { failures.push_back(m); });
-    ui.Prompts().AnswerMessageBox(IDOK);
     ui.Drive(IDD_WELCOME, [](Gui::Dialog& d) { Gui::UserInput::Click(d, IDCANCEL); });
     AppSettings settings(NewSettingsPath());
     const auto welcome = MakeWelcomeStep(&settings);
-    PendingGenerator generator;
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(ActionLoop(settings, *welcome, generator).Run("open|/p/Demo.do1rom"), "quit");
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(ui.Prompts().MessageTexts(),
-              (std::vector<std::string>{"Tolvane cannot perform the action 'open|/p/Demo.do1rom' yet: opening and "
-                                        "creating projects is not part of this build."}));
-    EXPECT_NE(err.find("PendingGenerator::ProcessAction - WARNING: Tolvane cannot perform the action"), std::string::npos)
-        << err;
+    const std::unique_ptr<IActionStep> generator = MakeActionStep(&settings);
+    // A project file that is not there: the main dialog ends without a word, then the welcome
+    // dialog, closed without a choice.
+    EXPECT_EQ(ActionLoop(settings, *welcome, *generator).Run("open|/p/Demo.do1rom"), "quit");
+    EXPECT_TRUE(ui.Prompts().Log().empty());
     EXPECT_TRUE(failures.empty());
     EXPECT_FALSE(Paths::FileExists(settings.Path()));
 }
