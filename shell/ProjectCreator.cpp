@@ -272,7 +272,7 @@ Result ProjectCreator::Run(Road& road)
 
     step("folder");
     {
-        std::string revert, workRom, publish, publishRecord;
+        std::string revert, workRom, publish;
         std::string deferredPublish; // a publish copy outside the project folder, made last
         if (!Paths::IsFile(f.prototypePath))
             return {false, road.assembly ? "Couldn't move reversion data to " + inFolder(name + ".revert.zip")
@@ -290,7 +290,6 @@ Result ProjectCreator::Run(Road& road)
             // The default is recorded as the full path, so it stays inside the project (a bare
             // name would be taken relative to wherever the program runs).
             publish = f.publishPath.empty() ? inFolder(name + ".nes") : f.publishPath;
-            publishRecord = publish;
             if (IsInside(publish, folder)) {
                 if (!Paths::FileCopy(f.prototypePath, publish))
                     return {false, "Can't create publish ROM " + publish};
@@ -312,7 +311,6 @@ Result ProjectCreator::Run(Road& road)
             step("unzip");
             workRom = inFolder(name + ".work.nes");
             publish = f.publishPath.empty() ? inFolder(name + ".nes") : f.publishPath;
-            publishRecord = publish;
         }
 
         std::string files[5];
@@ -357,7 +355,7 @@ Result ProjectCreator::Run(Road& road)
                 values.second, revertValues.second, labels.second, files[2], files[3], files[4], files[1], files[0]};
             for (int i = 0; i < 8; ++i)
                 set(FILES, keys[i], Paths::GetFileName(written[i]));
-            set(REF, "publish", EncodeRefPath(publishRecord, folder));
+            set(REF, "publish", EncodeRefPath(publish, folder));
             set(REF, "addlmodpath",
                 f.additionalModulesFolder.empty() ? std::string() : EncodeRefPath(f.additionalModulesFolder, folder));
             if (road.assembly)
