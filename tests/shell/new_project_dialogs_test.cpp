@@ -19,6 +19,7 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QDir>
+#include <QLineEdit>
 #include <QPixmap>
 
 #include <gtest/gtest.h>
@@ -201,6 +202,9 @@ TEST_F(NewProjectDialog, RequiredFieldsAndTheNameRuleKeepItOpenOnTheField)
             Click(d, IDOK);
             EXPECT_FALSE(d.IsEnded());
             EXPECT_TRUE(Focused(d, row.focus));
+            const auto* edit = qobject_cast<const QLineEdit*>(d.Item(row.focus));
+            ASSERT_NE(edit, nullptr);
+            EXPECT_EQ(edit->selectedText(), edit->text()) << "the whole text selected";
             Click(d, IDCANCEL);
         });
         ASSERT_EQ(Boxes().size(), before + 1);
