@@ -1,5 +1,5 @@
-// The sprite dialogue editor over a ROM project whose dialogue ini is the shipped template and whose
-// ROM is the generator's talk-routine image (`fixturegen talk`): every routine opens filled with
+// The sprite dialogue editor over a ROM project made from the program's templates with the
+// generator's talk-routine image (`fixturegen talk`) as its prototype: every routine opens filled with
 // the values the generator seeded, and an edit of one element of each kind, saved, changes exactly
 // the bytes the generator's layout predicts.
 #include "editors/text_items/SpriteDialogue2.h"
@@ -11,9 +11,9 @@
 #include "platform/ui/list_view.h"
 #include "platform/ui/user_input.h"
 #include "project/VarnholdProject.h"
+#include "shell/ProjectCreator.h"
 #include "res/resource_editors.h"
 #include "res/shared_resids.h"
-#include "tests/editors/text_items/text_fixture.h"
 #include "tests/platform_ui/ui_test_support.h"
 #include "tests/support/ScratchFolder.h"
 #include "ui/AppSettings.h"
@@ -101,12 +101,20 @@ protected:
         original = TestSupport::ReadBytes(gen + "/talk.nes");
         ASSERT_EQ(layout.routines.size(), 42u);
 
-        // The ROM demo project with the shipped dialogue template and the talk-routine image.
-        TextFixture::CopyFolder(TextFixture::Generated() + "/Demo", scratch / "Demo");
-        TestSupport::WriteText(scratch / "Demo/Demo.dialogue", TestSupport::ReadText(kTemplate));
-        TestSupport::WriteBytes(scratch / "Demo/Demo.work.nes", original);
-        TestSupport::WriteBytes(scratch / "Demo/Demo.rom.clean", original);
-        const auto loaded = project.LoadProject(scratch / "Demo/Demo.do1rom");
+        // A new ROM project from the templates the build installs beside the program, with the image as
+        // its prototype.
+        ProjectCreator creator(&settings);
+        creator.showWaiting = false;
+        creator.chooseEditors = [](CVarnholdProject&, std::vector<Editors2::sEditorInfo>&) { return true; };
+        NewProjectFields fields;
+        fields.parentFolder = scratch.path();
+        fields.projectName = "TalkHack";
+        fields.prototypePath = gen + "/talk.nes";
+        fields.defaultLabels = true;
+        const auto made = creator.CreateRomProject(fields);
+        ASSERT_TRUE(made.success) << made.value;
+        ASSERT_EQ(TestSupport::ReadText(scratch / "TalkHack/TalkHack.dialogue"), TestSupport::ReadText(kTemplate));
+        const auto loaded = project.LoadProject(made.value);
         ASSERT_TRUE(loaded.success) << loaded.value;
         ASSERT_TRUE(project.LoadRomSize().success);
         ASSERT_TRUE(project.LoadSharedData().empty());
