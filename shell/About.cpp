@@ -51,9 +51,7 @@ bool CAbout::OnInitDialog()
     m_name.Attach(*this, IDC_ABOUT_STATIC_PROGNAME);
     m_release.Attach(*this, IDC_ABOUT_STATIC_RELEASE);
     m_ok.Attach(*this, IDOK);
-    m_ok.SetNotifyByWmNotify(false);
     m_close.Attach(*this, IDCANCEL);
-    m_close.SetNotifyByWmNotify(false);
 
     const std::string name = Ui::LoadStringResource(IDS_PROGRAMCAPTION, "Tolvane");
     Gui::Control program = Get<Gui::Control>(IDC_ABOUT_STATIC_PROGNAME);

@@ -78,22 +78,22 @@ bool CDlgProjectSettings::OnInitDialog()
                            IDC_BUTTON1, IDOK, IDCANCEL, IDC_PROJSTGS_BUTTON_COERCEASM};
     for (std::size_t i = 0; i < m_buttons.size(); ++i) {
         m_buttons[i].Attach(*this, buttons[i]);
-        m_buttons[i].SetNotifyByWmNotify(false);
     }
     const int edits[] = {IDC_PROJSET_EDIT_REVERTPATH, IDC_EDIT2, IDC_APPSETTINGS_EDIT_ADDLMODFOLDER, IDC_EDIT1};
     for (std::size_t i = 0; i < m_edits.size(); ++i)
         m_edits[i].Attach(*this, edits[i]);
     m_close.Attach(*this, IDCANCEL2);
-    m_close.SetNotifyByWmNotify(false);
     m_help.Attach(*this, IDHELPBOOK);
-    m_help.SetNotifyByWmNotify(false);
 
     if (CFFBaseApp* app = CFFBaseApp::Current(); app && app->Fonts().Dialog() &&
                                                  Ui::CreateScaledFont(*app->Fonts().Dialog(), m_typeFont, 2.0))
         Item(IDC_PROJSET_STATIC_PROJTYPE)->setFont(m_typeFont->ToQFont());
     else {
         QFont doubled = Item(IDC_PROJSET_STATIC_PROJTYPE)->font();
-        doubled.setPointSizeF(doubled.pointSizeF() * 2);
+        if (doubled.pixelSize() > 0)
+            doubled.setPixelSize(doubled.pixelSize() * 2);
+        else
+            doubled.setPointSizeF(doubled.pointSizeF() * 2);
         Item(IDC_PROJSET_STATIC_PROJTYPE)->setFont(doubled);
     }
 
@@ -239,7 +239,8 @@ void CDlgProjectSettings::OnOK()
     if (!modules.empty() && !Paths::IsDirectory(modules))
         return Refuse(IDC_APPSETTINGS_EDIT_ADDLMODFOLDER,
                       "If the additional modules folder is specified, then the folder must exist.");
-    const std::string publishFolder = Paths::GetDirectory(publish);
+    // A bare file name has no folder part to test.
+    const std::string publishFolder = publish.find('/') == std::string::npos ? std::string() : Paths::GetDirectory(publish);
     if (!publishFolder.empty() && !Paths::IsDirectory(publishFolder))
         return Refuse(IDC_EDIT2, "If the publish path folder is specified, then the folder must exist.");
     if (IsAsm()) {
