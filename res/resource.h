@@ -9,7 +9,11 @@
 #define IDD_APPSETTINGS                 118
 #define IDD_IMPORT                      122
 #define IDD_EDITORDIGEST2               230
+#define IDPNG_ARROWDOWN                 219
+#define IDPNG_ARROWUP                   220
 #define IDS_PROGRAMCAPTION              225
+#define IDC_ED_BTN_UP                   1834
+#define IDC_ED_BTN_DOWN                 1835
 #define IDS_RELEASETEXT                 229
 // The project settings dialog.
 #define IDC_PROJSET_STATIC_PROJTYPE     1700

@@ -9,3 +9,7 @@
 #define IDD_INPLACECHECK                204
 #define IDD_DATALIST                    208
 #define IDD_WAITING                     421
+#define IDC_INPLACE_EDITBOX             2003
+#define IDC_COMBO                       2004
+#define IDC_INLINEBOOL_CHECK            2005
+#define IDC_LISTBOX                     2009

@@ -13,8 +13,11 @@
 #include "platform/ui/sys_colours.h"
 #include "platform/ui/win_codes.h"
 #include "ui/FFBaseDlg.h"
+#include "ui/InplaceCombo.h"
+#include "ui/inplace_popup.h"
 #include "ui/FontSet.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -291,6 +294,25 @@ void DrawListItemHighlight(const Gui::ListView& list, Gui::Canvas& canvas, int i
     if (selected)
         canvas.DrawFocusRect(rect.adjusted(1, 1, -1, -1));
     canvas.Restore();
+}
+
+void BeginInplaceCombo(Gui::ListView& list, int item, int subItem, CInplaceCombo& combo,
+                       std::function<bool(int index, Gui::ItemData data)> callback)
+{
+    if (!combo.Window())
+        return;
+    Gui::ComboBox box = combo.Combo();
+    box.Widget()->setFont(list.Widget()->font());
+    QRect cell = list.GetSubItemRect(item, subItem);
+    auto* area = qobject_cast<QAbstractScrollArea*>(list.Widget());
+    const int clientWidth = area ? area->viewport()->width() : list.Widget()->width();
+    if (cell.right() >= clientWidth)
+        cell.setRight(clientWidth - 1);
+    combo.m_commit = std::move(callback);
+    box.ResetContent();
+    combo.m_committed = false;
+    combo.m_cancelled = false;
+    combo.PositionOver(InplacePopup::CellOnScreen(list.Widget(), cell));
 }
 
 bool CreateScaledFont(const FontSpec& source, std::optional<FontSpec>& target, double factor)

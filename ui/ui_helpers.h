@@ -14,11 +14,13 @@
 #include <concepts>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+class CInplaceCombo;
 class QFont;
 class QImage;
 class QWidget;
@@ -154,6 +156,13 @@ void AutoSizeColumn(Gui::ListView& list, int column, const QFont* font);
 // The custom-draw step of a row: the highlight tint over the list's selection mark (alpha 112
 // when selected, else 64), and a focus rectangle 1 pixel inside the row when selected.
 void DrawListItemHighlight(const Gui::ListView& list, Gui::Canvas& canvas, int item, const QRect& rect, bool selected);
+
+// Opens the in-place combo over a cell of a report list: the list's font, the cell cut at the
+// list's client width, the callback as the popup's commit (a copy), the combo emptied and both
+// flags cleared, then the popup placed over the cell and shown. The caller then fills the combo
+// and selects the current value.
+void BeginInplaceCombo(Gui::ListView& list, int item, int subItem, CInplaceCombo& combo,
+                       std::function<bool(int index, Gui::ItemData data)> callback);
 
 // Fonts: the target becomes the source with its height multiplied by the factor, truncated.
 bool CreateScaledFont(const FontSpec& source, std::optional<FontSpec>& target, double factor);

@@ -9,17 +9,60 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace Gui {
 
 namespace {
 QComboBox* Box(QWidget* w) { return static_cast<QComboBox*>(w); }
+
+// The items of a drop-down list at one fixed height.
+class FixedHeightItems : public QStyledItemDelegate {
+public:
+    FixedHeightItems(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
+    }
+    int height_;
+};
 } // namespace
 
 ComboBox::ComboBox(Dialog& dialog, int id, QWidget* widget) : Control(dialog, id, widget)
 {
     if (!qobject_cast<QComboBox*>(widget_))
         WrongKind("a combo box");
+}
+
+void ComboBox::SetDroppedWidth(int width)
+{
+    // Qt opens the list at least as wide as its view's minimum width.
+    Box(widget_)->view()->setMinimumWidth(std::max(width, 0));
+}
+
+int ComboBox::GetDroppedWidth() const
+{
+    const QComboBox* b = Box(widget_);
+    return std::max(b->width(), b->view()->minimumWidth());
+}
+
+void ComboBox::SetItemHeight(int height)
+{
+    QComboBox* b = Box(widget_);
+    if (auto* fixed = dynamic_cast<FixedHeightItems*>(b->itemDelegate()))
+        fixed->height_ = std::max(height, 1);
+    else
+        b->setItemDelegate(new FixedHeightItems(std::max(height, 1), b));
+}
+
+int ComboBox::GetItemHeight() const
+{
+    const QComboBox* b = Box(widget_);
+    if (const auto* fixed = dynamic_cast<const FixedHeightItems*>(b->itemDelegate()))
+        return fixed->height_;
+    return b->view()->sizeHintForRow(0);
 }
 
 int ComboBox::AddString(std::string_view text)

@@ -19,6 +19,12 @@ public:
     // Returns the number of items left, or CB_ERR.
     int DeleteString(int index);
     void ResetContent();
+    // The width of the drop-down list in pixels, at least the box's own width.
+    void SetDroppedWidth(int width);
+    int GetDroppedWidth() const;
+    // The height of each item of the drop-down list in pixels (CB_SETITEMHEIGHT of the list).
+    void SetItemHeight(int height);
+    int GetItemHeight() const;
     int GetCount() const;
     // The selected index, or CB_ERR (-1) when none.
     int GetCurSel() const;

@@ -84,6 +84,15 @@ void Dialog::Teardown()
     }
 }
 
+void Dialog::WindowDestroyed(const DialogWindow* window)
+{
+    if (window_.get() != window)
+        return;
+    (void)window_.release(); // Qt deletes it, with its controls and timers
+    items_.clear();
+    timers_.clear();
+}
+
 QWidget* Dialog::Item(int id) const
 {
     for (const auto& [itemId, w] : items_)
@@ -356,6 +365,30 @@ bool Dialog::Create(QWidget* parent)
     parent_ = parent;
     if (!Build(parent))
         return false;
+    Guard([this] { OnInitDialog(); });
+    if (window_ && (template_.style & WS_VISIBLE) && !ended_)
+        window_->show();
+    return window_ != nullptr;
+}
+
+bool Dialog::CreateOver(QWidget* host)
+{
+    if (window_)
+        return true;
+    modal_ = false;
+    ended_ = false;
+    parent_ = host;
+    if (!Build(host))
+        return false;
+    // A child of the host rather than a window of its own: no activation of its own, no grab,
+    // and it goes where its owner puts it.
+    QDialog* w = window_.get();
+    w->setWindowFlags(Qt::Widget);
+    w->setMinimumSize(0, 0);
+    w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    w->setFocusPolicy(Qt::ClickFocus);
+    w->setAutoFillBackground(true); // a window's own face, not the cell beneath
+    w->hide();
     Guard([this] { OnInitDialog(); });
     if (window_ && (template_.style & WS_VISIBLE) && !ended_)
         window_->show();

@@ -36,6 +36,9 @@ struct NotifyInfo {
     int item = -1;
     int subItem = -1;
     QPoint point;
+    // A kill-focus notice: the window that gains the focus (nullptr for none or another program's);
+    // a set-focus notice: the window that lost it.
+    QWidget* focus = nullptr;
     // What the handler answers (SetNotifyResult); 0 unless it sets one.
     std::intptr_t result = 0;
 };
@@ -75,6 +78,11 @@ public:
 
     // Modeless window: built and initialised; shown when the template says WS_VISIBLE.
     bool Create(QWidget* parent = nullptr);
+    // Modeless popup laid over a control (an in-place editor over a list cell): built inside host,
+    // frameless and hidden, placed and sized from code; it takes the focus without taking input
+    // from the rest of the program, and never closes by itself. Enter and Escape reach it as IDOK
+    // and IDCANCEL; ending it hides it for the next use.
+    bool CreateOver(QWidget* host);
     void ShowWindow(int command);
     void DestroyWindow();
     bool IsWindow() const { return window_ != nullptr; }
@@ -158,6 +166,11 @@ protected:
     // After the client area changed size and the controls moved by the dialog's layout.
     virtual void OnSize(int cx, int cy) { (void)cx, (void)cy; }
     virtual void OnTimer(int id) { (void)id; }
+    // The dialog's own window takes or loses the keyboard focus (not its controls): the window
+    // that lost it, or the one gaining it (nullptr for none). A combo box's drop-down list or a
+    // context menu taking the focus for a while is no loss.
+    virtual void OnSetFocus(QWidget* lost) { (void)lost; }
+    virtual void OnKillFocus(QWidget* gaining) { (void)gaining; }
     // A scroll bar's action (SB_* code); pos is the thumb's place for SB_THUMBTRACK and
     // SB_THUMBPOSITION, else the bar's position. The bar does not move by itself: the handler
     // sets its position.
@@ -170,6 +183,8 @@ private:
 
     bool Build(QWidget* parent);
     void Teardown();
+    // The window went with its parent (a popup inside another dialog's control).
+    void WindowDestroyed(const DialogWindow* window);
     void Escaped(const std::optional<std::string>& text);
     void RunModalLoop();
     void ApplyLayout(QSize client);

@@ -2,9 +2,11 @@
 
 #include "platform/ui/canvas.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/notify_filter.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -35,6 +37,8 @@ DialogWindow::DialogWindow(Dialog& owner, QWidget* parent) : QDialog(parent), ow
 {
     setMouseTracking(true);
 }
+
+DialogWindow::~DialogWindow() { owner_.WindowDestroyed(this); }
 
 void DialogWindow::reject() { owner_.Notify(IDCANCEL, BN_CLICKED); }
 
@@ -145,6 +149,28 @@ void DialogWindow::resizeEvent(QResizeEvent* event)
     owner_.ApplyLayout(size());
     const QSize s = size();
     owner_.Guard([&] { owner_.OnSize(s.width(), s.height()); });
+}
+
+} // namespace Gui
+
+namespace Gui {
+
+void DialogWindow::focusInEvent(QFocusEvent* event)
+{
+    QDialog::focusInEvent(event);
+    if (event->reason() == Qt::PopupFocusReason)
+        return; // back from a drop-down list or a menu
+    owner_.Guard([this] { owner_.OnSetFocus(nullptr); });
+}
+
+void DialogWindow::focusOutEvent(QFocusEvent* event)
+{
+    QDialog::focusOutEvent(event);
+    // Qt has already moved the focus when it tells the widget that loses it.
+    QWidget* gaining = QApplication::focusWidget();
+    if (event->reason() == Qt::PopupFocusReason || IsPopupFocus(gaining))
+        return;
+    owner_.Guard([this, gaining] { owner_.OnKillFocus(gaining); });
 }
 
 } // namespace Gui

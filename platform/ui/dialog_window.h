@@ -13,6 +13,7 @@ class Dialog;
 class DialogWindow : public QDialog {
 public:
     DialogWindow(Dialog& owner, QWidget* parent);
+    ~DialogWindow() override;
 
     void reject() override;
     void accept() override;
@@ -28,6 +29,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     Dialog& owner_;

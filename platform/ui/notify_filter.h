@@ -2,9 +2,15 @@
 
 #include <QObject>
 
+class QWidget;
+
 namespace Gui {
 
 class Dialog;
+
+// The focus moving into a drop-down list or a menu (a popup of Qt's own) is no loss of the focus
+// for the window system's rules: the control keeps it while the popup is open.
+bool IsPopupFocus(const QWidget* gaining);
 
 // Turns a control's focus changes and clicks into the notifications of its kind
 // (0 for a code means the control does not send that notice).

@@ -128,6 +128,7 @@ inline constexpr std::uint32_t PBS_VERTICAL = 0x4u;
 inline constexpr std::uint32_t LVS_REPORT = 0x1u;
 inline constexpr std::uint32_t LVS_SINGLESEL = 0x4u;
 inline constexpr std::uint32_t LVS_SHOWSELALWAYS = 0x8u;
+inline constexpr std::uint32_t LVS_OWNERDRAWFIXED = 0x400u;
 inline constexpr std::uint32_t LVS_NOCOLUMNHEADER = 0x4000u;
 inline constexpr std::uint32_t LVS_NOSORTHEADER = 0x8000u;
 inline constexpr std::uint32_t UDS_SETBUDDYINT = 0x2u;

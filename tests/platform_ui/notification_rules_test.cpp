@@ -151,3 +151,25 @@ TEST_F(NotificationRulesTest, UserSelectionIsWhatTheControlsReportAfterwards)
     EXPECT_EQ(d.Get<ComboBox>(kCombo).GetCurSel(), 1);
     EXPECT_EQ(d.Get<ComboBox>(kCombo).GetText(), "a"); // items b, a, c
 }
+
+TEST_F(NotificationRulesTest, KillFocusNamesTheWindowGainingTheFocusAndAComboListIsNoLoss)
+{
+    Dialog& d = *dlg_;
+    d.ShowWindow(SW_SHOW);
+    d.Window()->activateWindow();
+    QApplication::setActiveWindow(d.Window());
+    std::vector<std::pair<int, QWidget*>> losses;
+    for (auto [id, code] : {std::pair{kEdit, EN_KILLFOCUS}, std::pair{kCombo, CBN_KILLFOCUS}})
+        d.On(id, code, [&d, &losses, id = id] { losses.emplace_back(id, d.CurrentNotify().focus); });
+    d.Item(kEdit)->setFocus(Qt::OtherFocusReason);
+    d.Item(kCombo)->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(losses, (std::vector<std::pair<int, QWidget*>>{{kEdit, d.Item(kCombo)}}));
+
+    d.Get<ComboBox>(kCombo).ShowDropDown(true);
+    QApplication::processEvents();
+    d.Get<ComboBox>(kCombo).ShowDropDown(false);
+    QApplication::processEvents();
+    EXPECT_EQ(losses.size(), 1u) << "the drop-down list took the focus only for a while";
+    d.Item(kPush)->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(losses.back(), (std::pair<int, QWidget*>{kCombo, d.Item(kPush)}));
+}

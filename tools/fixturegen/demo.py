@@ -57,13 +57,24 @@ def write_asm_demo(builder, folder, name="DemoAsm"):
     archive.zip_folder(os.path.join(folder, "asm"), os.path.join(folder, name + ".revert.zip"))
 
 
+def dialogue_labels(count):
+    return ["Dialogue %02X" % i for i in range(count)]
+
+
+def strings_text(builder):
+    """The demo's label groups: the dialogue labels, one per dialogue text."""
+    lines = ["; label groups of the demo project", "[DIALOGUELABELS]"]
+    lines += ["%d=%s" % kv for kv in enumerate(dialogue_labels(V.numbers()["DIALOGUE_COUNT"]))]
+    return "\r\n".join(lines) + "\r\n"
+
+
 def write_common(builder, folder, name):
     os.makedirs(folder, exist_ok=True)
     rom = bytes(builder.image.data)
     p = lambda suffix: os.path.join(folder, "%s.%s" % (name, suffix))
     _write(p("values"), V.ini_text())
     _write(p("revert.values"), V.ini_text())
-    _write(p("strings"), "; label groups of the demo project\r\n")
+    _write(p("strings"), strings_text(builder))
     _write(p("editorsettings"), "; editor settings of the demo project\r\n")
     _write(p("pal"), palette())
     _write(p("std.tbl"), texttable.standard_file())

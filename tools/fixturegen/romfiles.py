@@ -4,6 +4,7 @@ import json
 import os
 
 from . import namelists
+from . import textedit
 from . import texttable
 from . import values as V
 from .asmfiles import _write
@@ -29,5 +30,8 @@ def write_rom(builder, out, stem="game"):
     manifest = dict(builder.manifest)
     manifest["values"] = V.numbers()
     manifest["lists"] = namelists.lists(manifest)
+    manifest["text_edits"] = textedit.cases(builder.image.data, manifest["values"])
+    manifest["text_session"] = textedit.session(builder.image.data, manifest["values"])
+    manifest["text_groups"] = textedit.listing(builder.image.data, manifest["values"])
     _write(os.path.join(out, stem + ".json"), json.dumps(manifest, indent=1, sort_keys=True) + "\n")
 

@@ -15,6 +15,8 @@ ICONS = ["sword", "hammer", "knife", "axe", "staff", "nunchuck", "armor", "shiel
 for i, name in enumerate(ICONS):
     STANDARD[0xD4 + i] = "<" + name + ">"
 STANDARD[0xE1] = "<potion>"
+# Line breaks, as the text editor's information box names them: one ("\n") and two ("\2").
+STANDARD.update({0x01: "\\2", 0x05: "\\n"})
 
 # DTE pairs, codes 0x1A-0x69.
 DTE_PAIRS = [
@@ -29,7 +31,7 @@ DTE = {0x1A + i: pair for i, pair in enumerate(DTE_PAIRS)}
 # Encoding: one character to one tile; the space is 0xFF, the blank tile 0xC1 is never produced.
 _ENCODE = {}
 for code, text in STANDARD.items():
-    if len(text) == 1 and code != 0xC1:
+    if len(text) == 1 and code not in (0xC1, 0x01, 0x05):
         _ENCODE[text] = code
 
 
@@ -79,5 +81,4 @@ def standard_file():
 def dte_file():
     entries = dict(STANDARD)
     entries.update(DTE)
-    entries[0x05] = "\\n"
     return table_file(entries)

@@ -76,7 +76,24 @@ def helpbook():
     return img
 
 
-IMAGES = {"infosm.png": info, "closesm.png": close, "helpbooksm.png": helpbook}
+def arrow(up):
+    """A filled triangle pointing up or down over a round face, for the reorder buttons."""
+    img = blank()
+    disc(img, (0x3C, 0x64, 0x96), 11)
+    for row in range(10):
+        y = 7 + row if up else 16 - row
+        half = row
+        rect(img, 12 - half - 1, y, 12 + half + 1, y + 1, (255, 255, 255))
+    return img
+
+
+IMAGES = {
+    "infosm.png": info,
+    "closesm.png": close,
+    "helpbooksm.png": helpbook,
+    "arrowup.png": lambda: arrow(True),
+    "arrowdown.png": lambda: arrow(False),
+}
 
 
 def main(argv):
