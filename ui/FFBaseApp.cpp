@@ -45,18 +45,12 @@ bool CFFBaseApp::InitInstance()
 
 int CFFBaseApp::ExitInstance() { return 0; }
 
-void CFFBaseApp::InitHelp(int helpTypeId, const std::string& helpPath)
-{
-    m_helpType = helpTypeId;
-    m_helpPath = helpPath;
-}
+// An invalid type leaves the help as it was: of type Invalid at start, so every request is refused.
+void CFFBaseApp::InitHelp(int helpTypeId, const std::string& helpPath) { m_help.Init(helpTypeId, helpPath); }
 
 bool CFFBaseApp::InvokeHelp(int dialogId, int controlId, int helpId)
 {
-    (void)dialogId;
-    (void)controlId;
-    (void)helpId;
-    return false;
+    return m_help.Invoke(dialogId, controlId, helpId);
 }
 
 void CFFBaseApp::LoadIcons()

@@ -2,6 +2,7 @@
 
 #include "ui/AppSettings.h"
 #include "ui/FontSet.h"
+#include "ui/Help.h"
 #include "ui/resource_script_reader.h"
 
 #include <QPixmap>
@@ -36,27 +37,27 @@ public:
     // Context help for a dialog (its template id), a control (-1 for none) and a help id.
     // Answered by the context help once it is set up; until then every request is refused.
     virtual bool InvokeHelp(int dialogId, int controlId, int helpId);
+    // Sets up the context help from a help type and path (the settings' or the settings dialog's).
+    virtual void InitHelp(int helpTypeId, const std::string& helpPath);
 
     AppSettings& Settings() { return m_settings; }
     const Rc::DialogIndex& DialogIndex() const { return m_dialogIndex; }
     const FontSet& Fonts() const { return m_fonts; }
     const std::optional<QPixmap>& SmallIcon() const { return m_smallIcon; }
     const std::optional<QPixmap>& LargeIcon() const { return m_largeIcon; }
-    int HelpTypeId() const { return m_helpType; }
-    const std::string& HelpPath() const { return m_helpPath; }
+    CHelp& Help() { return m_help; }
+    const CHelp& Help() const { return m_help; }
+    // The resources the dialog index and the icons come from.
+    const Gui::ResourceInstance& Resources() const;
 
 protected:
     // The resources the dialog index and the icons come from (tests give their own).
     void SetResources(const Gui::ResourceInstance* resources) { m_resources = resources; }
-    const Gui::ResourceInstance& Resources() const;
-    // Takes the help type and path from the settings; a type outside the known ones refuses help.
-    virtual void InitHelp(int helpTypeId, const std::string& helpPath);
 
 private:
     AppSettings m_settings;
     Rc::DialogIndex m_dialogIndex;
-    int m_helpType = -1;
-    std::string m_helpPath;
+    CHelp m_help;
     FontSet m_fonts;
     std::optional<QPixmap> m_smallIcon;
     std::optional<QPixmap> m_largeIcon;

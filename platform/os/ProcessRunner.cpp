@@ -1,5 +1,7 @@
 #include "platform/os/ProcessRunner.h"
 
+#include "platform/os/FileSystem.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -47,7 +49,64 @@ int WaitBlocking(pid_t pid) {
   return ExitCodeOf(status);
 }
 
+std::vector<char*> ArgvOf(std::vector<std::string>& texts) {
+  std::vector<char*> argv;
+  argv.reserve(texts.size() + 1);
+  for (auto& text : texts)
+    argv.push_back(text.data());
+  argv.push_back(nullptr);
+  return argv;
+}
+
 } // namespace
+
+StartResult StartProcess(const std::string& program, const std::vector<std::string>& args) {
+  StartResult result;
+  const std::string file = program.find('/') == std::string::npos ? FindInSearchPath(program) : program;
+  if (file.empty()) {
+    result.error = ENOENT;
+    return result;
+  }
+  FileActions files;
+  int rc = posix_spawn_file_actions_addopen(&files.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  if (rc == 0)
+    rc = posix_spawn_file_actions_addclosefrom_np(&files.actions, 3);
+  SpawnAttributes attributes;
+  sigset_t no_signals, default_signals;
+  sigemptyset(&no_signals);
+  sigemptyset(&default_signals);
+  for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGCHLD, SIGHUP})
+    sigaddset(&default_signals, sig);
+  // Its own group: a Ctrl+C in the program's terminal does not close the browser it started.
+  if (rc == 0)
+    rc = posix_spawnattr_setflags(&attributes.attributes,
+                                  POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  if (rc == 0)
+    rc = posix_spawnattr_setpgroup(&attributes.attributes, 0);
+  if (rc == 0)
+    rc = posix_spawnattr_setsigmask(&attributes.attributes, &no_signals);
+  if (rc == 0)
+    rc = posix_spawnattr_setsigdefault(&attributes.attributes, &default_signals);
+  if (rc != 0) {
+    result.error = rc;
+    return result;
+  }
+  std::vector<std::string> texts;
+  texts.reserve(args.size() + 1);
+  texts.push_back(program);
+  texts.insert(texts.end(), args.begin(), args.end());
+  std::vector<char*> argv = ArgvOf(texts);
+  pid_t pid = 0;
+  rc = posix_spawn(&pid, file.c_str(), &files.actions, &attributes.attributes, argv.data(), environ);
+  if (rc != 0) {
+    result.error = rc;
+    return result;
+  }
+  result.started = true;
+  result.pid = static_cast<int>(pid);
+  std::thread([pid] { WaitBlocking(pid); }).detach();
+  return result;
+}
 
 ProcessResult RunProcess(const ProcessRequest& request) {
   ProcessResult result;
@@ -95,10 +154,7 @@ ProcessResult RunProcess(const ProcessRequest& request) {
   argv_texts.reserve(request.args.size() + 1);
   argv_texts.push_back(request.program);
   argv_texts.insert(argv_texts.end(), request.args.begin(), request.args.end());
-  std::vector<char*> argv;
-  for (auto& text : argv_texts)
-    argv.push_back(text.data());
-  argv.push_back(nullptr);
+  std::vector<char*> argv = ArgvOf(argv_texts);
 
   pid_t pid = 0;
   rc = posix_spawn(&pid, request.program.c_str(), &files.actions, &attributes.attributes, argv.data(), environ);

@@ -25,4 +25,16 @@ struct ProcessResult {
 
 ProcessResult RunProcess(const ProcessRequest& request);
 
+// What a start without waiting gives back: started, or the errno of the failed start.
+struct StartResult {
+  bool started = false;
+  int pid = 0;
+  int error = 0;
+};
+
+// Starts a program and does not wait for it (a browser, a file's opener): argument vector, no
+// shell, /dev/null as standard input, a process group of its own. A program name without '/' is
+// looked up on PATH. A watcher thread reaps the child when it ends, so none is left as a zombie.
+StartResult StartProcess(const std::string& program, const std::vector<std::string>& args);
+
 } // namespace Os

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QStyle>
 #include <QSignalBlocker>
+#include <QColor>
 #include <QTreeWidget>
 
 namespace Gui {
@@ -202,6 +203,20 @@ ItemData ListView::GetItemData(int item) const
 {
     const QTreeWidgetItem* i = Tree(widget_)->topLevelItem(item);
     return i ? i->data(0, Qt::UserRole).toLongLong() : 0;
+}
+
+bool ListView::SetItemColours(int item, std::uint32_t text, std::uint32_t background)
+{
+    QTreeWidget* t = Tree(widget_);
+    QTreeWidgetItem* i = t->topLevelItem(item);
+    if (!i)
+        return false;
+    auto colour = [](std::uint32_t ref) { return QColor(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF); };
+    for (int c = 0; c < t->columnCount(); ++c) {
+        i->setForeground(c, colour(text));
+        i->setBackground(c, colour(background));
+    }
+    return true;
 }
 
 bool ListView::DeleteItem(int item)

@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QRect>
 
+#include <cstdint>
 #include <functional>
 
 namespace Gui {
@@ -35,6 +36,8 @@ public:
     std::string GetItemText(int item, int subItem) const;
     bool SetItemData(int item, ItemData data);
     ItemData GetItemData(int item) const;
+    // A row drawn in its own colours (COLORREF) instead of the list's.
+    bool SetItemColours(int item, std::uint32_t text, std::uint32_t background);
     bool DeleteItem(int item);
     void DeleteAllItems();
     int GetItemCount() const;

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -108,3 +110,46 @@ TEST(ProcessRunner, StartFailures) {
 }
 
 } // namespace
+
+namespace {
+
+// True once the process is gone from the table: ended and reaped (a zombie still has its entry).
+bool GoneWithin(int pid, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    if (::kill(pid, 0) != 0 && errno == ESRCH)
+      return true;
+    ::usleep(5000);
+  }
+  return false;
+}
+
+} // namespace
+
+TEST(ProcessStart, StartsFromPathWithTheArgumentsAsGivenAndReapsTheChild) {
+  const TestSupport::ScratchFolder scratch{"proc"};
+  const std::string target = scratch / "a b;$(touch pwned)";
+  // "touch" is found on PATH; its one argument is a file name that a shell would have split.
+  const auto started = Os::StartProcess("touch", {target});
+  ASSERT_TRUE(started.started) << started.error;
+  EXPECT_TRUE(GoneWithin(started.pid, std::chrono::seconds(10))) << "the child was not reaped";
+  EXPECT_EQ(Os::Kind(target), Os::FileKind::File);
+  EXPECT_EQ(Os::Kind(scratch / "pwned"), Os::FileKind::Missing);
+}
+
+TEST(ProcessStart, DoesNotWaitForTheChild) {
+  const auto start = std::chrono::steady_clock::now();
+  const auto started = Os::StartProcess("/bin/sleep", {"3"});
+  ASSERT_TRUE(started.started);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  ::kill(started.pid, SIGKILL);
+  EXPECT_TRUE(GoneWithin(started.pid, std::chrono::seconds(10)));
+}
+
+TEST(ProcessStart, AMissingProgramIsNotStarted) {
+  for (const char* program : {"tolvane-no-such-program", "/nonexistent/prog", ""}) {
+    const auto started = Os::StartProcess(program, {});
+    EXPECT_FALSE(started.started) << program;
+    EXPECT_NE(started.error, 0) << program;
+  }
+}
