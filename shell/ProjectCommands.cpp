@@ -1,5 +1,7 @@
 #include "shell/ProjectCommands.h"
 
+#include "shell/About.h"
+#include "shell/DlgAppSettings.h"
 #include "shell/DlgImport.h"
 #include "shell/DlgProjectSettings.h"
 #include "shell/EditorSettingsStore.h"
@@ -16,6 +18,8 @@
 #include "ui/AppSettings.h"
 #include "ui/DlgEditScalars.h"
 #include "ui/DlgEditStrings.h"
+#include "ui/Help.h"
+#include "ui/StrikeCheck.h"
 #include "ui/file_prompts.h"
 
 #include <cstdio>
@@ -214,6 +218,39 @@ int ProjectSettings(QWidget* parent, CVarnholdProject& project, EditorSettingsSt
     if (result == IDOK && store)
         store->AdditionalModulesFolder = project.GetIniRefDir("addlmodpath");
     return result;
+}
+
+void PublishStrikeLook(const AppSettings& settings)
+{
+    CStrikeCheck::DisplayAsNormalCheckboxes = settings.DisplayStrikeChecksAsNormalCheckboxes;
+    CStrikeCheck::StrikeCheckedColor = settings.StrikeCheckedColor;
+}
+
+int AppSettingsDialog(QWidget* parent, AppSettings& settings, CHelp* help)
+{
+    CDlgAppSettings dlg(parent);
+    dlg.m_pSettings = &settings;
+    if (help)
+        dlg.m_applyHelp = [help](int type, const std::string& path) { return help->Init(type, path); };
+    const int result = dlg.DoModal();
+    if (result == IDOK) {
+        settings.Write();
+        settings.Read();
+    } else if (dlg.RecentFilesChanged()) {
+        settings.WriteMru();
+        settings.Read();
+    }
+    PublishStrikeLook(settings);
+    return result;
+}
+
+void About(AppSettings& settings, CHelp* help)
+{
+    CAbout about(nullptr);
+    about.m_pSettings = &settings;
+    if (help)
+        about.m_openLink = [help](const std::string& target) { return help->ShowInBrowser(target); };
+    about.DoModal();
 }
 
 } // namespace ProjectCommands

@@ -7,6 +7,7 @@
 #include <vector>
 
 class AppSettings;
+class CHelp;
 class CVarnholdProject;
 class EditorSettingsStore;
 class QWidget;
@@ -42,6 +43,16 @@ void RamValues(QWidget* parent, CVarnholdProject& project, const AppSettings& se
 // The project settings dialog; after OK the store takes the project's modules folder again.
 // Returns the dialog's result.
 int ProjectSettings(QWidget* parent, CVarnholdProject& project, EditorSettingsStore* store);
+
+// The application settings dialog over the settings (the help object may be null). OK writes the
+// settings file and reads it back; any other end writes the recent-files list when the dialog
+// changed it. Either way the strike-check look is published again from the settings. Returns the
+// dialog's result; the caller switches its background after IDOK.
+int AppSettingsDialog(QWidget* parent, AppSettings& settings, CHelp* help);
+// The About box, without a parent; its links open through the help object (may be null).
+void About(AppSettings& settings, CHelp* help);
+// Publishes the strike-check look of the settings to every strike check.
+void PublishStrikeLook(const AppSettings& settings);
 
 // The help ids of the two values editors.
 inline constexpr int kValuesHelpId = 113;

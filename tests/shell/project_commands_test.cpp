@@ -13,6 +13,7 @@
 #include "res/resource_subeditors.h"
 #include "res/shared_resids.h"
 #include "shell/EditorSettingsStore.h"
+#include "ui/StrikeCheck.h"
 #include "tests/project/generated_project.h"
 #include "tests/shell/shell_dialogs_support.h"
 
@@ -396,6 +397,43 @@ TEST(EmulatorArguments, SplitFirstThenPlaceTheRom)
     EXPECT_EQ(ProjectCommands::EmulatorArguments("\"--rom %1\" -v", "/r.nes"),
               (std::vector<std::string>{"--rom /r.nes", "-v"}));
     EXPECT_EQ(ProjectCommands::EmulatorArguments("%1%1", "%1"), std::vector<std::string>{"%1%1"});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Commands, AppSettingsCancelledAfterClearingTheRecentListWritesTheEmptyList)
+{
+    settings.MRU = {dir / "a.do1rom", dir / "b.do1rom"};
+    settings.WriteMru();
+    settings.SaveHexAsUppercase = true;
+    Prompts().AnswerMessageBox(IDYES);
+    ui.Drive(IDD_APPSETTINGS, [](Gui::Dialog& d) {
+        Click(d, IDC_CHECK1);
+        Click(d, IDC_BUTTON1);
+        Click(d, IDCANCEL);
+    });
+    EXPECT_EQ(ProjectCommands::AppSettingsDialog(nullptr, settings, nullptr), IDCANCEL);
+    AppSettings reread(settings.Path());
+    reread.Read();
+    EXPECT_TRUE(reread.MRU.empty());
+    EXPECT_TRUE(reread.SaveHexAsUppercase) << "nothing else is written";
+}
+
+TEST_F(Commands, AppSettingsOkWritesTheFileAndPublishesTheStrikeLook)
+{
+    settings.DisplayStrikeChecksAsNormalCheckboxes = true;
+    ui.Drive(IDD_APPSETTINGS, [](Gui::Dialog& d) {
+        Click(d, IDC_CHECK4);
+        Click(d, IDOK);
+    });
+    EXPECT_EQ(ProjectCommands::AppSettingsDialog(nullptr, settings, nullptr), IDOK);
+    AppSettings reread(settings.Path());
+    reread.Read();
+    EXPECT_FALSE(reread.DisplayStrikeChecksAsNormalCheckboxes);
+    EXPECT_FALSE(CStrikeCheck::DisplayAsNormalCheckboxes);
+    CStrikeCheck::DisplayAsNormalCheckboxes = true;
 }
 
 } // namespace
