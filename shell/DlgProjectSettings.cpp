@@ -274,20 +274,29 @@ void CDlgProjectSettings::OnOK()
             return;
     }
 
+    // A project file that cannot be written keeps the dialog open and the project object as it was.
+    const bool oldSuppress = m_proj->SuppressWarnOnAssemblyMismatch;
+    const std::string oldPublish = m_proj->PublishPath, oldModules = m_proj->AdditionalModulesFolder,
+                      oldLibrary = m_proj->AsmDllPath;
     m_proj->SuppressWarnOnAssemblyMismatch =
         Get<Gui::Button>(IDC_PROJSTGS_CHECK_SUPPRESSASMWARNING).GetCheck() == BST_CHECKED;
     m_proj->PublishPath = publish;
     m_proj->AdditionalModulesFolder = modules;
     m_proj->AsmDllPath = IsAsm() ? library : std::string();
+    std::string failure;
     try {
         m_proj->SaveSettings();
+        if (!m_proj->SaveRefPaths())
+            failure = "Unable to save the project's paths to '" + m_proj->ProjectPath + "'.";
     } catch (const std::exception& e) {
-        Gui::Prompts::MessageBox(e.what(), MB_OK | MB_ICONERROR, {}, Window());
-        return;
+        failure = e.what();
     }
-    if (!m_proj->SaveRefPaths()) {
-        Gui::Prompts::MessageBox("Unable to save the project's paths to '" + m_proj->ProjectPath + "'.",
-                                 MB_OK | MB_ICONERROR, {}, Window());
+    if (!failure.empty()) {
+        m_proj->SuppressWarnOnAssemblyMismatch = oldSuppress;
+        m_proj->PublishPath = oldPublish;
+        m_proj->AdditionalModulesFolder = oldModules;
+        m_proj->AsmDllPath = oldLibrary;
+        Gui::Prompts::MessageBox(failure, MB_OK | MB_ICONERROR, {}, Window());
         return;
     }
     EndDialog(IDOK);

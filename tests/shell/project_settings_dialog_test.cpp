@@ -222,3 +222,25 @@ TEST_F(AboutBox, TheCloseImageButtonCloses)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ProjectSettings, AProjectFileThatCannotBeWrittenKeepsTheDialogOpenAndTheObject)
+{
+    Make(project, "Quest", false);
+    const std::string publish = project.PublishPath;
+    ASSERT_TRUE(Os::SetReadOnly(project.ProjectPath));
+    Prompts().AnswerMessageBox(IDOK);
+    EXPECT_EQ(Run([&](Gui::Dialog& d) {
+                  Type(d, IDC_EDIT2, dir / "Other.nes");
+                  Click(d, IDOK);
+                  EXPECT_FALSE(d.IsEnded());
+                  Click(d, IDCANCEL);
+              }),
+              IDCANCEL);
+    EXPECT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(project.PublishPath, publish);
+    Os::ClearReadOnly(project.ProjectPath);
+}
+
+} // namespace
