@@ -437,3 +437,31 @@ TEST_F(Commands, AppSettingsOkWritesTheFileAndPublishesTheStrikeLook)
 }
 
 } // namespace
+
+namespace {
+
+// A values save whose variables cannot be read keeps the dialog open with its edits, and neither
+// the file nor the project's variables change.
+TEST_F(WorkingCopies, AValuesSaveThatCannotReadTheVariablesKeepsTheDialogOpen)
+{
+    Ini::WriteString(project.ValuesPath, "ROMINIT_VARNAMES_SECTIONS", "value", "str[]{ MAPOBJ_NAMES TEST_NAMES }");
+    Ini::WriteString(project.ValuesPath, "TEST_NAMES", "value", "str[]{ ship_vis }");
+    Ini::WriteString(project.ValuesPath, "TEST_NAMES", "group", "ZZZ test");
+    const auto variables = project.VariablesAndConstants;
+    const auto before = TestFolder::snapshot(Folder());
+    Prompts().AnswerMessageBox(IDOK); // the variables' failure
+    Prompts().AnswerMessageBox(IDOK); // the editor's own "Unable to save"
+    ui.Drive(IDD_SCALARS, [this](Gui::Dialog& d) {
+        Ini::WriteString(project.ValuesPath, "TEST_NAMES", "value", "str[]{ nosuchvar }");
+        Click(d, IDC_SCALARS_BUTTON_SAVE);
+        EXPECT_FALSE(d.IsEnded());
+        Click(d, IDCANCEL);
+    });
+    ProjectCommands::Values(nullptr, project, settings);
+    ASSERT_EQ(Boxes().size(), 2u);
+    EXPECT_NE(Boxes()[0].find("'nosuchvar' is either missing"), std::string::npos) << Boxes()[0];
+    EXPECT_EQ(TestFolder::snapshot(Folder()), before);
+    EXPECT_EQ(project.VariablesAndConstants, variables);
+}
+
+} // namespace
