@@ -41,7 +41,6 @@
 #define IDC_CHECK7                      1888
 #define IDC_CHECK8                      1889
 // The About box.
-#define IDR_MAINFRAME                   112
 #define IDC_ABOUT_STATIC_RELEASE        1849
 #define IDC_ICONSTATIC                  1886
 #define IDC_MFCLINK_7ZIP                1895

@@ -24,7 +24,7 @@ std::string HelpArticle(const std::string& page)
 
 CAbout::CAbout(QWidget* parent) : CDialogWithBackground(IDD_ABOUT, parent)
 {
-    m_icon = Imaging::LoadResourceImage(Gui::ProgramResources(), IDR_MAINFRAME, "PNG");
+    m_icon = Imaging::LoadResourceImage(Gui::ProgramResources(), "IDR_MAINFRAME.PNG", "PNG");
     On(IDC_MFCLINK_VRH, BN_CLICKED, [this] { Open(DatImportArticle()); });
     On(IDC_MFCLINK_7ZIP, BN_CLICKED, [this] { Open(SevenZipLicence()); });
     On(IDC_MFCLINK_ICONS, BN_CLICKED, [this] { Open(IconsArticle()); });

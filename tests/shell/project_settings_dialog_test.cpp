@@ -206,6 +206,8 @@ TEST_F(AboutBox, ShowsTheNameAndReleaseAndOpensLocalPages)
         Click(d, IDOK);
     });
     EXPECT_EQ(about.DoModal(), IDOK);
+    ASSERT_NE(about.Icon(), nullptr) << "the program's own icon";
+    EXPECT_EQ(about.Icon()->pixelColor(12, 12).alpha(), 255);
     EXPECT_EQ(opened, (std::vector<std::string>{"file:///usr/share/doc/p7zip-full/copyright", CAbout::DatImportArticle(),
                                                 CAbout::IconsArticle()}));
     for (const std::string& page : opened)
