@@ -35,6 +35,7 @@ protected:
         // The other project: its values and labels differ from the open project's.
         other = Generated::MakeProject(ShellTest::Data().gen, dir / "Other", "Other", false);
         Ini::WriteString(CVarnholdProject::GetIniFilePath(other, "values"), "ITEM_COUNT", "value", "0x99");
+        Ini::WriteString(CVarnholdProject::GetIniFilePath(other, "values"), "ship_vis", "value", "0x6777");
         Ini::WriteString(CVarnholdProject::GetIniFilePath(other, "strings"), "WEPMAGLABELS", "0", "Other sword");
         Ini::WriteString(CVarnholdProject::GetIniFilePath(other, "dialogue"), "DIALOGUE", "x", "other");
     }
@@ -83,6 +84,7 @@ TEST_F(Import, ValuesAndLabelsFromAnotherProject)
         after.erase(changed);
     }
     EXPECT_EQ(before, after) << "only the two imported files change";
+    EXPECT_EQ(project.VariablesAndConstants.at("ship_vis"), 0x6777) << "the variables follow the new values";
 }
 
 TEST_F(Import, TheEnablingRuleFollowsTheChecks)
