@@ -4,6 +4,7 @@
 #include "shell/DlgAppSettings.h"
 #include "shell/DlgImport.h"
 #include "shell/DlgProjectSettings.h"
+#include "shell/EditorDigestDlg.h"
 #include "shell/EditorSettingsStore.h"
 
 #include "core/FilePathRestorer.h"
@@ -217,6 +218,23 @@ int ProjectSettings(QWidget* parent, CVarnholdProject& project, EditorSettingsSt
     const int result = dlg.DoModal();
     if (result == IDOK && store)
         store->AdditionalModulesFolder = project.GetIniRefDir("addlmodpath");
+    return result;
+}
+
+int Editors(QWidget* parent, CVarnholdProject& project, std::vector<Editors2::sEditorInfo> current,
+            const std::function<void(const std::vector<Editors2::sEditorInfo>&)>& rebuild)
+{
+    CEditorDigestDlg dlg(parent);
+    dlg.m_proj = &project;
+    dlg.m_editors = std::move(current);
+    const int result = dlg.DoModal();
+    if (result != IDOK)
+        return result;
+    try {
+        rebuild(dlg.m_editors);
+    } catch (const std::exception&) {
+        ErrorBox(parent, "An error occurred while recreating the editor buttons.");
+    }
     return result;
 }
 

@@ -2,6 +2,8 @@
 // The whole-project commands of the main dialog: each asks, prompts and reports with message
 // boxes, and leaves the work to the project model and the dialogs. The main dialog's handlers
 // call these with itself as parent.
+#include "shell/Editors2.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -53,6 +55,12 @@ int AppSettingsDialog(QWidget* parent, AppSettings& settings, CHelp* help);
 void About(AppSettings& settings, CHelp* help);
 // Publishes the strike-check look of the settings to every strike check.
 void PublishStrikeLook(const AppSettings& settings);
+
+// The Editors dialog over the current editor list. On IDOK the chosen list goes to `rebuild`
+// (which binds it, writes it to the project and makes the buttons anew); an exception it throws
+// is shown as "An error occurred while recreating the editor buttons.". Returns the result.
+int Editors(QWidget* parent, CVarnholdProject& project, std::vector<Editors2::sEditorInfo> current,
+            const std::function<void(const std::vector<Editors2::sEditorInfo>&)>& rebuild);
 
 // The help ids of the two values editors.
 inline constexpr int kValuesHelpId = 113;

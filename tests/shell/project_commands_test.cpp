@@ -465,3 +465,36 @@ TEST_F(WorkingCopies, AValuesSaveThatCannotReadTheVariablesKeepsTheDialogOpen)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Commands, EditorsHandTheChosenListToTheRebuildAndReportItsFailure)
+{
+    Make(project, "Quest", false);
+    std::vector<Editors2::sEditorInfo> rebuilt;
+    const auto rebuild = [&rebuilt](const std::vector<Editors2::sEditorInfo>& editors) { rebuilt = editors; };
+    // The dialog asks first about the editors it would leave out.
+    ui.Drive(IDD_EDITORDIGEST2, [](Gui::Dialog& d) { Click(d, IDOK); });
+    Prompts().AnswerMessageBox(IDOK);
+    const std::vector<Editors2::sEditorInfo> current{{true, "armor", "Armor", "*builtin", ""}};
+    EXPECT_EQ(ProjectCommands::Editors(nullptr, project, current, rebuild), IDOK);
+    ASSERT_EQ(rebuilt.size(), 1u);
+    EXPECT_EQ(rebuilt.front().name, "armor");
+
+    ui.Drive(IDD_EDITORDIGEST2, [](Gui::Dialog& d) { Click(d, IDOK); });
+    Prompts().AnswerMessageBox(IDOK);
+    Prompts().AnswerMessageBox(IDOK);
+    EXPECT_EQ(ProjectCommands::Editors(nullptr, project, current,
+                                       [](const std::vector<Editors2::sEditorInfo>&) {
+                                           throw std::runtime_error("no buttons");
+                                       }),
+              IDOK);
+    EXPECT_EQ(Boxes().back(), "An error occurred while recreating the editor buttons.");
+
+    rebuilt.clear();
+    ui.Drive(IDD_EDITORDIGEST2, [](Gui::Dialog& d) { Click(d, IDCANCEL); });
+    EXPECT_EQ(ProjectCommands::Editors(nullptr, project, {}, rebuild), IDCANCEL);
+    EXPECT_TRUE(rebuilt.empty());
+}
+
+} // namespace
