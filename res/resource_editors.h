@@ -38,3 +38,8 @@
 #define IDC_TEXT_BTN_FIND               5874
 #define IDINFO                          5890
 #define IDSETTINGS                      5891
+// The sprite dialogue editor.
+#define IDC_SPRITE_DIALOGUE_SETTINGS    5042
+#define IDC_LIST                        5663
+#define IDC_COMBO_TALKROUTINETYPE       5671
+#define IDC_LIST_TALKELEMENTS           5672

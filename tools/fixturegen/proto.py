@@ -10,7 +10,9 @@ CLASSES = ["CLS_FT", "CLS_TH", "CLS_BB", "CLS_RM", "CLS_WM", "CLS_BM", "CLS_KN",
 CONSTANTS = [("ITEM_HERB", "$10", 0x10), ("ITEM_KEY", "$11", 0x11), ("CLASS_COUNT", "6", 6),
              ("HP_START", "35", 35), ("BANK_SIZE", "$4000", 0x4000), ("lut_A", "$9000", 0x9000)] + \
             [(name, str(i), i) for i, name in enumerate(CLASSES)]
-VARIABLES = [("dlg_sfx", "$7D", 0x7D), ("tmp", "$10", 0x10)]
+# The item variables and unsram, which the sprite dialogue editor takes its item base from.
+TALK_VARIABLES = [("unsram", "$6000", 0x6000), ("items", "$6020", 0x6020)]
+VARIABLES = [("dlg_sfx", "$7D", 0x7D), ("tmp", "$10", 0x10)] + TALK_VARIABLES
 CLS = {name: i for i, name in enumerate(CLASSES)}
 
 # The class tests' "ignore" form: two NOPs where the branch was, the same two bytes a ROM project writes.

@@ -1,0 +1,435 @@
+// The sprite dialogue editor built offscreen from its template over the generated demo projects,
+// driven through the sprite list, the routine combo, clicks on the element list, the popups'
+// commits and the prompt queue.
+#include "editors/text_items/SpriteDialogue2.h"
+
+#include "core/ini_functions.h"
+#include "core/io_functions.h"
+#include "labels/EntriesLoader.h"
+#include "platform/ui/button.h"
+#include "platform/ui/combo_box.h"
+#include "platform/ui/edit.h"
+#include "platform/ui/list_box.h"
+#include "platform/ui/list_view.h"
+#include "platform/ui/static.h"
+#include "platform/ui/user_input.h"
+#include "project/LibraryTrust.h"
+#include "project/VarnholdProject.h"
+#include "res/resource_editors.h"
+#include "res/resource_settings.h"
+#include "res/shared_resids.h"
+#include "tests/editors/text_items/text_fixture.h"
+#include "tests/platform_ui/ui_test_support.h"
+#include "tests/support/ScratchFolder.h"
+#include "ui/AppSettings.h"
+
+#include <QDir>
+#include <QPixmap>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+
+using Gui::UserInput::Click;
+using Gui::UserInput::Select;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+constexpr int kSmithCount = 0x92A1 + 3 + 0x30010;   // Talk_Smith's LDY operand
+constexpr int kGuardFanfare = 0x9297 + 4 + 0x30010; // Talk_Guard's INC of the fanfare
+
+class SpriteDialogueEditor : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        UiTest::App();
+        original = TextFixture::ReadBytes(TextFixture::Generated() + "/game.nes");
+    }
+    void TearDown() override { LibraryTrust::SetConfirmation(nullptr); }
+
+    void Open(bool assembly = false, const std::function<void()>& edit = {})
+    {
+        const std::string name = assembly ? "DemoAsm" : "Demo";
+        TextFixture::CopyFolder(TextFixture::Generated() + "/" + name, scratch / name);
+        folder = scratch / name;
+        if (assembly)
+            LibraryTrust::SetConfirmation([](const std::string&) { return false; });
+        const auto loaded = project.LoadProject(folder + "/" + name + (assembly ? ".do1asm" : ".do1rom"));
+        ASSERT_TRUE(loaded.success) << loaded.value;
+        ASSERT_TRUE(project.LoadRomSize().success);
+        ASSERT_TRUE(project.LoadSharedData().empty());
+        if (assembly) {
+            ASSERT_TRUE(project.LoadVariablesAndConstants(nullptr));
+        }
+        project.ApplicationSettings = &settings;
+        if (edit)
+            edit();
+    }
+    int Run(const std::function<void(CSpriteDialogue2&, Gui::Dialog&)>& drive)
+    {
+        CEntriesLoader entries(&project);
+        CSpriteDialogue2 editor(&project);
+        editor.m_loader = &entries;
+        ui.ui.Drive(IDD_SPRITE_DIALOGUE2, [&](Gui::Dialog& d) { drive(editor, d); });
+        return editor.DoModal();
+    }
+    static int SpriteOf(CSpriteDialogue2& e, const std::string& routine)
+    {
+        const auto& names = e.Model()->TalkNames();
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (names[i] == routine)
+                return static_cast<int>(i);
+        // A ROM project: the first sprite whose pointer is the routine's address.
+        for (const auto& r : e.Model()->Routines())
+            if (r.name == routine)
+                for (std::size_t i = 0; i < e.Model()->SpriteTexts().size(); ++i)
+                    if (e.Model()->PointerWord(static_cast<int>(i)) == r.address)
+                        return static_cast<int>(i);
+        return -1;
+    }
+    static void ClickCell(Gui::Dialog& d, int row, int column)
+    {
+        Gui::NotifyInfo info;
+        info.id = IDC_LIST_TALKELEMENTS;
+        info.code = NM_CLICK;
+        info.item = row;
+        info.subItem = column;
+        d.Notify(info);
+    }
+    static bool Shown(Gui::Dialog& popup) { return popup.Window() && popup.Window()->isVisible(); }
+    static void CommitText(CSpriteDialogue2& e, const std::string& text)
+    {
+        e.InplaceEdit().EditBox().SetText(text);
+        e.InplaceEdit().OnOK();
+    }
+    static void Choose(CSpriteDialogue2& e, int index)
+    {
+        e.InplaceCombo().Combo().SetCurSel(index);
+        e.InplaceCombo().OnOK();
+    }
+    static void Shot(Gui::Dialog& d, const char* name)
+    {
+        const QString dir = QStringLiteral(TOLVANE_BINARY_DIR "/screenshots");
+        QDir().mkpath(dir);
+        d.Window()->show();
+        EXPECT_TRUE(d.Window()->grab().save(dir + QLatin1Char('/') + QLatin1String(name)));
+    }
+    Bytes WorkRom() const { return TextFixture::ReadBytes(project.WorkRomPath); }
+
+    TestSupport::ScratchFolder scratch{"spritedialogue"};
+    std::string folder;
+    AppSettings settings{"unused.appsettings"};
+    CVarnholdProject project;
+    struct Scripted {
+        Gui::ScriptedUi ui{[](const std::string& m) { ADD_FAILURE() << m; }};
+    } ui;
+    Gui::QueuedPrompts& Prompts() { return ui.ui.Prompts(); }
+    Bytes original;
+};
+
+TEST_F(SpriteDialogueEditor, RomDemoEditsThroughThePopupsAndSaves)
+{
+    Open();
+    const std::string realIni = project.DialoguePath;
+    EXPECT_EQ(Run([&](CSpriteDialogue2& e, Gui::Dialog& d) {
+                  EXPECT_EQ(d.Window()->size(), QSize(960, 480));
+                  auto sprites = e.Get<Gui::ListBox>(IDC_LIST);
+                  EXPECT_EQ(sprites.GetCount(), 208);
+                  EXPECT_EQ(e.Model()->CurrentSprite(), 0);
+                  const int smith = SpriteOf(e, "Talk_Smith");
+                  ASSERT_GE(smith, 0);
+                  Select(d, IDC_LIST, smith);
+                  auto list = e.Get<Gui::ListView>(IDC_LIST_TALKELEMENTS);
+                  ASSERT_EQ(list.GetItemCount(), 3);
+                  EXPECT_EQ(list.GetItemText(1, 0), "hcbyte");
+                  EXPECT_EQ(list.GetItemText(1, 1), "$0c");
+                  EXPECT_EQ(list.GetItemText(1, 2), "Count");
+                  auto combo = e.Get<Gui::ComboBox>(IDC_COMBO_TALKROUTINETYPE);
+                  EXPECT_EQ(combo.GetLBText(combo.GetCurSel()), "Talk_Smith");
+                  EXPECT_EQ(combo.WindowRect().right(), e.Get<Gui::Button>(IDCANCEL).WindowRect().right());
+
+                  ClickCell(d, 1, 0); // the type column opens nothing
+                  EXPECT_FALSE(Shown(e.InplaceEdit()) || Shown(e.InplaceCombo()));
+                  ClickCell(d, 1, 1);
+                  ASSERT_TRUE(Shown(e.InplaceEdit()));
+                  EXPECT_EQ(e.InplaceEdit().GetText(), "$0c");
+                  CommitText(e, "$21");
+                  EXPECT_EQ(list.GetItemText(1, 1), "$21");
+                  EXPECT_EQ(list.GetItemData(1), 0x21);
+                  ClickCell(d, 1, 2);
+                  ASSERT_TRUE(Shown(e.InplaceEdit()));
+                  CommitText(e, "How many");
+                  EXPECT_EQ(list.GetItemText(1, 2), "How many");
+                  // The guard's fanfare plays; the choice list offers both words.
+                  Select(d, IDC_LIST, SpriteOf(e, "Talk_Guard"));
+                  EXPECT_EQ(list.GetItemText(2, 1), "7DE6: play");
+                  ClickCell(d, 2, 1);
+                  ASSERT_TRUE(Shown(e.InplaceCombo()));
+                  auto choices = e.InplaceCombo().Combo();
+                  ASSERT_EQ(choices.GetCount(), 2);
+                  EXPECT_EQ(choices.GetCurSel(), 0);
+                  EXPECT_EQ(choices.GetLBText(1), "EAEA: don't play");
+                  Choose(e, 1);
+                  EXPECT_EQ(list.GetItemText(2, 1), "EAEA: don't play");
+                  Shot(d, "CSpriteDialogue2_rom.png");
+                  Click(d, IDC_SAVE);
+                  Click(d, IDCANCEL);
+              }),
+              IDCANCEL);
+    Bytes predicted = original;
+    predicted[kSmithCount] = 0x21;
+    predicted[kGuardFanfare] = 0xEA, predicted[kGuardFanfare + 1] = 0xEA;
+    EXPECT_EQ(WorkRom(), predicted);
+    EXPECT_EQ(project.DialoguePath, realIni);
+    EXPECT_EQ(Ini::ReadString(realIni, "Talk_Smith", "elem1", ""), "hcbyte|0x03|-1|How many");
+}
+
+TEST_F(SpriteDialogueEditor, CancelAfterAChoiceLeavesRomAndIniByteIdentical)
+{
+    Open();
+    const std::string iniBefore = TestSupport::ReadText(project.DialoguePath);
+    EXPECT_EQ(Run([&](CSpriteDialogue2& e, Gui::Dialog& d) {
+                  Select(d, IDC_LIST, SpriteOf(e, "Talk_Smith"));
+                  ClickCell(d, 1, 1);
+                  CommitText(e, "99");
+                  ClickCell(d, 0, 2);
+                  CommitText(e, "Changed");
+                  Select(d, IDC_LIST, 0); // stores the smith into the image and the working copy
+                  Click(d, IDCANCEL);
+              }),
+              IDCANCEL);
+    EXPECT_EQ(WorkRom(), original);
+    EXPECT_EQ(TestSupport::ReadText(project.DialoguePath), iniBefore);
+}
+
+TEST_F(SpriteDialogueEditor, APopupCancelledOrRefusedChangesNothing)
+{
+    Open();
+    EXPECT_EQ(Run([&](CSpriteDialogue2& e, Gui::Dialog& d) {
+                  Select(d, IDC_LIST, SpriteOf(e, "Talk_Guard"));
+                  auto list = e.Get<Gui::ListView>(IDC_LIST_TALKELEMENTS);
+                  ClickCell(d, 2, 1);
+                  e.InplaceCombo().Combo().SetCurSel(1);
+                  e.InplaceCombo().OnCancel();
+                  EXPECT_EQ(list.GetItemText(2, 1), "7DE6: play");
+                  Select(d, IDC_LIST, SpriteOf(e, "Talk_Smith"));
+                  ClickCell(d, 1, 1);
+                  CommitText(e, "many"); // not a number: ignored
+                  EXPECT_EQ(list.GetItemText(1, 1), "$0c");
+                  ClickCell(d, 2, 1); // an ignored fanfare is not edited
+                  EXPECT_FALSE(Shown(e.InplaceCombo()));
+                  ClickCell(d, 7, 1); // past the rows
+                  Click(d, IDOK);
+              }),
+              IDOK);
+    EXPECT_EQ(WorkRom(), original);
+}
+
+TEST_F(SpriteDialogueEditor, RoutineChangeIsSavedWithTheSprite)
+{
+    Open();
+    int sprite = -1, sage = -1;
+    EXPECT_EQ(Run([&](CSpriteDialogue2& e, Gui::Dialog& d) {
+                  sprite = SpriteOf(e, "Talk_Guard");
+                  Select(d, IDC_LIST, sprite);
+                  auto combo = e.Get<Gui::ComboBox>(IDC_COMBO_TALKROUTINETYPE);
+                  for (int i = 0; i < combo.GetCount(); ++i)
+                      if (combo.GetLBText(i) == "Talk_Sage")
+                          sage = static_cast<int>(combo.GetItemData(i));
+                  for (int i = 0; i < combo.GetCount(); ++i)
+                      if (combo.GetLBText(i) == "Talk_Sage")
+                          Select(d, IDC_COMBO_TALKROUTINETYPE, i);
+                  EXPECT_EQ(e.Get<Gui::ListView>(IDC_LIST_TALKELEMENTS).GetItemCount(), 1);
+                  Click(d, IDOK);
+              }),
+              IDOK);
+    const Bytes rom = WorkRom();
+    EXPECT_EQ(rom[0x390E3 + 2 * sprite] | rom[0x390E4 + 2 * sprite] << 8, sage);
+}
+
+TEST_F(SpriteDialogueEditor, InvalidSpritesStopTheStartWhenTheSettingSaysSo)
+{
+    Open(false, [&] {
+        Ini::WriteString(project.EditorSettingsPath, "DIALOGUE", "ThrowOnBadSpriteAddr", "1");
+        Bytes rom = TextFixture::ReadBytes(project.WorkRomPath);
+        rom[0x390E3 + 2 * 5] = 0x34, rom[0x390E4 + 2 * 5] = 0x12;
+        TestSupport::WriteBytes(project.WorkRomPath, rom);
+    });
+    Prompts().AnswerMessageBox(IDOK);
+    CEntriesLoader entries(&project);
+    CSpriteDialogue2 editor(&project);
+    editor.m_loader = &entries;
+    EXPECT_EQ(editor.DoModal(), IDABORT);
+    const auto texts = Prompts().MessageTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_TRUE(texts[0].starts_with("Failed to load game data:\nFound one or more sprites with invalid handlers.\n"
+                                     "05: "))
+        << texts[0];
+    EXPECT_NE(texts[0].find(": bank address '1234'\n"), std::string::npos);
+}
+
+TEST_F(SpriteDialogueEditor, WithoutTheSettingAnInvalidSpriteIsDisabledAndExplained)
+{
+    Open(false, [&] {
+        Bytes rom = TextFixture::ReadBytes(project.WorkRomPath);
+        rom[0x390E3 + 2 * 5] = 0x34, rom[0x390E4 + 2 * 5] = 0x12;
+        TestSupport::WriteBytes(project.WorkRomPath, rom);
+    });
+    Prompts().AnswerMessageBox(IDOK);
+    EXPECT_EQ(Run([&](CSpriteDialogue2& e, Gui::Dialog& d) {
+                  EXPECT_EQ(e.Get<Gui::ListBox>(IDC_LIST).GetItemData(5), -1);
+                  Select(d, IDC_LIST, 5);
+                  auto message = e.Get<Gui::Static>(IDC_STATIC1);
+                  EXPECT_TRUE(message.IsVisible());
+                  EXPECT_EQ(message.GetText(),
+                            "Can't edit this sprite because it uses an unmapped routine at bank address $1234");
+                  EXPECT_FALSE(e.Get<Gui::ListView>(IDC_LIST_TALKELEMENTS).IsVisible());
+                  Shot(d, "CSpriteDialogue2_invalid.png");
+                  Click(d, IDCANCEL);
+              }),
+              IDCANCEL);
+    EXPECT_EQ(Prompts().MessageTexts(),
+              std::vector<std::string>{"Disabling 1 sprite(s) due to an invalid handler."});
+}
+
+TEST_F(SpriteDialogueEditor, TheSettingsButtonShowsTheSpriteAgainWithTheNewSettings)
+{
+    Open();
+    // The options dialog turns the dialogue texts into their labels.
+    ui.ui.Drive(IDD_SPRITE_DIALOGUE_SETTINGS, [](Gui::Dialog& d) {
+        Click(d, IDC_CHECK_SHOWACTUALTEXT);
+        Click(d, IDOK);
+    });
+    EXPECT_EQ(Run([&](CSpriteDialogue2& e, Gui::Dialog& d) {
+                  auto list = e.Get<Gui::ListView>(IDC_LIST_TALKELEMENTS);
+                  Select(d, IDC_LIST, SpriteOf(e, "Talk_Guard"));
+                  const std::string text = list.GetItemText(1, 1);
+                  ClickCell(d, 2, 1);
+                  Choose(e, 1);
+                  Click(d, IDC_SPRITE_DIALOGUE_SETTINGS);
+                  // The edit was stored before the rows were read again with the new options.
+                  EXPECT_EQ(list.GetItemText(2, 1), "EAEA: don't play");
+                  EXPECT_NE(list.GetItemText(1, 1), text);
+                  EXPECT_EQ(list.GetItemText(1, 1).substr(0, 4), text.substr(0, 4));
+                  Click(d, IDCANCEL);
+              }),
+              IDCANCEL);
+}
+
+std::map<std::string, Bytes> FilesOf(const std::string& folder)
+{
+    std::map<std::string, Bytes> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[entry.path().string()] = TextFixture::ReadBytes(entry.path().string());
+    return files;
+}
+
+TEST_F(SpriteDialogueEditor, AMissingOrRefusedLibraryStopsTheStartAndChangesNoFile)
+{
+    struct Case {
+        const char* rule;
+        std::function<std::string(const std::string& folder)> library;
+    };
+    const Case cases[] = {
+        {"missing", [](const std::string& folder) { return folder + "/missing.so"; }},
+        {"refused",
+         [](const std::string& folder) {
+             std::filesystem::copy_file(TOLVANE_BINARY_DIR "/bin/tidewell.so", folder + "/tidewell.so");
+             return folder + "/tidewell.so";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        Open(true);
+        project.AsmDllPath = c.library(folder);
+        const auto before = FilesOf(folder);
+        Prompts().AnswerMessageBox(IDOK);
+        CEntriesLoader entries(&project);
+        {
+            CSpriteDialogue2 editor(&project);
+            editor.m_loader = &entries;
+            EXPECT_EQ(editor.DoModal(), IDABORT);
+        }
+        const auto texts = Prompts().MessageTexts();
+        ASSERT_FALSE(texts.empty());
+        EXPECT_TRUE(texts.back().starts_with("Failed to load game data:\n")) << texts.back();
+        EXPECT_EQ(FilesOf(folder), before);
+        std::filesystem::remove_all(folder);
+    }
+}
+
+TEST_F(SpriteDialogueEditor, TheStartRefusesWhatItCannotServe)
+{
+    struct Case {
+        const char* rule;
+        std::function<void(CVarnholdProject&)> change;
+        bool loader;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"another kind of project",
+         [](CVarnholdProject& p) {
+             p.ProjectTypeId = ProjectType::Unset;
+             p.ProjectTypeName = "zip";
+         },
+         true, "This editor doesn't support 'zip'."},
+        {"no entries loader", [](CVarnholdProject&) {}, false, "No entry loader was specified for this editor"},
+        {"no working copy of the dialogue ini", [](CVarnholdProject& p) { p.DialoguePath += ".gone"; }, true,
+         "Failed to load game data:\nA working copy of the dialogue INI "},
+    };
+    Open();
+    const std::string dialogue = project.DialoguePath;
+    const std::string iniBefore = TestSupport::ReadText(dialogue);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        c.change(project);
+        Prompts().AnswerMessageBox(IDOK);
+        CEntriesLoader entries(&project);
+        {
+            CSpriteDialogue2 editor(&project);
+            editor.m_loader = c.loader ? &entries : nullptr;
+            EXPECT_EQ(editor.DoModal(), IDABORT);
+        }
+        ASSERT_FALSE(Prompts().MessageTexts().empty());
+        EXPECT_TRUE(Prompts().MessageTexts().back().starts_with(c.text)) << Prompts().MessageTexts().back();
+        project.ProjectTypeId = ProjectType::Rom;
+        project.ProjectTypeName = "rom";
+        project.DialoguePath = dialogue;
+    }
+    EXPECT_EQ(WorkRom(), original);
+    EXPECT_EQ(TestSupport::ReadText(dialogue), iniBefore);
+}
+
+TEST_F(SpriteDialogueEditor, AssemblyDemoSavesSourcesThatBuildAsPredicted)
+{
+    Open(true);
+    EXPECT_EQ(Run([&](CSpriteDialogue2& e, Gui::Dialog& d) {
+                  EXPECT_EQ(e.Get<Gui::ComboBox>(IDC_COMBO_TALKROUTINETYPE).GetCount(), 5);
+                  Select(d, IDC_LIST, SpriteOf(e, "Talk_Guard"));
+                  auto list = e.Get<Gui::ListView>(IDC_LIST_TALKELEMENTS);
+                  ASSERT_EQ(list.GetItemCount(), 3);
+                  EXPECT_EQ(list.GetItemText(2, 1), "7DE6: play");
+                  Shot(d, "CSpriteDialogue2_asm.png");
+                  Select(d, IDC_LIST, SpriteOf(e, "Talk_Smith"));
+                  ClickCell(d, 1, 1);
+                  CommitText(e, "0x2A");
+                  ClickCell(d, 1, 2);
+                  CommitText(e, "Coins");
+                  Click(d, IDOK);
+              }),
+              IDOK);
+    EXPECT_NE(TestSupport::ReadText(project.DialoguePath).find("elem1=hcbyte|0x03|-1|Coins"), std::string::npos);
+    const std::string asmFolder = folder + "/asm";
+    std::filesystem::remove(asmFolder + "/do1.nes");
+    ASSERT_EQ(Io::RunProgram(asmFolder, "build.sh", "ca65 ld65 do1.nes 262160", 120000), 0);
+    Bytes predicted = original;
+    predicted[kSmithCount] = 0x2A;
+    EXPECT_EQ(TextFixture::ReadBytes(asmFolder + "/do1.nes"), predicted);
+}
+
+} // namespace
