@@ -16,4 +16,11 @@ struct AppSettingsCore {
     // load, by canonical path: true to load it, false never to. Kept in the section
     // "TrustedLibraries" as "lib0=true|/path", ...
     std::map<std::string, bool> TrustedLibraries;
+
+    // Records an answer the user gave. The program's settings also write it to the settings file
+    // at once, so a later read of the file (the main dialog reads it at every start) keeps it.
+    virtual void RememberLibrary(const std::string& canonical_path, bool allowed)
+    {
+        TrustedLibraries[canonical_path] = allowed;
+    }
 };

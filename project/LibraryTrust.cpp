@@ -82,10 +82,11 @@ std::string Check(const std::string& canonical, const Os::RegularFile& file)
   } else if (settings && settings->TrustedLibraries.count(canonical)) {
     allowed = settings->TrustedLibraries[canonical];
   } else if (Question()) {
-    allowed = Question()(canonical);
+    const std::optional<bool> answer = Question()(canonical);
+    allowed = answer.value_or(false);
     asked = true;
-    if (settings)
-      settings->TrustedLibraries[canonical] = allowed;
+    if (settings && answer)
+      settings->RememberLibrary(canonical, *answer);
   }
   if (allowed && asked) {
     struct stat st{};

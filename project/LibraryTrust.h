@@ -8,6 +8,7 @@
 // the settings to remember answers in; tests install their own. Without a question installed a
 // library outside the program folder is refused; without settings nothing is remembered.
 #include <functional>
+#include <optional>
 #include <string>
 
 struct AppSettingsCore;
@@ -17,8 +18,9 @@ class RegularFile;
 
 namespace LibraryTrust {
 
-// Asked with the library's canonical path; true allows it.
-using Confirmation = std::function<bool(const std::string& canonical_path)>;
+// Asked with the library's canonical path; true allows it. No answer (nobody could be asked, as
+// in a run without a display) refuses the library this once and is not remembered.
+using Confirmation = std::function<std::optional<bool>(const std::string& canonical_path)>;
 
 void SetConfirmation(Confirmation confirm);
 void SetSettings(AppSettingsCore* settings);

@@ -1,22 +1,29 @@
 #include "shell/PromptHandlers.h"
 
+#include "shell/UnattendedPrompts.h"
+
 #include "platform/ui/prompts.h"
 #include "project/LibraryTrust.h"
 #include "project/asmdll_impl.h"
 #include "project/upgrade_prompt.h"
 #include "ui/AppSettings.h"
 
+#include <optional>
 #include <string>
 
 namespace {
 
-// Asked once per library outside the program folder that a project wants loaded.
-bool ConfirmLibrary(const std::string& canonicalPath)
+// Asked once per library outside the program folder that a project wants loaded. A run that
+// nobody attends shows the question and declines it, but that decline is no answer to remember.
+std::optional<bool> ConfirmLibrary(const std::string& canonicalPath)
 {
     const std::string text = "The project asks to load the library\n" + canonicalPath +
                              "\nwhich is not in Tolvane's program folder. A library runs its code as soon as it is "
                              "loaded.\n\nLoad this library? The answer is remembered.";
-    return Gui::Prompts::MessageBox(text, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+    const bool yes = Gui::Prompts::MessageBox(text, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+    if (UnattendedPrompts::Active())
+        return std::nullopt;
+    return yes;
 }
 
 unsigned FlagsOf(UpgradePrompt::Kind kind)

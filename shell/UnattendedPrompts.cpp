@@ -2,6 +2,25 @@
 
 #include <iostream>
 
+namespace {
+int g_instances = 0;
+} // namespace
+
+UnattendedPrompts::UnattendedPrompts()
+{
+    ++g_instances;
+}
+
+UnattendedPrompts::~UnattendedPrompts()
+{
+    --g_instances;
+}
+
+bool UnattendedPrompts::Active()
+{
+    return g_instances > 0;
+}
+
 int UnattendedPrompts::DeclineAnswer(unsigned flags)
 {
     switch (flags & MB_TYPEMASK) {

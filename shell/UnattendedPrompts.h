@@ -7,6 +7,13 @@
 // Cancel, No or Abort; file, folder and colour prompts and pop-up menus are cancelled.
 class UnattendedPrompts : public Gui::PromptBackend {
 public:
+    UnattendedPrompts();
+    ~UnattendedPrompts() override;
+    UnattendedPrompts(const UnattendedPrompts&) = delete;
+    UnattendedPrompts& operator=(const UnattendedPrompts&) = delete;
+    // Whether such a backend exists: its declines are nobody's answers, which are not to be kept.
+    static bool Active();
+
     int MessageBox(const Gui::MessageBoxRequest& request, QWidget* parent) override;
     Gui::PathAnswer File(const Gui::FileRequest& request, QWidget* parent) override;
     Gui::PathAnswer Folder(const Gui::FolderRequest& request, QWidget* parent) override;

@@ -13,15 +13,3 @@ int PendingWelcome::DoModal()
     Gui::Prompts::MessageBox(text, MB_OK);
     return IDCANCEL;
 }
-
-std::string PendingGenerator::ProcessAction(const std::string& action, const std::string& path)
-{
-    std::string what = "'" + action + "'";
-    if (!path.empty())
-        what += " for " + path;
-    const std::string text = "Tolvane cannot perform the action " + what +
-                             " yet: opening and creating projects is not part of this build.";
-    TV_WARNING("PendingGenerator::ProcessAction", text);
-    Gui::Prompts::MessageBox(text, MB_OK | MB_ICONERROR);
-    return "prompt";
-}

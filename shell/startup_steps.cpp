@@ -1,8 +1,9 @@
 #include "shell/startup_steps.h"
 
+#include "shell/VarnholdGenerator.h"
 #include "shell/pending_steps.h"
 
-// The welcome dialog and the generator take these places when they are built.
+// The welcome dialog takes its place when it is built.
 std::unique_ptr<IWelcomeStep> MakeWelcomeStep(AppSettings* settings)
 {
     (void)settings;
@@ -11,6 +12,5 @@ std::unique_ptr<IWelcomeStep> MakeWelcomeStep(AppSettings* settings)
 
 std::unique_ptr<IActionStep> MakeActionStep(AppSettings* settings)
 {
-    (void)settings;
-    return std::make_unique<PendingGenerator>();
+    return std::make_unique<CVarnholdGenerator>(settings);
 }

@@ -178,6 +178,16 @@ void AppSettings::WriteTrustedLibraries()
         Put(m_path, kTrustSection, "lib" + std::to_string(i++), std::string(allowed ? "true" : "false") + "|" + path);
 }
 
+void AppSettings::RememberLibrary(const std::string& canonicalPath, bool allowed)
+{
+    AppSettingsCore::RememberLibrary(canonicalPath, allowed);
+    try {
+        WriteTrustedLibraries();
+    } catch (const std::exception& e) {
+        Show(std::string("Unable to write app settings:\n") + e.what());
+    }
+}
+
 void AppSettings::AddMru(const std::string& path)
 {
     std::erase(MRU, path);

@@ -56,6 +56,9 @@ public:
     std::vector<std::string> MRU; // project files, most recent first
     unsigned MruMaxCount = 10;    // 4 to 25 after a read
 
+    // The answer in memory and, at once, the file's library answers (that section alone).
+    void RememberLibrary(const std::string& canonicalPath, bool allowed) override;
+
 private:
     // The library answers are read even when a setting before them failed, so a later write
     // cannot lose them; a malformed line is passed over (that library is asked about again).

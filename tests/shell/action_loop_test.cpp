@@ -15,6 +15,7 @@
 #include <deque>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -139,25 +140,21 @@ TEST(ActionLoop, OtherActionsGoToTheGeneratorWithTheWelcomeDialogsLastPath)
     EXPECT_EQ(ends.steps, std::vector<std::string>{"generator edit|enemies|/p/A.do1rom []"});
 }
 
-TEST(ActionLoop, UntilTheirDialogsExistTheStepsSayPlainlyWhyTheProgramEnds)
+TEST(ActionLoop, UntilTheWelcomeDialogExistsItSaysPlainlyWhyTheProgramEnds)
 {
     std::vector<std::string> failures;
     Gui::ScriptedUi ui([&](const std::string& m) { failures.push_back(m); });
     ui.Prompts().AnswerMessageBox(IDOK);
-    ui.Prompts().AnswerMessageBox(IDOK);
     AppSettings settings(NewSettingsPath());
     PendingWelcome welcome;
-    PendingGenerator generator;
+    const std::unique_ptr<IActionStep> generator = MakeActionStep(&settings);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(ActionLoop(settings, welcome, generator).Run("open|/p/Demo.do1rom"), "quit");
+    // A project file that is not there: the main dialog ends without a word, then the welcome step.
+    EXPECT_EQ(ActionLoop(settings, welcome, *generator).Run("open|/p/Demo.do1rom"), "quit");
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(ui.Prompts().MessageTexts(),
-              (std::vector<std::string>{"Tolvane cannot perform the action 'open|/p/Demo.do1rom' yet: opening and "
-                                        "creating projects is not part of this build.",
-                                        "The welcome dialog is not part of this build yet, so there is nothing to "
+              (std::vector<std::string>{"The welcome dialog is not part of this build yet, so there is nothing to "
                                         "choose; Tolvane ends here."}));
-    EXPECT_NE(err.find("PendingGenerator::ProcessAction - WARNING: Tolvane cannot perform the action"), std::string::npos)
-        << err;
     EXPECT_NE(err.find("PendingWelcome::DoModal - WARNING: The welcome dialog"), std::string::npos) << err;
     EXPECT_TRUE(failures.empty());
     EXPECT_FALSE(Paths::FileExists(settings.Path()));

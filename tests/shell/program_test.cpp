@@ -2,12 +2,14 @@
 #include "core/ini_functions.h"
 #include "core/path_functions.h"
 #include "platform/os/ProcessRunner.h"
+#include "platform/os/ProjectLock.h"
 #include "platform/os/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -65,7 +67,7 @@ TEST(Program, StartsOffscreenReadsItsSettingsAndRunsTheLoopToItsEnd)
     EXPECT_EQ(ReadFile(settings), text) << "nothing is written without a choice in the welcome dialog";
 }
 
-TEST(Program, AProjectOnTheCommandLineGoesToTheGenerator)
+TEST(Program, AProjectOnTheCommandLineOpensInTheMainDialog)
 {
     const std::string folder = Os::TempFolder::CreateFolder("program");
     const std::string project = Paths::Combine({folder, "Demo.do1rom"});
@@ -76,15 +78,39 @@ TEST(Program, AProjectOnTheCommandLineGoesToTheGenerator)
     const ProgramRun run = Start(folder, {project});
     ASSERT_TRUE(run.result.started);
     EXPECT_EQ(run.result.exit_code, 0);
-    const std::string generatorLine = "Message box: Tolvane cannot perform the action 'open|" + project + "' yet";
-    const std::size_t g = run.out.find(generatorLine);
+    // The project file is too old to open as it is: the main dialog's load reports why, declined.
+    const std::string loadLine = "Message box: Unable to load the project " + project + " while upgrading the project:";
+    const std::size_t g = run.out.find(loadLine);
     const std::size_t w = run.out.find(kWelcomeLine);
     ASSERT_NE(g, std::string::npos) << run.out;
     ASSERT_NE(w, std::string::npos) << run.out;
-    EXPECT_LT(g, w) << "a failed step goes back to the welcome dialog";
+    EXPECT_LT(g, w) << "a failed load goes back to the welcome dialog";
     EXPECT_EQ(run.out.find("Unable to read"), std::string::npos) << run.out;
 
     const ProgramRun missing = Start(folder, {Paths::Combine({folder, "Gone.do1rom"})});
     EXPECT_NE(missing.out.find("    the file cannot be launched in the editor.\n"), std::string::npos) << missing.out;
     EXPECT_NE(missing.out.find(kWelcomeLine), std::string::npos) << missing.out;
+}
+
+TEST(Program, AProjectHeldByAnotherInstanceIsNotOpenedTwice)
+{
+    const std::string folder = Os::TempFolder::CreateFolder("program");
+    const std::string project = Paths::Combine({folder, "Held.do1rom"});
+    std::ofstream(project) << "[PROJECT]\r\n";
+    std::unique_ptr<Os::ProjectLock> held = Os::ProjectLock::Acquire(folder + "/./Held.do1rom", 0);
+    ASSERT_TRUE(held);
+
+    const ProgramRun run = Start(folder, {"openquit", project});
+    ASSERT_TRUE(run.result.started);
+    EXPECT_EQ(run.result.exit_code, 0);
+    EXPECT_NE(run.out.find("Message box: Ensure that another instance of the application doesn't already have this "
+                           "file open.\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find(kWelcomeLine), std::string::npos) << "openquit ends with the dialog: " << run.out;
+
+    held.reset();
+    const ProgramRun free = Start(folder, {"openquit", project});
+    EXPECT_EQ(free.out.find("Ensure that another instance"), std::string::npos) << free.out;
+    EXPECT_NE(free.out.find("Message box: Unable to load the project " + project), std::string::npos) << free.out;
 }

@@ -434,7 +434,7 @@ TEST_F(ClearButtonTest, ImagesAreFoundByIdAndAMissingOneLeavesTheText)
         EXPECT_EQ(image->size(), QSize(24, 24));
         EXPECT_TRUE(image->hasAlphaChannel());
     }
-    EXPECT_FALSE(Imaging::LoadResourceImage(ProgramResources(), 102u, "PNG"));
+    EXPECT_FALSE(Imaging::LoadResourceImage(ProgramResources(), 199u, "PNG"));
     EXPECT_FALSE(Imaging::LoadResourceImage(ProgramResources(), 101u, "ICON"));
     EXPECT_NE(buttons_[101]->Image(), nullptr);
 

@@ -23,6 +23,18 @@ STRINGCOUNTS = [
 ]
 
 
+BUILTIN_EDITORS = ["armor", "attacks", "battles", "classes", "enemies", "shops", "magic", "weapons", "text",
+                   "startitems", "dialogue", "stdmaps", "overworld", "partysetup"]
+
+
+def editor_settings():
+    """The editor-settings file: the fourteen built-in editors, one "EDITOR-" section each, in button order."""
+    lines = ["; editor settings of the demo project"]
+    for name in BUILTIN_EDITORS:
+        lines += ["[EDITOR-%s]" % name, "name=" + name, "modulepath=*builtin"]
+    return "\r\n".join(lines) + "\r\n"
+
+
 def project_file(name, kind="rom"):
     revert = "%s.rom.clean" % name if kind == "rom" else "%s.revert.zip" % name
     lines = ["[PROJECT]", "version=971", "type=" + kind, "name=" + name, "revert=" + revert,
@@ -75,7 +87,7 @@ def write_common(builder, folder, name):
     _write(p("values"), V.ini_text())
     _write(p("revert.values"), V.ini_text())
     _write(p("strings"), strings_text(builder))
-    _write(p("editorsettings"), "; editor settings of the demo project\r\n")
+    _write(p("editorsettings"), editor_settings())
     _write(p("pal"), palette())
     _write(p("std.tbl"), texttable.standard_file())
     _write(p("dte.tbl"), texttable.dte_file())

@@ -108,6 +108,52 @@ IMAGES = {
 }
 
 
+def tile(colour):
+    """The plate of the main dialog's command pictograms: a rounded square in the command's colour."""
+    img = blank()
+    for y in range(2, 22):
+        for x in range(2, 22):
+            corner = min(x - 2, 21 - x) + min(y - 2, 21 - y)
+            if corner >= 2:
+                img[y][x] = colour + (255,)
+    return img
+
+
+def pictogram(colour, marks):
+    """A plate with white marks (x0, y0, x1, y1); one mark covers the centre pixel."""
+    def draw():
+        img = tile(colour)
+        for m in marks:
+            rect(img, *m, (255, 255, 255))
+        return img
+    return draw
+
+
+PICTOGRAMS = {
+    "helpsm.png": ((0x1E, 0x5A, 0xC8), [(9, 5, 15, 7), (13, 7, 15, 12), (11, 11, 13, 15), (11, 17, 13, 19)]),
+    "minsm.png": ((0x50, 0x50, 0x58), [(6, 11, 18, 14)]),
+    "gearsm.png": ((0x60, 0x60, 0x70), [(7, 7, 17, 17), (11, 4, 13, 20), (4, 11, 20, 13)]),
+    "gamepad.png": ((0x30, 0x30, 0x90), [(5, 10, 10, 12), (7, 8, 9, 14), (11, 11, 13, 13), (15, 9, 17, 11),
+                                        (17, 12, 19, 14)]),
+    "editor.png": ((0x2E, 0x7D, 0x32), [(6, 6, 18, 8), (6, 11, 18, 13), (6, 16, 14, 18)]),
+    "savedown.png": ((0x1B, 0x6E, 0x9E), [(11, 5, 13, 15), (8, 12, 16, 14), (10, 14, 14, 16), (6, 18, 18, 20)]),
+    "label.png": ((0xB0, 0x70, 0x10), [(6, 8, 17, 16), (17, 10, 19, 14)]),
+    "revert.png": ((0x8E, 0x24, 0xAA), [(6, 6, 8, 18), (8, 6, 17, 8), (8, 16, 17, 18), (11, 11, 18, 13)]),
+    "publish.png": ((0x00, 0x89, 0x7B), [(11, 8, 13, 19), (8, 8, 16, 10), (6, 4, 18, 6)]),
+    "import.png": ((0x5D, 0x40, 0x37), [(11, 4, 13, 14), (8, 11, 16, 13), (5, 17, 19, 19)]),
+    "controlpanel.png": ((0x45, 0x5A, 0x64), [(6, 6, 8, 18), (11, 6, 13, 18), (16, 6, 18, 18), (5, 14, 9, 16),
+                                              (10, 8, 14, 10), (15, 12, 19, 14)]),
+    "editvalues.png": ((0x39, 0x49, 0xAB), [(6, 6, 18, 8), (6, 11, 18, 13), (6, 16, 18, 18), (11, 6, 13, 18)]),
+    "ramchip.png": ((0x21, 0x21, 0x21), [(7, 7, 17, 17), (4, 8, 6, 10), (4, 14, 6, 16), (18, 8, 20, 10),
+                                        (18, 14, 20, 16)]),
+    "zip.png": ((0xC6, 0x8A, 0x00), [(11, 3, 13, 21), (9, 5, 11, 7), (13, 8, 15, 10), (9, 11, 11, 13)]),
+    "clone.png": ((0x00, 0x79, 0x6B), [(5, 5, 14, 7), (5, 5, 7, 14), (9, 9, 19, 11), (9, 9, 11, 19),
+                                      (17, 9, 19, 19), (9, 17, 19, 19), (11, 11, 13, 13)]),
+}
+
+IMAGES.update({name: pictogram(*spec) for name, spec in PICTOGRAMS.items()})
+
+
 def main(argv):
     if len(argv) != 2:
         sys.stderr.write("usage: imagegen OUTDIR\n")

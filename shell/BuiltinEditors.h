@@ -1,0 +1,42 @@
+#pragma once
+// The one dispatch table of the editors built into the program: for each name the launcher of the
+// editor and, where it has one, of its settings dialog. Adding a built-in editor is one row here.
+// An editor whose dialog is not part of this build yet answers so in a box and a warning line.
+#include <functional>
+#include <string>
+#include <vector>
+
+class CEntriesLoader;
+class CVarnholdProject;
+class QWidget;
+
+// What a launcher is given: the main dialog's project, its entries loader and window, and the
+// name the user sees.
+struct BuiltinEditorContext {
+    CVarnholdProject& project;
+    CEntriesLoader& entries;
+    QWidget* parent = nullptr;
+    std::string displayname;
+};
+
+namespace BuiltinEditors {
+
+using Launcher = std::function<bool(BuiltinEditorContext&)>;
+
+struct Row {
+    std::string name;
+    Launcher edit;
+    Launcher settings; // empty: the editor has no settings dialog
+};
+
+// In the order the names are tried.
+const std::vector<Row>& Table();
+const Row* Find(const std::string& name);
+
+// "The <displayname> editor is not part of this build yet.", a warning line; true (the user was
+// told, no second box follows).
+bool NotBuilt(BuiltinEditorContext& context);
+// The same for a settings dialog not part of this build yet.
+bool SettingsNotBuilt(BuiltinEditorContext& context);
+
+} // namespace BuiltinEditors
