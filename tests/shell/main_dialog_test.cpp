@@ -370,7 +370,7 @@ TEST_F(MainDialog, ModulesFailingInitAreListedAndTheDialogStillOpens)
                                        "-cannot start\nThe external editors will have to be selected menually."});
 }
 
-TEST_F(MainDialog, EditorsAndCommandsNotBuiltYetSaySoOnceWithAWarningLine)
+TEST_F(MainDialog, EditorsNotBuiltYetSaySoOnceWithAWarningLine)
 {
     CVarnholdDlg dlg;
     Run(dlg, world.RomProject(), [&](CVarnholdDlg& d) {
@@ -379,10 +379,7 @@ TEST_F(MainDialog, EditorsAndCommandsNotBuiltYetSaySoOnceWithAWarningLine)
             std::string text;
         };
         for (const Case& c : {Case{kFirst + 0, "The Armor editor is not part of this build yet."},
-                              Case{kFirst + 11, "The Standard Maps editor is not part of this build yet."},
-                              Case{IDC_VRH_BTN_REVERT, "The Revert command is not part of this build yet."},
-                              Case{IDC_VRH_BTN_APPSETTINGS, "The App Settting command is not part of this build yet."},
-                              Case{IDABOUT, "The About command is not part of this build yet."}}) {
+                              Case{kFirst + 11, "The Standard Maps editor is not part of this build yet."}}) {
             SCOPED_TRACE(c.text);
             const std::size_t before = prompts.Log().size();
             prompts.AnswerMessageBox(IDOK);
