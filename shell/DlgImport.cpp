@@ -200,7 +200,11 @@ std::string CDlgImport::ImportProjectFiles(const std::string& other)
             m_proj->UpdateVarsAndConstants();
         } catch (const std::exception& e) {
             putBack();
-            m_proj->UpdateVarsAndConstants();
+            try {
+                m_proj->UpdateVarsAndConstants();
+            } catch (const std::exception&) {
+                // The project's own values were as unreadable before the import.
+            }
             return CannotImport("values", other, e.what());
         }
     }
