@@ -248,8 +248,7 @@ int AppSettingsDialog(QWidget* parent, AppSettings& settings, CHelp* help)
 {
     CDlgAppSettings dlg(parent);
     dlg.m_pSettings = &settings;
-    if (help)
-        dlg.m_applyHelp = [help](int type, const std::string& path) { return help->Init(type, path); };
+    dlg.m_applyHelp = ApplyHelpOf(help);
     const int result = dlg.DoModal();
     if (result == IDOK) {
         settings.Write();
@@ -262,9 +261,16 @@ int AppSettingsDialog(QWidget* parent, AppSettings& settings, CHelp* help)
     return result;
 }
 
-void About(AppSettings& settings, CHelp* help)
+std::function<bool(int typeId, const std::string& path)> ApplyHelpOf(CHelp* help)
 {
-    CAbout about(nullptr);
+    if (!help)
+        return {};
+    return [help](int type, const std::string& path) { return help->Init(type, path); };
+}
+
+void About(AppSettings& settings, CHelp* help, QWidget* parent)
+{
+    CAbout about(parent);
     about.m_pSettings = &settings;
     if (help)
         about.m_openLink = [help](const std::string& target) { return help->ShowInBrowser(target); };

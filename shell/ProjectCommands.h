@@ -51,8 +51,11 @@ int ProjectSettings(QWidget* parent, CVarnholdProject& project, EditorSettingsSt
 // changed it. Either way the strike-check look is published again from the settings. Returns the
 // dialog's result; the caller switches its background after IDOK.
 int AppSettingsDialog(QWidget* parent, AppSettings& settings, CHelp* help);
-// The About box, without a parent; its links open through the help object (may be null).
-void About(AppSettings& settings, CHelp* help);
+// The About box (the main dialog gives it no parent); its links open through the help object
+// (may be null).
+void About(AppSettings& settings, CHelp* help, QWidget* parent = nullptr);
+// The help object's part the settings dialog uses.
+std::function<bool(int typeId, const std::string& path)> ApplyHelpOf(CHelp* help);
 // Publishes the strike-check look of the settings to every strike check.
 void PublishStrikeLook(const AppSettings& settings);
 
