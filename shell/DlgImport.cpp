@@ -4,7 +4,6 @@
 #include "shell/ProjectLoader.h"
 
 #include "core/FilePathRestorer.h"
-#include "core/ini_functions.h"
 #include "core/path_functions.h"
 #include "platform/os/FileSystem.h"
 #include "platform/ui/button.h"

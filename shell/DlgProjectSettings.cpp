@@ -3,7 +3,6 @@
 #include "shell/ProjectLoader.h"
 
 #include "core/path_functions.h"
-#include "core/string_functions.h"
 #include "platform/os/FileSystem.h"
 #include "platform/ui/button.h"
 #include "platform/ui/edit.h"
