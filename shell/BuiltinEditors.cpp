@@ -3,11 +3,14 @@
 #include "shell/editor_launchers.h"
 
 #include "core/error_lines.h"
+#include "editors/text_items/SpriteDialogue2.h"
+#include "editors/text_items/Text.h"
 #include "platform/ui/prompts.h"
 #include "ui/BattleEditorSettingsDlg.h"
 #include "ui/ClassesEditorSettingsDlg.h"
 #include "ui/EnemyEditorSettingsDlg.h"
 #include "ui/MagicEditorSettingsDlg.h"
+#include "ui/SpriteDialogueSettingsDlg.h"
 #include "ui/TextEditorSettingsDlg.h"
 
 namespace BuiltinEditors {
@@ -31,20 +34,38 @@ bool GuardedNotBuilt(BuiltinEditorContext& context)
     return EditorLaunch::Guarded([&] { return NotBuilt(context); });
 }
 
+// The text editor changes the project's view settings (TextViewInDTE): they are saved after OK.
+bool EditText(BuiltinEditorContext& context)
+{
+    EditorLaunch::ShowAndSaveOnOk(
+        [&] {
+            CText editor(context.parent);
+            editor.m_proj = &context.project;
+            editor.m_loader = &context.entries;
+            return editor.DoModal();
+        },
+        context.project);
+    return true;
+}
+
+// The sprite dialogue editor saves its own data (ROM or source, and the dialogue ini) and leaves
+// the project's settings alone.
+bool EditDialogue(BuiltinEditorContext& context)
+{
+    return EditorLaunch::Guarded([&] {
+        CSpriteDialogue2 editor(&context.project, context.parent);
+        editor.m_loader = &context.entries;
+        editor.DoModal();
+        return true;
+    });
+}
+
 } // namespace
 
 bool NotBuilt(BuiltinEditorContext& context)
 {
     const std::string text = "The " + context.displayname + " editor is not part of this build yet.";
     TV_WARNING("CVarnholdDlg::EditBuiltinEditor", text);
-    Gui::Prompts::MessageBox(text, MB_OK);
-    return true;
-}
-
-bool SettingsNotBuilt(BuiltinEditorContext& context)
-{
-    const std::string text = "The settings of the " + context.displayname + " editor are not part of this build yet.";
-    TV_WARNING("CVarnholdDlg::ShowBuiltinEditorSettings", text);
     Gui::Prompts::MessageBox(text, MB_OK);
     return true;
 }
@@ -64,9 +85,9 @@ const std::vector<Row>& Table()
         {"shops", NotBuilt, {}},
         {"magic", GuardedNotBuilt, Settings<CMagicEditorSettingsDlg>},
         {"weapons", NotBuilt, {}},
-        {"text", NotBuilt, Settings<CTextEditorSettingsDlg>},
+        {"text", EditText, Settings<CTextEditorSettingsDlg>},
         {"startitems", NotBuilt, {}},
-        {"dialogue", GuardedNotBuilt, SettingsNotBuilt},
+        {"dialogue", EditDialogue, Settings<CSpriteDialogueSettingsDlg>},
         {"stdmaps", NotBuilt, {}},
         {"overworld", NotBuilt, {}},
         {"partysetup", NotBuilt, {}},

@@ -36,7 +36,5 @@ const Row* Find(const std::string& name);
 // "The <displayname> editor is not part of this build yet.", a warning line; true (the user was
 // told, no second box follows).
 bool NotBuilt(BuiltinEditorContext& context);
-// The same for a settings dialog not part of this build yet.
-bool SettingsNotBuilt(BuiltinEditorContext& context);
 
 } // namespace BuiltinEditors

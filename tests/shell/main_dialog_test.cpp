@@ -1,6 +1,7 @@
 // The main project dialog on the generated demos, offscreen, driven through its controls: what it
 // shows for each kind of project, how its start fails, the hover texts, closing and saving, edit
-// mode, the editor buttons (built-in and module editors) and the built-in editors' table.
+// mode, the editor buttons (built-in and module editors), the built-in editors' table and the
+// built-in editors it starts.
 #include "shell/BuiltinEditors.h"
 #include "shell/VarnholdDlg.h"
 
@@ -10,10 +11,12 @@
 #include "core/ini_functions.h"
 #include "core/path_functions.h"
 #include "platform/os/ProjectLock.h"
+#include "platform/ui/combo_box.h"
 #include "platform/ui/control.h"
 #include "platform/ui/scripted_ui.h"
 #include "platform/ui/user_input.h"
 #include "res/resource.h"
+#include "res/resource_editors.h"
 #include "res/resource_settings.h"
 #include "tests/support/ScratchFolder.h"
 #include "ui/AppSettings.h"
@@ -38,6 +41,9 @@ using DemoFixture::World;
 using Gui::Dialog;
 
 constexpr int kFirst = CVarnholdDlg::kFirstEditorId;
+// The buttons of the fourteen built-in editors, in the table's order.
+constexpr int kText = kFirst + 8;
+constexpr int kDialogue = kFirst + 10;
 
 void Shoot(Dialog& d, const std::string& name)
 {
@@ -370,6 +376,107 @@ TEST_F(MainDialog, ModulesFailingInitAreListedAndTheDialogStillOpens)
                                        "-cannot start\nThe external editors will have to be selected menually."});
 }
 
+TEST_F(MainDialog, TheTextButtonOpensTheTextEditorWhoseOkSavesTheProjectSettings)
+{
+    CVarnholdDlg dlg;
+    Run(dlg, world.RomProject(), [&](CVarnholdDlg& d) {
+        CVarnholdProject& project = d.Project();
+        const std::string rom = TestSupport::ReadText(project.WorkRomPath);
+        auto saved = [&] {
+            CVarnholdProject reread;
+            EXPECT_TRUE(reread.LoadProject(project.ProjectPath).success);
+            reread.LoadSettings();
+            return reread.TextViewInDTE;
+        };
+        const std::vector<bool> before = saved();
+
+        int shown = 0;
+        ui.Drive(IDD_TEXT, [&](Dialog& t) {
+            ++shown;
+            Gui::UserInput::Type(t, IDC_TEXTBOX, "Edited");
+            Gui::UserInput::Click(t, IDC_UPDATE); // stored in the editor's image only
+            Gui::UserInput::Click(t, IDCANCEL);
+        });
+        Gui::UserInput::Click(d, kText);
+        EXPECT_EQ(shown, 1) << "the Text button opens the text editor";
+        EXPECT_TRUE(TestSupport::ReadText(project.WorkRomPath) == rom) << "Cancel leaves the working ROM as it was";
+        EXPECT_EQ(saved(), before) << "Cancel saves no settings";
+
+        ui.Drive(IDD_TEXT, [&](Dialog& t) {
+            ++shown;
+            Gui::UserInput::Click(t, IDC_DTE);
+            Gui::UserInput::Click(t, IDOK);
+        });
+        Gui::UserInput::Click(d, kText);
+        EXPECT_EQ(shown, 2);
+        EXPECT_NE(project.TextViewInDTE, before) << "the editor changed the view setting";
+        EXPECT_EQ(saved(), project.TextViewInDTE) << "OK saved the project's settings";
+        EXPECT_TRUE(prompts.Log().empty()) << "no box on the way";
+        Gui::UserInput::Click(d, IDCANCEL);
+    });
+}
+
+TEST_F(MainDialog, TheSpriteDialogueButtonOpensItsEditorWhoseCancelChangesNoFile)
+{
+    CVarnholdDlg dlg;
+    Run(dlg, world.RomProject(), [&](CVarnholdDlg& d) {
+        CVarnholdProject& project = d.Project();
+        const std::string rom = TestSupport::ReadText(project.WorkRomPath);
+        const std::string dialoguePath = project.DialoguePath;
+        const std::string ini = TestSupport::ReadText(dialoguePath);
+        const std::string projectFile = TestSupport::ReadText(project.ProjectPath);
+        bool shown = false;
+        ui.Drive(IDD_SPRITE_DIALOGUE2, [&](Dialog& s) {
+            shown = true;
+            // Another routine for sprite 1, stored by the change of sprite into the editor's
+            // image and its working copy of the ini.
+            Gui::UserInput::Select(s, IDC_LIST, 1);
+            auto combo = s.Get<Gui::ComboBox>(IDC_COMBO_TALKROUTINETYPE);
+            ASSERT_GT(combo.GetCount(), 1);
+            Gui::UserInput::Select(s, IDC_COMBO_TALKROUTINETYPE, combo.GetCurSel() == 0 ? 1 : 0);
+            Gui::UserInput::Select(s, IDC_LIST, 0);
+            Gui::UserInput::Click(s, IDCANCEL);
+        });
+        Gui::UserInput::Click(d, kDialogue);
+        EXPECT_TRUE(shown) << "the Sprite Dialogue button opens the sprite dialogue editor";
+        EXPECT_TRUE(prompts.Log().empty()) << "no box on the way";
+        EXPECT_TRUE(TestSupport::ReadText(project.WorkRomPath) == rom) << "Cancel leaves the working ROM as it was";
+        EXPECT_EQ(project.DialoguePath, dialoguePath) << "the editor gave the real ini back";
+        EXPECT_EQ(TestSupport::ReadText(dialoguePath), ini);
+        EXPECT_EQ(TestSupport::ReadText(project.ProjectPath), projectFile) << "nor are the settings saved";
+        Gui::UserInput::Click(d, IDCANCEL);
+    });
+}
+
+TEST_F(MainDialog, RightClicksOnTextAndSpriteDialogueOpenTheirSettingsOnTheProject)
+{
+    CVarnholdDlg dlg;
+    Run(dlg, world.RomProject(), [&](CVarnholdDlg& d) {
+        struct Case {
+            const char* name;
+            int button;
+            int templateId;
+        };
+        for (const Case& c : {Case{"text", kText, IDD_TEXT_SETTINGS},
+                              Case{"dialogue", kDialogue, IDD_SPRITE_DIALOGUE_SETTINGS}}) {
+            SCOPED_TRACE(c.name);
+            bool running = false;
+            ui.Drive(c.templateId, [&](Dialog& s) {
+                running = !s.IsEnded(); // without its project the dialog ends at its start
+                if (c.templateId == IDD_SPRITE_DIALOGUE_SETTINGS) {
+                    EXPECT_FALSE(s.Get<Gui::Control>(IDC_EDIT_SHORTTEXTLENGTH).GetText().empty())
+                        << "the project's short text length is shown";
+                }
+                s.EndDialog(IDCANCEL);
+            });
+            Gui::UserInput::MouseClick(d, Geometry(d, c.button).center(), Gui::UserInput::Button::Right);
+            EXPECT_TRUE(running);
+        }
+        EXPECT_TRUE(prompts.Log().empty()) << "no box: the dialogue settings are part of this build";
+        Gui::UserInput::Click(d, IDCANCEL);
+    });
+}
+
 TEST_F(MainDialog, EditorsNotBuiltYetSaySoOnceWithAWarningLine)
 {
     CVarnholdDlg dlg;
@@ -379,7 +486,17 @@ TEST_F(MainDialog, EditorsNotBuiltYetSaySoOnceWithAWarningLine)
             std::string text;
         };
         for (const Case& c : {Case{kFirst + 0, "The Armor editor is not part of this build yet."},
-                              Case{kFirst + 11, "The Standard Maps editor is not part of this build yet."}}) {
+                              Case{kFirst + 1, "The Special Attacks editor is not part of this build yet."},
+                              Case{kFirst + 2, "The Battles editor is not part of this build yet."},
+                              Case{kFirst + 3, "The Classes editor is not part of this build yet."},
+                              Case{kFirst + 4, "The Enemies editor is not part of this build yet."},
+                              Case{kFirst + 5, "The Shops editor is not part of this build yet."},
+                              Case{kFirst + 6, "The Magic editor is not part of this build yet."},
+                              Case{kFirst + 7, "The Weapons editor is not part of this build yet."},
+                              Case{kFirst + 9, "The Starting Items editor is not part of this build yet."},
+                              Case{kFirst + 11, "The Standard Maps editor is not part of this build yet."},
+                              Case{kFirst + 12, "The Overworld Map editor is not part of this build yet."},
+                              Case{kFirst + 13, "The Party Setup editor is not part of this build yet."}}) {
             SCOPED_TRACE(c.text);
             const std::size_t before = prompts.Log().size();
             prompts.AnswerMessageBox(IDOK);
