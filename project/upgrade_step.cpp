@@ -4,6 +4,7 @@
 #include "core/path_functions.h"
 #include "core/string_functions.h"
 #include "project/VarnholdProject.h"
+#include "project/template_files.h"
 
 #include <cctype>
 
@@ -72,5 +73,5 @@ pair_result<std::string> AddNewValues(const std::string& project, const std::vec
 
 std::string ProgramValuesTemplatePath()
 {
-    return Paths::Combine({Paths::GetProgramFolder(), Paths::GetProgramName() + ".values.template"});
+    return TemplateFiles::Path("values");
 }

@@ -30,5 +30,5 @@ pair_result<std::string> AddNewValues(const std::string& project, const std::vec
 // "Values file for key '<key>' couldn't be upgraded because it can't be found"
 std::string MissingValuesFileText(const std::string& key);
 
-// The program's values template: "<program>.values.template" in the program folder.
+// The program's values template: "Tolvane.values.template" in the program folder.
 std::string ProgramValuesTemplatePath();

@@ -1,5 +1,6 @@
 #include "shell/VarnholdGenerator.h"
 
+#include "shell/ProjectCreator.h"
 #include "shell/VarnholdDlg.h"
 
 #include "core/error_lines.h"
@@ -150,25 +151,17 @@ pair_result<std::string> CVarnholdGenerator::ImmediateRom(const std::string& rom
     const std::string project = GetRomProjectPath(romPath);
     if (Paths::FileExists(project))
         return {true, project};
-    return CreationNotBuilt("CVarnholdGenerator::ImmediateRom");
+    return ProjectCreator(m_pSettings).EditRom(romPath, project);
 }
 
 pair_result<std::string> CVarnholdGenerator::NewRom()
 {
-    return CreationNotBuilt("CVarnholdGenerator::NewRom");
+    return ProjectCreator(m_pSettings).NewRom();
 }
 
 pair_result<std::string> CVarnholdGenerator::NewAsm()
 {
-    return CreationNotBuilt("CVarnholdGenerator::NewAsm");
-}
-
-pair_result<std::string> CVarnholdGenerator::CreationNotBuilt(const char* function)
-{
-    const std::string text = "Creating a new project is not part of this build yet.";
-    TV_WARNING(function, text);
-    Gui::Prompts::MessageBox(text, MB_OK);
-    return {false, "prompt"};
+    return ProjectCreator(m_pSettings).NewAsm();
 }
 
 pair_result<std::string> CVarnholdGenerator::OpenProject()

@@ -2,8 +2,7 @@
 // The project generator: performs the start-up loop's actions (open, open a recent project,
 // unzip, edit a ROM, the command-line forms) and runs the main project dialog on the project file
 // a step yields, again and again while the dialog asks to be reloaded. It returns the next action;
-// a cancelled, refused or failed step gives "prompt". Creating new projects is not part of this
-// build yet: those steps say so.
+// a cancelled, refused or failed step gives "prompt". New projects are made by ProjectCreator.
 #include "core/pair_result.h"
 #include "shell/startup_steps.h"
 
@@ -30,8 +29,6 @@ public:
     static std::string GetRomProjectPath(const std::string& romPath);
 
 private:
-    // The one place that creation answers until it is built.
-    pair_result<std::string> CreationNotBuilt(const char* function);
     // A publish path that leaves the unzipped project's folder goes back to *PRJ*/<name>.nes.
     void ConfineUnzippedPublish(const std::string& projectFile);
 

@@ -1,13 +1,13 @@
 #include "shell/startup_steps.h"
 
+#include "shell/DlgWelcome.h"
 #include "shell/VarnholdGenerator.h"
-#include "shell/pending_steps.h"
 
-// The welcome dialog takes its place when it is built.
 std::unique_ptr<IWelcomeStep> MakeWelcomeStep(AppSettings* settings)
 {
-    (void)settings;
-    return std::make_unique<PendingWelcome>();
+    auto welcome = std::make_unique<CDlgWelcome>();
+    welcome->m_pSettings = settings;
+    return welcome;
 }
 
 std::unique_ptr<IActionStep> MakeActionStep(AppSettings* settings)

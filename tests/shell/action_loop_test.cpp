@@ -1,13 +1,14 @@
 #include "shell/ActionLoop.h"
 #include "shell/Varnhold.h"
-#include "shell/pending_steps.h"
 
 #include "core/ini_functions.h"
 #include "core/path_functions.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/TempFolder.h"
 #include "platform/ui/scripted_ui.h"
+#include "platform/ui/user_input.h"
 #include "platform/ui/win_codes.h"
+#include "res/resource.h"
 #include "ui/AppSettings.h"
 
 #include <gtest/gtest.h>
@@ -140,22 +141,18 @@ TEST(ActionLoop, OtherActionsGoToTheGeneratorWithTheWelcomeDialogsLastPath)
     EXPECT_EQ(ends.steps, std::vector<std::string>{"generator edit|enemies|/p/A.do1rom []"});
 }
 
-TEST(ActionLoop, UntilTheWelcomeDialogExistsItSaysPlainlyWhyTheProgramEnds)
+TEST(ActionLoop, TheProgramsOwnStepsGoFromTheGeneratorBackToTheWelcomeDialog)
 {
     std::vector<std::string> failures;
     Gui::ScriptedUi ui([&](const std::string& m) { failures.push_back(m); });
-    ui.Prompts().AnswerMessageBox(IDOK);
+    ui.Drive(IDD_WELCOME, [](Gui::Dialog& d) { Gui::UserInput::Click(d, IDCANCEL); });
     AppSettings settings(NewSettingsPath());
-    PendingWelcome welcome;
+    const auto welcome = MakeWelcomeStep(&settings);
     const std::unique_ptr<IActionStep> generator = MakeActionStep(&settings);
-    testing::internal::CaptureStderr();
-    // A project file that is not there: the main dialog ends without a word, then the welcome step.
-    EXPECT_EQ(ActionLoop(settings, welcome, *generator).Run("open|/p/Demo.do1rom"), "quit");
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(ui.Prompts().MessageTexts(),
-              (std::vector<std::string>{"The welcome dialog is not part of this build yet, so there is nothing to "
-                                        "choose; Tolvane ends here."}));
-    EXPECT_NE(err.find("PendingWelcome::DoModal - WARNING: The welcome dialog"), std::string::npos) << err;
+    // A project file that is not there: the main dialog ends without a word, then the welcome
+    // dialog, closed without a choice.
+    EXPECT_EQ(ActionLoop(settings, *welcome, *generator).Run("open|/p/Demo.do1rom"), "quit");
+    EXPECT_TRUE(ui.Prompts().Log().empty());
     EXPECT_TRUE(failures.empty());
     EXPECT_FALSE(Paths::FileExists(settings.Path()));
 }

@@ -198,7 +198,7 @@ TEST_F(Generator, ARecentProjectThatIsGoneMayBeRemovedFromTheList)
     EXPECT_EQ(opened, std::vector<std::string>{world.RomProject()});
 }
 
-TEST_F(Generator, EditRomOpensTheProjectBesideTheRomOrSaysCreationIsNotBuilt)
+TEST_F(Generator, EditRomOpensTheProjectBesideTheRomOrAsksForANewOne)
 {
     // demos/Demo/Demo.do1rom belongs to the ROM demos/Demo.nes.
     const std::string demos = Paths::GetParentDirectory(Paths::GetDirectory(world.RomProject()));
@@ -208,16 +208,13 @@ TEST_F(Generator, EditRomOpensTheProjectBesideTheRomOrSaysCreationIsNotBuilt)
     EXPECT_EQ(opened, std::vector<std::string>{world.RomProject()});
     EXPECT_TRUE(prompts.Log().empty()) << "no dialog before the main dialog";
 
+    // Otherwise the new-project dialog; cancelled, the step ends without a word.
     for (const char* action : {"immediaterom", "newrom", "newasm"}) {
         SCOPED_TRACE(action);
-        prompts.AnswerMessageBox(IDOK);
-        testing::internal::CaptureStderr();
+        ui.Drive(IDD_DLG_NEWASM, [](Gui::Dialog& d) { Gui::UserInput::Click(d, IDCANCEL); });
         EXPECT_EQ(generator.ProcessAction(action, demos + "/Other.nes"), "prompt");
-        const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(prompts.MessageTexts().back(), "Creating a new project is not part of this build yet.");
-        EXPECT_NE(err.find("WARNING: Creating a new project is not part of this build yet."), std::string::npos);
     }
-    EXPECT_EQ(prompts.Log().size(), 3u) << "one box each, no second";
+    EXPECT_TRUE(prompts.Log().empty());
 }
 
 TEST_F(Generator, UnzippingOpensTheProjectRenamedAfterItsNewFolder)

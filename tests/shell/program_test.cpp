@@ -44,8 +44,8 @@ ProgramRun Start(const std::string& folder, const std::vector<std::string>& args
     return run;
 }
 
-const char* kWelcomeLine =
-    "Message box: The welcome dialog is not part of this build yet, so there is nothing to choose; Tolvane ends here.\n";
+// The welcome dialog, closed at once in a run that nobody can answer.
+const char* kWelcomeLine = "Unattended: no driver for the modal run of dialog 115, closed as cancelled\n";
 
 } // namespace
 

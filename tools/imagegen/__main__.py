@@ -76,6 +76,39 @@ def helpbook():
     return img
 
 
+def folder(body, tab, edge=None):
+    img = blank()
+    if edge:                                   # an outline, so a light folder shows on a light face
+        rect(img, 1, 4, 11, 8, edge)
+        rect(img, 1, 6, 23, 21, edge)
+    rect(img, 2, 5, 10, 8, tab)                # the tab
+    rect(img, 2, 7, 22, 20, body)              # the folder
+    return img
+
+
+def add_file():
+    img = blank()
+    rect(img, 4, 1, 20, 23, (0x60, 0x60, 0x60))   # the page's edge
+    rect(img, 5, 2, 19, 22, (0xF5, 0xF5, 0xF5))
+    rect(img, 11, 7, 13, 17, (0x2E, 0x7D, 0x32))  # the plus, through the centre
+    rect(img, 7, 11, 17, 13, (0x2E, 0x7D, 0x32))
+    return img
+
+
+def open_folder():
+    img = folder((0x30, 0x30, 0x30), (0x30, 0x30, 0x30))
+    rect(img, 6, 11, 22, 20, (0xE0, 0xB0, 0x40))  # the open flap
+    return img
+
+
+def unzip():
+    img = blank()
+    rect(img, 4, 3, 20, 21, (0xE0, 0xB0, 0x40))
+    for y in range(4, 20, 3):                  # the zip
+        rect(img, 11, y, 13, y + 2, (0x30, 0x30, 0x30))
+    return img
+
+
 def arrow(up):
     """A filled triangle pointing up or down over a round face, for the reorder buttons."""
     img = blank()
@@ -103,6 +136,11 @@ IMAGES = {
     "helpbooksm.png": helpbook,
     "arrowup.png": lambda: arrow(True),
     "arrowdown.png": lambda: arrow(False),
+    "addfilesm.png": add_file,
+    "folderblack.png": lambda: folder((0x20, 0x20, 0x20), (0x40, 0x40, 0x40)),
+    "folderwhite.png": lambda: folder((0xF0, 0xF0, 0xF0), (0xC8, 0xC8, 0xC8), (0x40, 0x40, 0x40)),
+    "openblackfolder.png": open_folder,
+    "unzip24.png": unzip,
     # Embedded under its file name, as the program's icon IDR_MAINFRAME.
     "idr_mainframe.png": mainframe,
 }
