@@ -2,6 +2,9 @@
 #define IDC_SAVE                        1006
 #define IDC_CHECK1                      1010
 #define IDC_CHECK2                      1011
+#define IDC_CHECK3                      1012
+#define IDC_CHECK4                      1013
+#define IDC_CHECK5                      1014
 #define IDC_EDIT1                       1020
 #define IDC_EDIT2                       1021
 #define IDC_STATIC1                     1030

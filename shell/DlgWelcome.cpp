@@ -1,5 +1,8 @@
 #include "shell/DlgWelcome.h"
 
+#include "shell/DlgAppSettings.h"
+#include "shell/ProjectCommands.h"
+
 #include "platform/ui/canvas.h"
 #include "platform/ui/control.h"
 #include "platform/ui/prompts.h"
@@ -17,8 +20,6 @@
 
 namespace {
 
-// The settings and About dialogs are not part of this build yet.
-constexpr const char* kNotInBuild = " is not part of this build yet.";
 
 // The six texts of the dialog; the welcome text is 1031.
 constexpr int kStatics[] = {IDC_STATIC2, IDC_STATIC3, IDC_STATIC6, IDC_STATIC4, IDC_STATIC5, IDC_STATIC8};
@@ -185,12 +186,26 @@ void CDlgWelcome::OnUnzip()
 
 void CDlgWelcome::OnAppSettings()
 {
-    Gui::Prompts::MessageBox(std::string("The application settings dialog") + kNotInBuild, MB_OK, {}, Window());
+    CFFBaseApp* app = CFFBaseApp::Current();
+    CDlgAppSettings dlg(Window());
+    dlg.m_pSettings = m_pSettings;
+    dlg.m_applyHelp = ProjectCommands::ApplyHelpOf(app ? &app->Help() : nullptr);
+    m_pSettings->Read(); // the dialog starts from what is stored
+    if (dlg.DoModal() == IDOK) {
+        m_pSettings->Write();
+        LoadRecentMenu();
+        SetBackgroundEnabled(m_pSettings->ShowBackgroundArt);
+        Window()->update();
+    } else if (dlg.RecentFilesChanged()) {
+        LoadRecentMenu();
+        Window()->update();
+    }
 }
 
 void CDlgWelcome::OnAbout()
 {
-    Gui::Prompts::MessageBox(std::string("The About box") + kNotInBuild, MB_OK, {}, Window());
+    CFFBaseApp* app = CFFBaseApp::Current();
+    ProjectCommands::About(*m_pSettings, app ? &app->Help() : nullptr, Window());
 }
 
 void CDlgWelcome::OnOK()

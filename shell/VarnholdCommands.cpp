@@ -1,7 +1,7 @@
 #include "shell/VarnholdCommands.h"
 
-#include "core/error_lines.h"
-#include "platform/ui/prompts.h"
+#include "shell/VarnholdDlg.h"
+
 #include "res/resource.h"
 #include "res/shared_resids.h"
 
@@ -41,10 +41,23 @@ const Command* Find(int id)
 
 void Run(CVarnholdDlg& dialog, const Command& command)
 {
-    (void)dialog;
-    const std::string text = std::string("The ") + command.caption + " command is not part of this build yet.";
-    TV_WARNING("CVarnholdDlg::OnCommand", text);
-    Gui::Prompts::MessageBox(text, MB_OK);
+    switch (command.id) {
+    case IDC_VRH_BTN_IMPORTVRHDAT: dialog.OnImport(); break;
+    case IDC_VRH_BTN_REVERT: dialog.OnRevert(); break;
+    case IDC_VRH_BTN_ARCHIVEPROJECT: dialog.OnArchive(); break;
+    case IDC_BUTTON1: dialog.OnClone(); break;
+    case IDC_VRH_BTN_PUBLISH: dialog.OnPublish(); break;
+    case IDC_VRH_BTN_COMPILE: dialog.OnCompile(); break;
+    case IDC_VRH_BTN_RUN: dialog.OnRun(); break;
+    case IDC_VRH_BTN_LABELS: dialog.OnLabels(); break;
+    case IDC_VRH_BTN_VALUES: dialog.OnValues(); break;
+    case IDC_VRH_BTN_RAM: dialog.OnRamValues(); break;
+    case IDC_VRH_BTN_EDITORS: dialog.OnEditors(); break;
+    case IDC_VRH_BTN_PROJSETTINGS: dialog.OnProjectSettings(); break;
+    case IDC_VRH_BTN_APPSETTINGS: dialog.OnAppSettings(); break;
+    case IDABOUT: dialog.OnAbout(); break;
+    default: break;
+    }
 }
 
 } // namespace VarnholdCommands

@@ -1,7 +1,6 @@
 #pragma once
 // The project commands of the main dialog's image buttons: each button's id, caption, image and
-// tool tip, and what a click does. The commands themselves are not part of this build yet: each
-// answers so in a box and a warning line.
+// tool tip, and what a click does: the dialog's handler of that command.
 #include <string>
 #include <vector>
 

@@ -51,7 +51,7 @@ CVarnholdDlg::CVarnholdDlg(const std::string& editorName, QWidget* parent)
         const VarnholdCommands::Command* c = &command;
         On(c->id, NM_CLICK, [this, c] { VarnholdCommands::Run(*this, *c); });
     }
-    On(IDC_VRH_BTN_MIN, NM_CLICK, [this] { ShowWindow(SW_MINIMIZE); });
+    On(IDC_VRH_BTN_MIN, NM_CLICK, [this] { OnMinimize(); });
     OnRange(kFirstEditorId, kLastEditorId, NM_CLICK, [this](int id) { OnEditorButton(id); });
     OnRange(kFirstEditorId, kLastEditorId, NM_RCLICK, [this](int id) { OnEditorButtonRClick(id); });
     OnMessage(CClearButton::WM_BUTTON_HOVER,

@@ -71,6 +71,23 @@ public:
     EditorSettingsStore& Store() { return m_store; }
     const Os::ProjectLock* Lock() const { return m_lock.get(); }
 
+    // The project commands (VarnholdDlgCommands.cpp).
+    void OnImport();
+    void OnRevert();
+    void OnArchive();
+    void OnClone();
+    void OnPublish();
+    void OnCompile();
+    void OnRun();
+    void OnLabels();
+    void OnValues();
+    void OnRamValues();
+    void OnProjectSettings();
+    void OnEditors();
+    void OnAppSettings();
+    void OnAbout();
+    void OnMinimize();
+
     // The text of the hovered button (WM_APP + 2).
     std::intptr_t OnShowDescription(std::intptr_t lParam);
 

@@ -205,7 +205,12 @@ void ShrinkControlBy(QWidget* window, int dw, int dh)
 {
     if (!window)
         return;
-    window->resize(window->width() - dw, window->height() - dh);
+    const QSize size(window->width() - dw, window->height() - dh);
+    // A dialog without a sizing border has a fixed size, which resize would not change.
+    if (window->minimumSize() == window->maximumSize())
+        window->setFixedSize(size);
+    else
+        window->resize(size);
 }
 
 int MoveControlsTo(QWidget* anchor, const std::vector<QWidget*>& windows)

@@ -60,9 +60,10 @@ std::vector<char*> ArgvOf(std::vector<std::string>& texts) {
 
 } // namespace
 
-StartResult StartProcess(const std::string& program, const std::vector<std::string>& args) {
+StartResult StartProcess(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& folder) {
   StartResult result;
-  const std::string file = program.find('/') == std::string::npos ? FindInSearchPath(program) : program;
+  const std::string file = program.find('/') == std::string::npos ? FindInSearchPath(program) : AbsolutePath(program);
   if (file.empty()) {
     result.error = ENOENT;
     return result;
@@ -71,6 +72,8 @@ StartResult StartProcess(const std::string& program, const std::vector<std::stri
   int rc = posix_spawn_file_actions_addopen(&files.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   if (rc == 0)
     rc = posix_spawn_file_actions_addclosefrom_np(&files.actions, 3);
+  if (rc == 0 && !folder.empty())
+    rc = posix_spawn_file_actions_addchdir_np(&files.actions, folder.c_str());
   SpawnAttributes attributes;
   sigset_t no_signals, default_signals;
   sigemptyset(&no_signals);

@@ -35,6 +35,9 @@ struct StartResult {
 // Starts a program and does not wait for it (a browser, a file's opener): argument vector, no
 // shell, /dev/null as standard input, a process group of its own. A program name without '/' is
 // looked up on PATH. A watcher thread reaps the child when it ends, so none is left as a zombie.
-StartResult StartProcess(const std::string& program, const std::vector<std::string>& args);
+// A folder, when given, is the program's working folder (a relative program path is taken from
+// the caller's working folder all the same).
+StartResult StartProcess(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& folder = {});
 
 } // namespace Os

@@ -477,7 +477,7 @@ TEST_F(MainDialog, RightClicksOnTextAndSpriteDialogueOpenTheirSettingsOnTheProje
     });
 }
 
-TEST_F(MainDialog, EditorsAndCommandsNotBuiltYetSaySoOnceWithAWarningLine)
+TEST_F(MainDialog, EditorsNotBuiltYetSaySoOnceWithAWarningLine)
 {
     CVarnholdDlg dlg;
     Run(dlg, world.RomProject(), [&](CVarnholdDlg& d) {
@@ -496,10 +496,7 @@ TEST_F(MainDialog, EditorsAndCommandsNotBuiltYetSaySoOnceWithAWarningLine)
                               Case{kFirst + 9, "The Starting Items editor is not part of this build yet."},
                               Case{kFirst + 11, "The Standard Maps editor is not part of this build yet."},
                               Case{kFirst + 12, "The Overworld Map editor is not part of this build yet."},
-                              Case{kFirst + 13, "The Party Setup editor is not part of this build yet."},
-                              Case{IDC_VRH_BTN_REVERT, "The Revert command is not part of this build yet."},
-                              Case{IDC_VRH_BTN_APPSETTINGS, "The App Settting command is not part of this build yet."},
-                              Case{IDABOUT, "The About command is not part of this build yet."}}) {
+                              Case{kFirst + 13, "The Party Setup editor is not part of this build yet."}}) {
             SCOPED_TRACE(c.text);
             const std::size_t before = prompts.Log().size();
             prompts.AnswerMessageBox(IDOK);

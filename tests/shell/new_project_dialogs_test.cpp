@@ -434,8 +434,9 @@ TEST_F(WelcomeDialog, EachActionClosesWithItsChoiceAndCopiesTheRecentListBack)
 TEST_F(WelcomeDialog, EnterOnHelpAndACancelledRomPromptLeaveItOpen)
 {
     ui.Prompts().CancelFile();
-    ui.Prompts().AnswerMessageBox(IDOK);
-    ui.Prompts().AnswerMessageBox(IDOK);
+    // The settings and About dialogs open over the welcome dialog, which stays.
+    ui.Drive(IDD_APPSETTINGS, [](Dialog& s) { Click(s, IDCANCEL); });
+    ui.Drive(IDD_ABOUT, [](Dialog& a) { Click(a, IDOK); });
     EXPECT_EQ(Run([&](Dialog& d) {
                   Click(d, IDC_PROJECTS_BTN_EDITROM);
                   EXPECT_FALSE(d.IsEnded());
@@ -449,8 +450,7 @@ TEST_F(WelcomeDialog, EnterOnHelpAndACancelledRomPromptLeaveItOpen)
               }),
               IDCANCEL);
     EXPECT_EQ(welcome.ChosenAction(), "");
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{"The application settings dialog is not part of this build yet.",
-                                                 "The About box is not part of this build yet."}));
+    EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(WelcomeDialog, WithoutSettingsItAbortsNamingItsClass)
@@ -459,6 +459,38 @@ TEST_F(WelcomeDialog, WithoutSettingsItAbortsNamingItsClass)
     CDlgWelcome bare;
     EXPECT_EQ(bare.DoModal(), IDABORT);
     EXPECT_EQ(Boxes(), std::vector<std::string>{"CDlgWelcome cannot launch without access to app settings."});
+}
+
+} // namespace
+
+namespace {
+
+// The settings dialog over the welcome dialog: clearing the recent list there empties the menu at
+// once, even when the settings dialog is cancelled; OK writes the settings file.
+TEST_F(WelcomeDialog, TheSettingsDialogsRecentListReachesTheMenu)
+{
+    settings.MRU = {"/p/One.do1rom"};
+    settings.WriteMru();
+    ui.Prompts().AnswerMessageBox(IDYES);
+    ui.Drive(IDD_APPSETTINGS, [](Dialog& s) {
+        Click(s, IDC_BUTTON1);
+        Click(s, IDCANCEL);
+    });
+    ui.Drive(IDD_APPSETTINGS, [](Dialog& s) {
+        Click(s, IDC_CHECK1); // hexadecimal in lower case
+        Click(s, IDOK);
+    });
+    EXPECT_EQ(Run([&](Dialog& d) {
+                  EXPECT_EQ(welcome.RecentMenuTexts().size(), 1u);
+                  Click(d, IDC_VRH_BTN_APPSETTINGS);
+                  EXPECT_TRUE(welcome.RecentMenuTexts().empty());
+                  Click(d, IDC_VRH_BTN_APPSETTINGS);
+                  Click(d, IDCANCEL);
+              }),
+              IDCANCEL);
+    AppSettings reread(settings.Path());
+    reread.Read();
+    EXPECT_FALSE(reread.SaveHexAsUppercase);
 }
 
 } // namespace

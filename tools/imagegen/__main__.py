@@ -120,6 +120,16 @@ def arrow(up):
     return img
 
 
+def mainframe():
+    """The program's icon: a gold T on a dark blue tile."""
+    img = blank()
+    rect(img, 2, 2, 22, 22, (0x20, 0x30, 0x70))
+    rect(img, 3, 3, 21, 4, (0x40, 0x58, 0xA8))   # a lighter top edge
+    rect(img, 6, 6, 18, 9, (0xF0, 0xC0, 0x30))   # the bar
+    rect(img, 10, 9, 14, 19, (0xF0, 0xC0, 0x30))  # the stem, through the centre
+    return img
+
+
 IMAGES = {
     "infosm.png": info,
     "closesm.png": close,
@@ -131,6 +141,8 @@ IMAGES = {
     "folderwhite.png": lambda: folder((0xF0, 0xF0, 0xF0), (0xC8, 0xC8, 0xC8), (0x40, 0x40, 0x40)),
     "openblackfolder.png": open_folder,
     "unzip24.png": unzip,
+    # Embedded under its file name, as the program's icon IDR_MAINFRAME.
+    "idr_mainframe.png": mainframe,
 }
 
 
