@@ -9,38 +9,35 @@
 #include <unordered_map>
 #include <vector>
 
-class MappingIndex
-{
+class MappingIndex {
 public:
-  // The list must outlive the index.
-  explicit MappingIndex(const std::vector<asm_sourcemapping>& mappings);
+    // The list must outlive the index.
+    explicit MappingIndex(const std::vector<asm_sourcemapping>& mappings);
 
-  // Null when no mapping marks the line. Throws as the mapping tests do: std::domain_error for an
-  // empty list, and for an invalid mapping type once no earlier mapping matched.
-  const asm_sourcemapping* find_first(std::string_view line) const;
+    // Null when no mapping marks the line. Throws as the mapping tests do: std::domain_error for an
+    // empty list, and for an invalid mapping type once no earlier mapping matched.
+    const asm_sourcemapping* find_first(std::string_view line) const;
 
-  std::size_t IndexOf(const asm_sourcemapping* mapping) const
-  {
-    return static_cast<std::size_t>(mapping - mappings_.data());
-  }
+    std::size_t IndexOf(const asm_sourcemapping* mapping) const
+    {
+        return static_cast<std::size_t>(mapping - mappings_.data());
+    }
 
 private:
-  struct NameSet
-  {
-    std::unordered_map<std::string_view, std::size_t> first; // name -> lowest list index
-    std::vector<std::size_t> lengths;                        // distinct name lengths
-    void Add(std::string_view name, std::size_t index);
-    void Lookup(std::string_view line, std::size_t end, std::size_t& best) const;
-    void LookupFrom(std::string_view line, std::size_t begin, std::size_t& best) const;
-  };
-  struct Marker
-  {
-    std::string_view prefix; // "|:opval " and so on
-    NameSet names;
-  };
+    struct NameSet {
+        std::unordered_map<std::string_view, std::size_t> first; // name -> lowest list index
+        std::vector<std::size_t> lengths;                        // distinct name lengths
+        void Add(std::string_view name, std::size_t index);
+        void Lookup(std::string_view line, std::size_t end, std::size_t& best) const;
+        void LookupFrom(std::string_view line, std::size_t begin, std::size_t& best) const;
+    };
+    struct Marker {
+        std::string_view prefix; // "|:opval " and so on
+        NameSet names;
+    };
 
-  const std::vector<asm_sourcemapping>& mappings_;
-  NameSet labels_; // label, labelval and the label form of table
-  std::vector<Marker> markers_;
-  std::size_t first_invalid_;
+    const std::vector<asm_sourcemapping>& mappings_;
+    NameSet labels_; // label, labelval and the label form of table
+    std::vector<Marker> markers_;
+    std::size_t first_invalid_;
 };

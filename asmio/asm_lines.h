@@ -15,11 +15,10 @@ class MappingIndex;
 
 namespace std_assembly::shared {
 
-struct text_span
-{
-  std::size_t pos = 0;
-  std::size_t len = 0;
-  std::size_t end() const { return pos + len; }
+struct text_span {
+    std::size_t pos = 0;
+    std::size_t len = 0;
+    std::size_t end() const { return pos + len; }
 };
 
 std::string split_tag(std::string& line);
@@ -60,11 +59,10 @@ std::optional<text_span> find_operand(std::string_view code);
 
 // The cond tag:  \|\:cond\s+NAME\s+\?\s*\"(.*)\"\s*\:\s*\"(.*)\"   when reading, with exactly one
 // white-space character after "|:cond" when writing. Groups: name, true text, false text.
-struct cond_tag
-{
-  std::string name;
-  std::string true_text;
-  std::string false_text;
+struct cond_tag {
+    std::string name;
+    std::string true_text;
+    std::string false_text;
 };
 std::optional<cond_tag> match_cond_tag(std::string_view tag, bool writing);
 

@@ -4,12 +4,11 @@
 #include <string>
 #include <string_view>
 
-enum class asm_tabletype : std::int32_t
-{
-  none = 0,
-  byte = 1,    // .BYTE, 1 byte per value
-  word = 2,    // .WORD, 2 bytes
-  faraddr = 3, // .FARADDR, 3 bytes
+enum class asm_tabletype : std::int32_t {
+    none = 0,
+    byte = 1,    // .BYTE, 1 byte per value
+    word = 2,    // .WORD, 2 bytes
+    faraddr = 3, // .FARADDR, 3 bytes
 };
 
 namespace quarn_functions {

@@ -38,16 +38,14 @@ int read_cond(SourceReader& in, const asm_sourcemapping& mapping, rom_image& ima
 int read_table(SourceReader& in, const asm_sourcemapping& mapping, const asm_varmap& varmap, rom_image& image);
 int read_label(SourceReader& in, const asm_sourcemapping& mapping, const asm_varmap& varmap, rom_image& image);
 int do_table_read(SourceReader& in, const asm_sourcemapping& mapping, const asm_varmap& varmap, rom_image& image);
-int do_labelval_read(SourceReader& in, const asm_sourcemapping& mapping, const asm_varmap& varmap,
-                     rom_image& image);
+int do_labelval_read(SourceReader& in, const asm_sourcemapping& mapping, const asm_varmap& varmap, rom_image& image);
 std::vector<std::uint8_t> read_datarow(std::string_view line, const asm_varmap& varmap);
 std::vector<std::uint8_t> read_datarow_first(std::string_view line, const asm_varmap& varmap);
 
 // Where the next value of a table or label write comes from.
-struct running_position
-{
-  std::size_t index = 0;
-  std::size_t offset = 0;
+struct running_position {
+    std::size_t index = 0;
+    std::size_t offset = 0;
 };
 
 // Writers: they consume the lines they rewrite and write them to the output.
@@ -60,13 +58,13 @@ int save_label(SourceWriter& out, SourceReader& in, const asm_sourcemapping& map
                const rom_image& image);
 int do_table_save(SourceWriter& out, SourceReader& in, const asm_sourcemapping& mapping, const asm_varmap& varmap,
                   const rom_image& image, bool label_mode);
-int do_labelval_save(SourceWriter& out, SourceReader& in, const asm_sourcemapping& mapping,
-                     const asm_varmap& varmap, const rom_image& image);
+int do_labelval_save(SourceWriter& out, SourceReader& in, const asm_sourcemapping& mapping, const asm_varmap& varmap,
+                     const rom_image& image);
 std::size_t save_datarow(SourceWriter& out, std::string_view line, const asm_varmap& varmap,
                          const asm_sourcemapping& mapping, const rom_image& image, running_position& position,
                          bool all_values, bool new_line);
-std::string replace_opval(std::size_t operand_pos, std::size_t operand_len, std::string_view code,
-                          std::uint8_t value, const asm_sourcemapping& mapping, const asm_varmap& varmap);
+std::string replace_opval(std::size_t operand_pos, std::size_t operand_len, std::string_view code, std::uint8_t value,
+                          const asm_sourcemapping& mapping, const asm_varmap& varmap);
 
 // The varmap and mapping texts of a request.
 asm_varmap parse_varmap(const std::string& text);

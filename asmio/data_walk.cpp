@@ -14,29 +14,29 @@ namespace quarn_functions::data {
 void walk_places(SourceReader& in, const std::vector<asm_sourcemapping>& mappings, const place_actions& actions,
                  const char* function)
 {
-  const MappingIndex index(mappings);
-  std_assembly::process_assembly_source(
-      in, mappings,
-      [&](SourceReader& stream, std::vector<std::uint32_t>& counters, const std::vector<asm_sourcemapping>&) {
-        const asm_sourcemapping* mapping = std_assembly::shared::peek_line_mapping(stream, index);
-        if (!mapping) {
-          actions.unmarked(stream);
-          return;
-        }
-        switch (mapping->type) {
-        case asm_sourcetype::opval: actions.opval(stream, *mapping); break;
-        case asm_sourcetype::cond: actions.cond(stream, *mapping); break;
-        case asm_sourcetype::table: actions.table(stream, *mapping); break;
-        case asm_sourcetype::label:
-        case asm_sourcetype::labelval: actions.label(stream, *mapping); break;
-        default: {
-          const std::string message = "mapping " + mapping->name + " has unsupported type " +
-                                      std::to_string(static_cast<std::int32_t>(mapping->type));
-          ErrorLines::Throw<std::runtime_error>(function, message);
-        }
-        }
-        ++counters[index.IndexOf(mapping)];
-      });
+    const MappingIndex index(mappings);
+    std_assembly::process_assembly_source(
+        in, mappings,
+        [&](SourceReader& stream, std::vector<std::uint32_t>& counters, const std::vector<asm_sourcemapping>&) {
+            const asm_sourcemapping* mapping = std_assembly::shared::peek_line_mapping(stream, index);
+            if (!mapping) {
+                actions.unmarked(stream);
+                return;
+            }
+            switch (mapping->type) {
+            case asm_sourcetype::opval: actions.opval(stream, *mapping); break;
+            case asm_sourcetype::cond: actions.cond(stream, *mapping); break;
+            case asm_sourcetype::table: actions.table(stream, *mapping); break;
+            case asm_sourcetype::label:
+            case asm_sourcetype::labelval: actions.label(stream, *mapping); break;
+            default: {
+                const std::string message = "mapping " + mapping->name + " has unsupported type " +
+                                            std::to_string(static_cast<std::int32_t>(mapping->type));
+                ErrorLines::Throw<std::runtime_error>(function, message);
+            }
+            }
+            ++counters[index.IndexOf(mapping)];
+        });
 }
 
 } // namespace quarn_functions::data

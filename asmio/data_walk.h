@@ -10,14 +10,13 @@
 namespace quarn_functions::data {
 
 // What one direction does at a line; each action consumes at least the line it is given.
-struct place_actions
-{
-  using place_action = std::function<void(SourceReader&, const asm_sourcemapping&)>;
-  std::function<void(SourceReader&)> unmarked; // a line that no mapping marks
-  place_action opval;
-  place_action cond;
-  place_action table;
-  place_action label; // label and labelval places
+struct place_actions {
+    using place_action = std::function<void(SourceReader&, const asm_sourcemapping&)>;
+    std::function<void(SourceReader&)> unmarked; // a line that no mapping marks
+    place_action opval;
+    place_action cond;
+    place_action table;
+    place_action label; // label and labelval places
 };
 
 // Throws std::runtime_error, logged under `function`, at a mapping of a kind the data operations

@@ -20,8 +20,8 @@ namespace quarn_functions {
 namespace dialogue {
 // The jump table's names as "<>[],vec" text, a line break, and the handlers' elements as
 // "<>{},map" text. Reads only; a source that cannot be opened gives an empty list and map.
-std::string read_dialogue_data(const std::string& asm_path, const std::string& dialogue_ini,
-                               const std::string& label, const std::string& varmap);
+std::string read_dialogue_data(const std::string& asm_path, const std::string& dialogue_ini, const std::string& label,
+                               const std::string& varmap);
 // Rewrites the jump table's names and the handlers' element lines from the payload (the label,
 // the names vector, the handler map). The new text goes to "<source>.talk", which replaces the
 // source in one rename only when everything was written; no work file is left behind.
@@ -32,8 +32,7 @@ void write_dialogue_data(const std::string& asm_path, const std::string& dialogu
 // Reading.
 void read_talk_mapping_list(SourceReader& in, std::string label, std::vector<std::string>& names);
 int read_talk_names_row(SourceReader& in, std::vector<std::string>& names);
-std::vector<talkelement> read_tagged_talk_handler(const std::string& dialogue_ini, SourceReader& in,
-                                                  std::string name);
+std::vector<talkelement> read_tagged_talk_handler(const std::string& dialogue_ini, SourceReader& in, std::string name);
 int read_dlgline(const std::string& dialogue_ini, const std::string& routine, SourceReader& in,
                  std::vector<talkelement>& elements);
 
@@ -42,8 +41,8 @@ void save_talk_mapping_list(SourceReader& in, SourceWriter& out, std::string lab
                             const std::vector<std::string>& names);
 int save_talk_names_row(SourceReader& in, SourceWriter& out, std::size_t& names_index,
                         const std::vector<std::string>& names);
-void save_tagged_talk_handler(const std::string& dialogue_ini, SourceReader& in, SourceWriter& out,
-                              std::string name, const std::vector<talkelement>& elements);
+void save_tagged_talk_handler(const std::string& dialogue_ini, SourceReader& in, SourceWriter& out, std::string name,
+                              const std::vector<talkelement>& elements);
 // 1 the line was written and counts as processed, 0 written unchanged and skipped, -1 the
 // element's replacement came out empty and nothing was written.
 int save_dlgline(const std::string& dialogue_ini, const std::string& routine, SourceReader& in, SourceWriter& out,
@@ -67,8 +66,8 @@ std::optional<std::pair<std::string, std::string>> match_fanfare(std::string_vie
 
 // Forms that text from the editor must have before it goes into the source, so that no value or
 // name can add, end or comment out source lines.
-bool is_operand_text(std::string_view value);   // \$[0-9A-Fa-f]+|%[01]+|\d+|[A-Za-z_][0-9A-Za-z_]+
-bool is_talk_name(std::string_view name);        // Talk_[A-Za-z0-9_]+
+bool is_operand_text(std::string_view value); // \$[0-9A-Fa-f]+|%[01]+|\d+|[A-Za-z_][0-9A-Za-z_]+
+bool is_talk_name(std::string_view name);     // Talk_[A-Za-z0-9_]+
 
 } // namespace quarn_functions
 

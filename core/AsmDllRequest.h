@@ -13,16 +13,15 @@ typedef char* (*asmdll_allocator_fn)(size_t count);
 
 /* Eight pointer-sized fields in this order; the caller owns the block and all it points to. The
    library never reads, clears or frees the three out fields; it sets them only as noted. */
-typedef struct AsmDllRequest
-{
-  asmdll_allocator_fn allocator; /* in */
-  const char* varmap;            /* in: map<N>{NAME=int, ...} */
-  const char* payload;           /* in: the operation's input */
-  const char* asm_path;          /* in: the .asm file read or rewritten */
-  const char* dialogue_ini;      /* in: dialogue operations only */
-  char* response;                /* out: "readdialogue" only, zero-terminated */
-  size_t response_length;        /* out: its length without the terminator */
-  char* message;                 /* out: codes 4 and 6: "In <export>, <text>" */
+typedef struct AsmDllRequest {
+    asmdll_allocator_fn allocator; /* in */
+    const char* varmap;            /* in: map<N>{NAME=int, ...} */
+    const char* payload;           /* in: the operation's input */
+    const char* asm_path;          /* in: the .asm file read or rewritten */
+    const char* dialogue_ini;      /* in: dialogue operations only */
+    char* response;                /* out: "readdialogue" only, zero-terminated */
+    size_t response_length;        /* out: its length without the terminator */
+    char* message;                 /* out: codes 4 and 6: "In <export>, <text>" */
 } AsmDllRequest;
 
 typedef int (*asmff1_getasmtype_fn)(char* buf, size_t len);

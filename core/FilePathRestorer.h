@@ -8,19 +8,19 @@ namespace Paths {
 
 class FilePathRestorer {
 public:
-  explicit FilePathRestorer(std::string& caller_path);
-  ~FilePathRestorer();
-  FilePathRestorer(const FilePathRestorer&) = delete;
-  FilePathRestorer& operator=(const FilePathRestorer&) = delete;
+    explicit FilePathRestorer(std::string& caller_path);
+    ~FilePathRestorer();
+    FilePathRestorer(const FilePathRestorer&) = delete;
+    FilePathRestorer& operator=(const FilePathRestorer&) = delete;
 
-  bool Save();
+    bool Save();
 
 private:
-  std::string& caller_path_;
-  std::string file_path_;
-  // The working copy's own path: Save copies from it and the destructor deletes it, whatever the
-  // caller's text says by then.
-  std::string working_copy_;
+    std::string& caller_path_;
+    std::string file_path_;
+    // The working copy's own path: Save copies from it and the destructor deletes it, whatever the
+    // caller's text says by then.
+    std::string working_copy_;
 };
 
 } // namespace Paths

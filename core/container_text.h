@@ -17,15 +17,14 @@
 inline constexpr const char* vector_delimiters = "<>[],vec";
 inline constexpr const char* map_delimiters = "<>{},map";
 
-struct delimiter_format
-{
-  char head_open = 0;
-  char head_close = 0;
-  char body_open = 0;
-  char body_close = 0;
-  char separator = 0;
-  std::string tag;
-  bool valid = false;
+struct delimiter_format {
+    char head_open = 0;
+    char head_close = 0;
+    char body_open = 0;
+    char body_close = 0;
+    char separator = 0;
+    std::string tag;
+    bool valid = false;
 };
 
 using talkelement_map = std::map<std::string, std::vector<talkelement>>;
@@ -62,7 +61,7 @@ namespace Strings {
 // The program's texts are already standard strings: the same texts in the same order.
 inline std::vector<std::string> ToStdStrings(const std::vector<std::string>& texts)
 {
-  return texts;
+    return texts;
 }
 } // namespace Strings
 

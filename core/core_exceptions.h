@@ -14,36 +14,35 @@ std::string operation_mode_name(operation_mode mode);
 
 class bad_vrhtype_exception : public std::exception {
 public:
-  // Message: "Unknown project type <type> does NOT support <mode>[, <detail>]".
-  bad_vrhtype_exception(std::string source_file, int line, std::string function, operation_mode mode,
-                        std::string project_type, std::string detail = {});
-  const char* what() const noexcept override;
+    // Message: "Unknown project type <type> does NOT support <mode>[, <detail>]".
+    bad_vrhtype_exception(std::string source_file, int line, std::string function, operation_mode mode,
+                          std::string project_type, std::string detail = {});
+    const char* what() const noexcept override;
 
 private:
-  std::string message;
+    std::string message;
 };
 
 class wrongprojectype_exception : public std::exception {
 public:
-  // Message: "Wrong project type: expected <expected>, but the project is <project type>".
-  wrongprojectype_exception(std::string source_file, int line, std::string function,
-                            std::string project_type, std::string expected_type);
+    // Message: "Wrong project type: expected <expected>, but the project is <project type>".
+    wrongprojectype_exception(std::string source_file, int line, std::string function, std::string project_type,
+                              std::string expected_type);
 
-  // Over the project object itself: only its type text (`ProjectTypeName`) is read, so this
-  // library needs no knowledge of the project's class.
-  template <typename Project>
+    // Over the project object itself: only its type text (`ProjectTypeName`) is read, so this
+    // library needs no knowledge of the project's class.
+    template <typename Project>
     requires requires(const Project& p) { std::string(p.ProjectTypeName); }
-  wrongprojectype_exception(std::string source_file, int line, std::string function, const Project& project,
-                            std::string expected_type)
-      : wrongprojectype_exception(std::move(source_file), line, std::move(function),
-                                  std::string(project.ProjectTypeName), std::move(expected_type))
-  {
-  }
+    wrongprojectype_exception(std::string source_file, int line, std::string function, const Project& project,
+                              std::string expected_type)
+        : wrongprojectype_exception(std::move(source_file), line, std::move(function),
+                                    std::string(project.ProjectTypeName), std::move(expected_type))
+    {}
 
-  const char* what() const noexcept override;
+    const char* what() const noexcept override;
 
 private:
-  std::string message;
+    std::string message;
 };
 
 // The library's report: writes "source(line): function - message" to standard output and

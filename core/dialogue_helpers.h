@@ -5,20 +5,18 @@
 #include <cstdint>
 #include <string>
 
-struct dialogue_element
-{
-  std::string name;          // marker type, e.g. hcitem
-  std::uint32_t offset = 0;  // operand offset from the handler's bank address
-  std::int32_t value = -1;   // parameter index, -1 for none
-  std::string comment;
+struct dialogue_element {
+    std::string name;         // marker type, e.g. hcitem
+    std::uint32_t offset = 0; // operand offset from the handler's bank address
+    std::int32_t value = -1;  // parameter index, -1 for none
+    std::string comment;
 
-  friend bool operator==(const dialogue_element&, const dialogue_element&) = default;
+    friend bool operator==(const dialogue_element&, const dialogue_element&) = default;
 };
 
-struct valuetype_info
-{
-  std::int32_t valuetype = 0; // width of the value in bits
-  std::string text;
+struct valuetype_info {
+    std::int32_t valuetype = 0; // width of the value in bits
+    std::string text;
 };
 
 namespace dialogue_helpers {

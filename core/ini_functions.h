@@ -27,8 +27,7 @@ std::string ReadString(const std::string& file, std::string_view section, std::s
                        std::string_view defaultValue);
 std::string ReadLongString(const std::string& file, std::string_view section, std::string_view key,
                            std::string_view defaultValue);
-bool WriteString(const std::string& file, std::string_view section, std::string_view key,
-                 std::string_view value);
+bool WriteString(const std::string& file, std::string_view section, std::string_view key, std::string_view value);
 // ReadString from a file already in memory, for callers that read many keys of one file in one
 // call and so open it once.
 std::string ReadString(const IniFile& ini, std::string_view section, std::string_view key,
@@ -63,20 +62,18 @@ bool DeleteSection(const std::string& file, std::string_view section);
 bool DeleteKey(const std::string& file, std::string_view section, std::string_view key);
 bool CopySection(const std::string& sourceFile, const std::string& targetFile, std::string_view section);
 bool MoveSection(const std::string& sourceFile, const std::string& targetFile, std::string_view section);
-bool MoveKey(const std::string& file, std::string_view fromSection, std::string_view key,
-             std::string_view toSection);
+bool MoveKey(const std::string& file, std::string_view fromSection, std::string_view key, std::string_view toSection);
 bool RenameSection(const std::string& file, std::string_view oldSection, std::string_view newSection);
-bool RenameKey(const std::string& file, std::string_view section, std::string_view oldKey,
-               std::string_view newKey);
+bool RenameKey(const std::string& file, std::string_view section, std::string_view oldKey, std::string_view newKey);
 // Writes the new value only when the current one (empty for a missing key) equals the expected
 // text exactly; true when it was written.
-bool ReplaceValue(const std::string& file, std::string_view section, std::string_view key,
-                  std::string_view expected, std::string_view value);
+bool ReplaceValue(const std::string& file, std::string_view section, std::string_view key, std::string_view expected,
+                  std::string_view value);
 
 // Label lists: key "0", "1", ... with "prefix: 0A" values, or with the given names. One rewrite.
 bool WriteNumberedLabels(const std::string& file, std::string_view section, int count, std::string_view prefix);
-bool WriteLabels(const std::string& file, std::string_view section, std::span<const std::string> names,
-                 int count, std::string_view prefix);
+bool WriteLabels(const std::string& file, std::string_view section, std::span<const std::string> names, int count,
+                 std::string_view prefix);
 
 // Cuts a text at its first ';' and trims what is left on the right; a text without ';' is
 // returned as it is.
@@ -99,8 +96,7 @@ int ReadRgb(const std::string& file, std::string_view name, int defaultValue);
 // std::invalid_argument, and the file is left alone. False when the write failed.
 bool AddDec(const std::string& file, std::string_view name, int value, std::string_view type);
 // Writes "value" and "group"; true when the value written is not empty.
-bool WriteValueAndGroup(const std::string& file, std::string_view name, std::string_view value,
-                        std::string_view group);
+bool WriteValueAndGroup(const std::string& file, std::string_view name, std::string_view value, std::string_view group);
 // The marks are set exactly when the text is "true" (case-sensitive).
 bool IsRefOnly(const std::string& file, std::string_view name);
 bool IsReserved(const std::string& file, std::string_view name);

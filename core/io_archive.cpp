@@ -18,32 +18,38 @@ namespace Io {
 namespace {
 
 // Io reports under its one source name, whichever file holds the code.
-void LogError(std::string_view function, std::string_view message, int line = __builtin_LINE()) {
-  ErrorLines::Error("io_functions", line, function, message);
+void LogError(std::string_view function, std::string_view message, int line = __builtin_LINE())
+{
+    ErrorLines::Error("io_functions", line, function, message);
 }
 
 // 7-Zip is waited for to the end; a run that takes longer than this is killed and has failed.
 constexpr int kArchiveTimeoutMs = 120000;
 
-std::string Absolute(const std::string& path) { return Paths::GetFullPath(path); }
-
-bool IsAbsoluteEntry(const std::string& path) {
-  if (!path.empty() && (path[0] == '/' || path[0] == '\\'))
-    return true;
-  return path.size() >= 2 && path[1] == ':'; // a drive, from an archive made elsewhere
+std::string Absolute(const std::string& path)
+{
+    return Paths::GetFullPath(path);
 }
 
-bool HasParentElement(const std::string& path) {
-  size_t start = 0;
-  while (start <= path.size()) {
-    size_t end = path.find_first_of("/\\", start);
-    if (end == std::string::npos)
-      end = path.size();
-    if (path.compare(start, end - start, "..") == 0)
-      return true;
-    start = end + 1;
-  }
-  return false;
+bool IsAbsoluteEntry(const std::string& path)
+{
+    if (!path.empty() && (path[0] == '/' || path[0] == '\\'))
+        return true;
+    return path.size() >= 2 && path[1] == ':'; // a drive, from an archive made elsewhere
+}
+
+bool HasParentElement(const std::string& path)
+{
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of("/\\", start);
+        if (end == std::string::npos)
+            end = path.size();
+        if (path.compare(start, end - start, "..") == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
 }
 
 // Prototypes and projects are a few megabytes: more than this unpacked is a bomb that would fill
@@ -51,286 +57,304 @@ bool HasParentElement(const std::string& path) {
 constexpr std::uint64_t kMaxUnpackedSize = std::uint64_t{1} << 30;
 
 struct ListingEntry {
-  std::string path;
-  std::string attributes;  // zip, 7z: "A -rw-r--r--"
-  std::string mode;        // tar and others: "lrwxrwxrwx"
-  std::string link_target; // "Symbolic Link =" or "Hard Link ="
-  std::uint64_t size = 0;
+    std::string path;
+    std::string attributes;  // zip, 7z: "A -rw-r--r--"
+    std::string mode;        // tar and others: "lrwxrwxrwx"
+    std::string link_target; // "Symbolic Link =" or "Hard Link ="
+    std::uint64_t size = 0;
 };
 
-std::uint64_t ParseSize(const std::string& text) {
-  std::uint64_t size = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9')
-      break;
-    if (size > (UINT64_MAX - 9) / 10)
-      return UINT64_MAX;
-    size = size * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  return size;
+std::uint64_t ParseSize(const std::string& text)
+{
+    std::uint64_t size = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            break;
+        if (size > (UINT64_MAX - 9) / 10)
+            return UINT64_MAX;
+        size = size * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return size;
 }
 
-std::vector<ListingEntry> ParseListing(const std::string& listing) {
-  std::vector<ListingEntry> entries;
-  const auto lines = Strings::Split(listing, "\n");
-  bool in_entries = false;
-  for (std::string line : lines) {
-    if (!line.empty() && line.back() == '\r')
-      line.pop_back();
-    if (!in_entries) {
-      in_entries = line == "----------";
-      continue;
+std::vector<ListingEntry> ParseListing(const std::string& listing)
+{
+    std::vector<ListingEntry> entries;
+    const auto lines = Strings::Split(listing, "\n");
+    bool in_entries = false;
+    for (std::string line : lines) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!in_entries) {
+            in_entries = line == "----------";
+            continue;
+        }
+        if (line.rfind("Path = ", 0) == 0) {
+            entries.push_back({line.substr(7), {}, {}, {}, 0});
+            continue;
+        }
+        if (entries.empty())
+            continue;
+        ListingEntry& entry = entries.back();
+        if (line.rfind("Attributes = ", 0) == 0)
+            entry.attributes = line.substr(13);
+        else if (line.rfind("Mode = ", 0) == 0)
+            entry.mode = line.substr(7);
+        else if (line.rfind("Symbolic Link = ", 0) == 0 && line.size() > 16)
+            entry.link_target = line.substr(16);
+        else if (line.rfind("Hard Link = ", 0) == 0 && line.size() > 12)
+            entry.link_target = line.substr(12);
+        else if (line.rfind("Size = ", 0) == 0)
+            entry.size = ParseSize(line.substr(7));
     }
-    if (line.rfind("Path = ", 0) == 0) {
-      entries.push_back({line.substr(7), {}, {}, {}, 0});
-      continue;
-    }
-    if (entries.empty())
-      continue;
-    ListingEntry& entry = entries.back();
-    if (line.rfind("Attributes = ", 0) == 0)
-      entry.attributes = line.substr(13);
-    else if (line.rfind("Mode = ", 0) == 0)
-      entry.mode = line.substr(7);
-    else if (line.rfind("Symbolic Link = ", 0) == 0 && line.size() > 16)
-      entry.link_target = line.substr(16);
-    else if (line.rfind("Hard Link = ", 0) == 0 && line.size() > 12)
-      entry.link_target = line.substr(12);
-    else if (line.rfind("Size = ", 0) == 0)
-      entry.size = ParseSize(line.substr(7));
-  }
-  return entries;
+    return entries;
 }
 
 // The Unix mode 7-Zip shows as "Mode =" or as the last word of the attributes, such as
 // "lrwxrwxrwx"; an entry that names a link target is a link whatever its mode says.
-bool IsLinkOrSpecial(const ListingEntry& entry) {
-  if (!entry.link_target.empty())
-    return true;
-  for (const std::string& text : {entry.attributes, entry.mode}) {
-    const auto pos = text.find_last_of(' ');
-    const std::string mode = pos == std::string::npos ? text : text.substr(pos + 1);
-    if (mode.size() == 10 && std::strchr("lcbpsh", mode[0]) != nullptr)
-      return true;
-  }
-  return false;
+bool IsLinkOrSpecial(const ListingEntry& entry)
+{
+    if (!entry.link_target.empty())
+        return true;
+    for (const std::string& text : {entry.attributes, entry.mode}) {
+        const auto pos = text.find_last_of(' ');
+        const std::string mode = pos == std::string::npos ? text : text.substr(pos + 1);
+        if (mode.size() == 10 && std::strchr("lcbpsh", mode[0]) != nullptr)
+            return true;
+    }
+    return false;
 }
 
 // Why the archive may not be extracted, from its listing; empty when it may.
-std::string ListingRefusal(const std::string& archive, const std::string& listing) {
-  std::uint64_t unpacked = 0;
-  for (const auto& entry : ParseListing(listing)) {
-    if (IsAbsoluteEntry(entry.path) || HasParentElement(entry.path) || IsLinkOrSpecial(entry))
-      return "Refusing the archive " + archive + ": unsafe entry " + entry.path;
-    unpacked = entry.size > kMaxUnpackedSize - unpacked ? kMaxUnpackedSize + 1 : unpacked + entry.size;
-    if (unpacked > kMaxUnpackedSize)
-      return "Refusing the archive " + archive + ": it unpacks to more than 1 GiB.";
-  }
-  return {};
+std::string ListingRefusal(const std::string& archive, const std::string& listing)
+{
+    std::uint64_t unpacked = 0;
+    for (const auto& entry : ParseListing(listing)) {
+        if (IsAbsoluteEntry(entry.path) || HasParentElement(entry.path) || IsLinkOrSpecial(entry))
+            return "Refusing the archive " + archive + ": unsafe entry " + entry.path;
+        unpacked = entry.size > kMaxUnpackedSize - unpacked ? kMaxUnpackedSize + 1 : unpacked + entry.size;
+        if (unpacked > kMaxUnpackedSize)
+            return "Refusing the archive " + archive + ": it unpacks to more than 1 GiB.";
+    }
+    return {};
 }
 
 // Everything below the folder is a regular file or a folder; links and special files are not. A
 // file with a second hard link could be a file outside the tree under another name.
-bool TreeIsPlain(const std::string& folder) {
-  std::vector<Os::FolderEntry> entries;
-  if (!Os::ListFolder(folder, entries))
-    return false;
-  for (const auto& e : entries) {
-    const std::string path = folder + "/" + e.name;
-    if (e.kind == Os::FileKind::Folder) {
-      if (!TreeIsPlain(path))
+bool TreeIsPlain(const std::string& folder)
+{
+    std::vector<Os::FolderEntry> entries;
+    if (!Os::ListFolder(folder, entries))
         return false;
-    } else if (e.kind != Os::FileKind::File || Os::LinkCount(path) != 1) {
-      return false;
+    for (const auto& e : entries) {
+        const std::string path = folder + "/" + e.name;
+        if (e.kind == Os::FileKind::Folder) {
+            if (!TreeIsPlain(path))
+                return false;
+        } else if (e.kind != Os::FileKind::File || Os::LinkCount(path) != 1) {
+            return false;
+        }
     }
-  }
-  return true;
+    return true;
 }
 
 // The nearest folder at or above the path that exists.
-std::string ExistingAncestor(std::string path) {
-  while (!path.empty() && path != "/" && !Paths::IsDirectory(path))
-    path = Paths::GetParent(path);
-  return path.empty() ? "." : path;
+std::string ExistingAncestor(std::string path)
+{
+    while (!path.empty() && path != "/" && !Paths::IsDirectory(path))
+        path = Paths::GetParent(path);
+    return path.empty() ? "." : path;
 }
 
 // A fresh folder ".<name>.unzip-XXXXXX" (mode 0700) in the nearest existing folder above the
 // target, on the same file system, so that it can be renamed into place.
-std::string MakeStagingFolder(const std::string& folder) {
-  const std::string parent = ExistingAncestor(Paths::GetParent(folder));
-  std::string name = ".";
-  name += Paths::GetFileName(folder);
-  name += ".unzip-XXXXXX";
-  std::string pattern = Paths::Combine({parent, name});
-  if (!::mkdtemp(pattern.data()))
-    return {};
-  return pattern;
+std::string MakeStagingFolder(const std::string& folder)
+{
+    const std::string parent = ExistingAncestor(Paths::GetParent(folder));
+    std::string name = ".";
+    name += Paths::GetFileName(folder);
+    name += ".unzip-XXXXXX";
+    std::string pattern = Paths::Combine({parent, name});
+    if (!::mkdtemp(pattern.data()))
+        return {};
+    return pattern;
 }
 
-bool MoveContents(const std::string& from, const std::string& to) {
-  std::vector<Os::FolderEntry> entries;
-  if (!Os::ListFolder(from, entries))
-    return false;
-  for (const auto& e : entries)
-    if (::rename((from + "/" + e.name).c_str(), (to + "/" + e.name).c_str()) != 0)
-      return false;
-  return true;
+bool MoveContents(const std::string& from, const std::string& to)
+{
+    std::vector<Os::FolderEntry> entries;
+    if (!Os::ListFolder(from, entries))
+        return false;
+    for (const auto& e : entries)
+        if (::rename((from + "/" + e.name).c_str(), (to + "/" + e.name).c_str()) != 0)
+            return false;
+    return true;
 }
 
 // The staging folder was made private (0700); in place it gets the mode a new folder would get.
-bool SetUsualFolderMode(const std::string& folder) {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return ::chmod(folder.c_str(), 0777 & ~mask) == 0;
+bool SetUsualFolderMode(const std::string& folder)
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return ::chmod(folder.c_str(), 0777 & ~mask) == 0;
 }
 
 } // namespace
 
-std::string Find7za() {
-  const std::string local = Paths::Combine({Paths::GetProgramFolder(), "7za"});
-  if (Os::IsExecutableFile(local))
-    return local;
-  return Os::FindInSearchPath("7za");
+std::string Find7za()
+{
+    const std::string local = Paths::Combine({Paths::GetProgramFolder(), "7za"});
+    if (Os::IsExecutableFile(local))
+        return local;
+    return Os::FindInSearchPath("7za");
 }
 
-bool Run7za(const std::vector<std::string>& arguments, const std::string& stdout_path) {
-  Os::ProcessRequest request;
-  request.program = Find7za();
-  if (request.program.empty()) {
-    LogError("Io::Run7za", "7za was found neither in the program folder nor on the search path.");
-    return false;
-  }
-  request.args = arguments;
-  const std::string folder = Paths::GetProgramFolder();
-  if (Paths::IsDirectory(folder))
-    request.working_folder = folder;
-  request.stdout_path = stdout_path;
-  request.timeout_ms = kArchiveTimeoutMs;
-  const Os::ProcessResult result = Os::RunProcess(request);
-  if (!result.started) {
-    LogError("Io::Run7za", "Unable to start " + request.program + ": " + std::strerror(result.error));
-    return false;
-  }
-  if (result.timed_out) {
-    LogError("Io::Run7za", "7za did not finish in time and was stopped.");
-    return false;
-  }
-  return result.exit_code == 0;
+bool Run7za(const std::vector<std::string>& arguments, const std::string& stdout_path)
+{
+    Os::ProcessRequest request;
+    request.program = Find7za();
+    if (request.program.empty()) {
+        LogError("Io::Run7za", "7za was found neither in the program folder nor on the search path.");
+        return false;
+    }
+    request.args = arguments;
+    const std::string folder = Paths::GetProgramFolder();
+    if (Paths::IsDirectory(folder))
+        request.working_folder = folder;
+    request.stdout_path = stdout_path;
+    request.timeout_ms = kArchiveTimeoutMs;
+    const Os::ProcessResult result = Os::RunProcess(request);
+    if (!result.started) {
+        LogError("Io::Run7za", "Unable to start " + request.program + ": " + std::strerror(result.error));
+        return false;
+    }
+    if (result.timed_out) {
+        LogError("Io::Run7za", "7za did not finish in time and was stopped.");
+        return false;
+    }
+    return result.exit_code == 0;
 }
 
-std::vector<std::string> ListingEntryPaths(const std::string& listing) {
-  std::vector<std::string> paths;
-  for (const auto& entry : ParseListing(listing))
-    paths.push_back(entry.path);
-  return paths;
+std::vector<std::string> ListingEntryPaths(const std::string& listing)
+{
+    std::vector<std::string> paths;
+    for (const auto& entry : ParseListing(listing))
+        paths.push_back(entry.path);
+    return paths;
 }
 
-bool Unzip(const std::string& archive, const std::string& folder) {
-  bool empty = true;
-  try {
-    empty = !Paths::IsDirectory(folder) || Paths::DirIsEmpty(folder);
-  } catch (const std::exception&) {
-    empty = false;
-  }
-  if (!empty) {
-    LogError("Io::Unzip", "Can't unzip into a non-empty directory.");
-    return false;
-  }
-  if (Os::KindNoFollow(folder) != Os::FileKind::Missing && !Paths::IsDirectory(folder))
-    return false;
-  const std::string listing = ListArchive(archive);
-  if (listing.empty()) {
-    LogError("Io::Unzip", "Unable to list the archive " + archive);
-    return false;
-  }
-  if (const std::string refusal = ListingRefusal(archive, listing); !refusal.empty()) {
-    LogError("Io::Unzip", refusal);
-    return false;
-  }
-  const std::string target = Absolute(folder);
-  const std::string staging = MakeStagingFolder(target);
-  if (staging.empty()) {
-    LogError("Io::Unzip", "Unable to create a staging folder beside " + target);
-    return false;
-  }
-  bool ok = Run7za({"x", "-y", "-o" + staging, "--", Absolute(archive)});
-  if (ok && !TreeIsPlain(staging)) {
-    LogError("Io::Unzip", "Refusing the archive " + archive + ": it holds links or special files.");
-    ok = false;
-  }
-  if (ok) {
-    if (Paths::IsDirectory(target))
-      ok = MoveContents(staging, target);
-    else
-      ok = Os::CreateFolders(Paths::GetParent(target)) && Os::MoveFolder(staging, target) &&
-           SetUsualFolderMode(target);
-  }
-  Os::RemoveTree(staging);
-  return ok && Paths::IsDirectory(target);
+bool Unzip(const std::string& archive, const std::string& folder)
+{
+    bool empty = true;
+    try {
+        empty = !Paths::IsDirectory(folder) || Paths::DirIsEmpty(folder);
+    } catch (const std::exception&) {
+        empty = false;
+    }
+    if (!empty) {
+        LogError("Io::Unzip", "Can't unzip into a non-empty directory.");
+        return false;
+    }
+    if (Os::KindNoFollow(folder) != Os::FileKind::Missing && !Paths::IsDirectory(folder))
+        return false;
+    const std::string listing = ListArchive(archive);
+    if (listing.empty()) {
+        LogError("Io::Unzip", "Unable to list the archive " + archive);
+        return false;
+    }
+    if (const std::string refusal = ListingRefusal(archive, listing); !refusal.empty()) {
+        LogError("Io::Unzip", refusal);
+        return false;
+    }
+    const std::string target = Absolute(folder);
+    const std::string staging = MakeStagingFolder(target);
+    if (staging.empty()) {
+        LogError("Io::Unzip", "Unable to create a staging folder beside " + target);
+        return false;
+    }
+    bool ok = Run7za({"x", "-y", "-o" + staging, "--", Absolute(archive)});
+    if (ok && !TreeIsPlain(staging)) {
+        LogError("Io::Unzip", "Refusing the archive " + archive + ": it holds links or special files.");
+        ok = false;
+    }
+    if (ok) {
+        if (Paths::IsDirectory(target))
+            ok = MoveContents(staging, target);
+        else
+            ok = Os::CreateFolders(Paths::GetParent(target)) && Os::MoveFolder(staging, target) &&
+                 SetUsualFolderMode(target);
+    }
+    Os::RemoveTree(staging);
+    return ok && Paths::IsDirectory(target);
 }
 
-bool Zip(const std::string& archive, const std::string& folder) {
-  const std::string target = Absolute(archive);
-  if (!Paths::IsDirectory(folder))
-    return false;
-  // 7za writes into a fresh private folder beside the archive, so no file or link of a name it
-  // could be expected to use is ever touched; the old archive is replaced only by a complete new one.
-  std::string work = Paths::Combine({Paths::GetParent(target), "." + Paths::GetFileName(target) + ".zip-XXXXXX"});
-  if (!::mkdtemp(work.data()))
-    return false;
-  const std::string temp = Paths::Combine({work, Paths::GetFileName(target)});
-  const bool ran = Run7za({"a", "-tzip", "-r", "-y", "--", temp, Absolute(folder) + "/*"});
-  const bool moved = ran && Os::KindNoFollow(temp) == Os::FileKind::File && Paths::FileMove(temp, target);
-  Os::RemoveTree(work);
-  return moved && Paths::IsFile(target);
+bool Zip(const std::string& archive, const std::string& folder)
+{
+    const std::string target = Absolute(archive);
+    if (!Paths::IsDirectory(folder))
+        return false;
+    // 7za writes into a fresh private folder beside the archive, so no file or link of a name it
+    // could be expected to use is ever touched; the old archive is replaced only by a complete new one.
+    std::string work = Paths::Combine({Paths::GetParent(target), "." + Paths::GetFileName(target) + ".zip-XXXXXX"});
+    if (!::mkdtemp(work.data()))
+        return false;
+    const std::string temp = Paths::Combine({work, Paths::GetFileName(target)});
+    const bool ran = Run7za({"a", "-tzip", "-r", "-y", "--", temp, Absolute(folder) + "/*"});
+    const bool moved = ran && Os::KindNoFollow(temp) == Os::FileKind::File && Paths::FileMove(temp, target);
+    Os::RemoveTree(work);
+    return moved && Paths::IsFile(target);
 }
 
-std::string ListArchive(const std::string& archive) {
-  const std::string temp = Paths::GetTempFilePath("tmp");
-  if (temp.empty())
-    return {};
-  std::string listing;
-  if (Run7za({"l", "-slt", "--", Absolute(archive)}, temp))
-    listing = ReadTextFile(temp);
-  Paths::FileDeleteIfExists(temp);
-  return listing;
+std::string ListArchive(const std::string& archive)
+{
+    const std::string temp = Paths::GetTempFilePath("tmp");
+    if (temp.empty())
+        return {};
+    std::string listing;
+    if (Run7za({"l", "-slt", "--", Absolute(archive)}, temp))
+        listing = ReadTextFile(temp);
+    Paths::FileDeleteIfExists(temp);
+    return listing;
 }
 
-int FindInArchive(const std::string& archive, const std::vector<std::string>& names) {
-  const auto paths = ListingEntryPaths(ListArchive(archive));
-  for (size_t i = 0; i < names.size(); ++i) {
-    const std::string lower = Strings::ToLower(names[i]);
-    for (const auto& path : paths)
-      if (path.find(lower) != std::string::npos)
-        return static_cast<int>(i);
-  }
-  return -1;
+int FindInArchive(const std::string& archive, const std::vector<std::string>& names)
+{
+    const auto paths = ListingEntryPaths(ListArchive(archive));
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string lower = Strings::ToLower(names[i]);
+        for (const auto& path : paths)
+            if (path.find(lower) != std::string::npos)
+                return static_cast<int>(i);
+    }
+    return -1;
 }
 
-std::string ExtractFile(const std::string& archive, const std::string& folder, const std::string& entry) {
-  // The entry is a plain name: "e" drops folders, so a name with a folder part cannot arrive.
-  if (entry.empty() || entry == "." || entry == ".." || entry.find_first_of("/\\") != std::string::npos)
-    return {};
-  const std::string listing = ListArchive(archive);
-  if (listing.empty())
-    return {};
-  if (const std::string refusal = ListingRefusal(archive, listing); !refusal.empty()) {
-    LogError("Io::ExtractFile", refusal);
-    return {};
-  }
-  // -spd: the name is a name, not a wildcard; -y and stdin from /dev/null: never a prompt.
-  if (!Run7za({"e", "-y", "-spd", "-o" + Absolute(folder), "--", Absolute(archive), entry}))
-    return {};
-  const std::string path = Paths::Combine({folder, entry});
-  return Os::KindNoFollow(path) == Os::FileKind::File ? path : std::string();
+std::string ExtractFile(const std::string& archive, const std::string& folder, const std::string& entry)
+{
+    // The entry is a plain name: "e" drops folders, so a name with a folder part cannot arrive.
+    if (entry.empty() || entry == "." || entry == ".." || entry.find_first_of("/\\") != std::string::npos)
+        return {};
+    const std::string listing = ListArchive(archive);
+    if (listing.empty())
+        return {};
+    if (const std::string refusal = ListingRefusal(archive, listing); !refusal.empty()) {
+        LogError("Io::ExtractFile", refusal);
+        return {};
+    }
+    // -spd: the name is a name, not a wildcard; -y and stdin from /dev/null: never a prompt.
+    if (!Run7za({"e", "-y", "-spd", "-o" + Absolute(folder), "--", Absolute(archive), entry}))
+        return {};
+    const std::string path = Paths::Combine({folder, entry});
+    return Os::KindNoFollow(path) == Os::FileKind::File ? path : std::string();
 }
 
-std::string ExtractToTemp(const std::string& archive, const std::string& entry) {
-  Paths::GetTempFolder();
-  const std::string folder = Os::TempFolder::CreateFolder("extract");
-  if (folder.empty())
-    return {};
-  return ExtractFile(archive, folder, entry);
+std::string ExtractToTemp(const std::string& archive, const std::string& entry)
+{
+    Paths::GetTempFolder();
+    const std::string folder = Os::TempFolder::CreateFolder("extract");
+    if (folder.empty())
+        return {};
+    return ExtractFile(archive, folder, entry);
 }
 
 } // namespace Io

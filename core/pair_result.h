@@ -8,23 +8,23 @@
 template <typename T = std::string>
 class pair_result {
 public:
-  bool success;
-  T value;
-  bool& first;
-  T& second;
+    bool success;
+    T value;
+    bool& first;
+    T& second;
 
-  pair_result(bool flag, T val) : success(flag), value(std::move(val)), first(success), second(value) {}
+    pair_result(bool flag, T val) : success(flag), value(std::move(val)), first(success), second(value) {}
 
-  pair_result(const pair_result& other) : success(other.first), value(other.second), first(success), second(value) {}
+    pair_result(const pair_result& other) : success(other.first), value(other.second), first(success), second(value) {}
 
-  pair_result& operator=(const pair_result& other)
-  {
-    if (this != &other) {
-      first = other.first;
-      second = other.second;
+    pair_result& operator=(const pair_result& other)
+    {
+        if (this != &other) {
+            first = other.first;
+            second = other.second;
+        }
+        return *this;
     }
-    return *this;
-  }
 
-  ~pair_result() = default;
+    ~pair_result() = default;
 };

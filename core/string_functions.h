@@ -34,9 +34,12 @@ std::string ToUpper(std::string text);
 
 // Target of the back-quoted reader: `text` with no escapes, so it cannot hold a back quote.
 struct BackQuoted {
-  std::string& text;
+    std::string& text;
 };
-inline BackQuoted backquoted(std::string& text) { return BackQuoted{text}; }
+inline BackQuoted backquoted(std::string& text)
+{
+    return BackQuoted{text};
+}
 
 // Reads a back-quoted text; no whitespace is skipped first. Throws std::runtime_error (after an
 // error line) when the next character is not a back quote, leaving the target unchanged.

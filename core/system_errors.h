@@ -19,11 +19,11 @@ std::ios_base::failure StreamFailure(const std::string& message);
 // "current_path(): can't get current working directory".
 class filesystem_text_error : public std::filesystem::filesystem_error {
 public:
-  explicit filesystem_text_error(const std::string& text);
-  const char* what() const noexcept override;
+    explicit filesystem_text_error(const std::string& text);
+    const char* what() const noexcept override;
 
 private:
-  std::string text_;
+    std::string text_;
 };
 
 } // namespace SystemErrors

@@ -3,13 +3,12 @@
 #include <cstdint>
 #include <string>
 
-struct talkelement
-{
-  std::string type;           // marker type from the dialogue ini entry, e.g. hcitem
-  std::string tag;            // the key written after "|:" on the line, e.g. elem3
-  std::string value;          // operand text, fanfare digit or parameter index
-  std::int32_t valuetype = 0; // value width in bits
-  std::string comment;        // the line's comment without one leading and one trailing ';'
+struct talkelement {
+    std::string type;           // marker type from the dialogue ini entry, e.g. hcitem
+    std::string tag;            // the key written after "|:" on the line, e.g. elem3
+    std::string value;          // operand text, fanfare digit or parameter index
+    std::int32_t valuetype = 0; // value width in bits
+    std::string comment;        // the line's comment without one leading and one trailing ';'
 
-  friend bool operator==(const talkelement&, const talkelement&) = default;
+    friend bool operator==(const talkelement&, const talkelement&) = default;
 };

@@ -39,8 +39,8 @@ int byte_width(const std::string& type);
 enum class text_form { dec, hex, addr, bin, boolean };
 
 struct form_match {
-  bool negative = false;
-  std::string digits; // the digit group ("0x" kept for hex); the word for booleans
+    bool negative = false;
+    std::string digits; // the digit group ("0x" kept for hex); the word for booleans
 };
 
 // Matches the whole text against the form or logs and throws std::invalid_argument
@@ -67,8 +67,8 @@ int to_int(const std::string& text);
 bool to_bool(const std::string& text);
 
 std::string int_to_dec(int value);
-std::string int_to_hex(int value, int digits = 2);  // -0x10, 0x00ff: lower case, padded, never cut
-std::string int_to_addr(int value, int digits = 2); // -$10, $0a
+std::string int_to_hex(int value, int digits = 2);               // -0x10, 0x00ff: lower case, padded, never cut
+std::string int_to_addr(int value, int digits = 2);              // -$10, $0a
 std::string normalize_hex(const std::string& text, bool upper);  // 0x0a -> 0x0A
 std::string normalize_addr(const std::string& text, bool upper); // $0a -> $0A
 std::string bool_to_text(bool value);

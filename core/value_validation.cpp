@@ -26,9 +26,12 @@ bool contains(const std::set<std::string>& names, const std::string& type)
 
 int digit_value(char c)
 {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -38,12 +41,14 @@ int digit_value(char c)
 std::int64_t wide_value(const std::string& text, text_form form, const char* kind, int base)
 {
     const std::string trimmed = Strings::Trim(text);
-    if (trimmed.empty()) return 0;
+    if (trimmed.empty())
+        return 0;
     const form_match m = find_match(trimmed, kind, form);
     std::size_t at = m.digits.rfind("0x", 0) == 0 ? 2 : 0;
     std::uint64_t magnitude = 0;
     for (; at < m.digits.size(); ++at)
-        magnitude = magnitude * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit_value(m.digits[at]));
+        magnitude =
+            magnitude * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit_value(m.digits[at]));
     const auto value = static_cast<std::int64_t>(magnitude);
     return m.negative ? -value : value;
 }
@@ -63,7 +68,8 @@ struct Range {
 Range range_for(bool is_signed, int width)
 {
     const std::int64_t half = std::int64_t{1} << (8 * width - 1);
-    if (is_signed) return {-half, half - 1};
+    if (is_signed)
+        return {-half, half - 1};
     return {0, 2 * half - 1};
 }
 
@@ -95,7 +101,8 @@ pair_result<std::string> validate_dec_edit(std::string type, int width, std::str
         return {false, format("Invalud byte width '%d' specified for type '%s'.", width, type.c_str())};
 
     return guarded([&]() -> pair_result<std::string> {
-        if (!width_usable(width)) throw std::invalid_argument(format("byte width %d is out of range", width));
+        if (!width_usable(width))
+            throw std::invalid_argument(format("byte width %d is out of range", width));
         const Range r = range_for(is_signed, width);
         dec_to_int(text); // checks the form, with the parser's own message
         const std::int64_t value = wide_value(text, text_form::dec, "dec", 10);
@@ -119,7 +126,8 @@ pair_result<std::string> validate_hex_edit(std::string type, int width, std::str
         return {false, format("Invalid byte width '%d' specified for type '%s'.", width, type.c_str())};
 
     return guarded([&]() -> pair_result<std::string> {
-        if (!width_usable(width)) throw std::invalid_argument(format("byte width %d is out of range", width));
+        if (!width_usable(width))
+            throw std::invalid_argument(format("byte width %d is out of range", width));
         const Range r = range_for(is_signed, width);
         hex_to_int(text);
         const std::int64_t value = wide_value(text, text_form::hex, "hex", 16);
@@ -136,27 +144,31 @@ pair_result<std::string> validate_hex_edit(std::string type, int width, std::str
 
 pair_result<std::string> validate_addr_edit(std::string type, int width, std::string text, edit_converter convert)
 {
-    if (!convert) return {false, std::string("Can't return value because no conversion function was specified.")};
+    if (!convert)
+        return {false, std::string("Can't return value because no conversion function was specified.")};
     if (width == -1)
         return {false, format("Invalud byte width '%d' specified for type '%s'.", width, type.c_str())};
     if (type != "addr" && type != "opcode")
         return {false, format("Type %s is unknown, the edit will be cancelled.", type.c_str())};
 
     return guarded([&]() -> pair_result<std::string> {
-        if (!width_usable(width)) throw std::invalid_argument(format("byte width %d is out of range", width));
+        if (!width_usable(width))
+            throw std::invalid_argument(format("byte width %d is out of range", width));
         const std::int64_t high = (std::int64_t{1} << (8 * width)) - 1;
         addr_to_int(text);
         const std::int64_t value = wide_value(text, text_form::addr, "addr", 16);
         // A negative value counts as above the range: there is no lower-bound message here.
         if (value < 0 || value > high)
-            return {false, format("Value can't be above the [$%X,$%llX] range.", 0u, static_cast<unsigned long long>(high))};
+            return {false,
+                    format("Value can't be above the [$%X,$%llX] range.", 0u, static_cast<unsigned long long>(high))};
         return {true, convert(narrow(value))};
     });
 }
 
 edit_converter value_edit_converter(const std::string& type, bool upper)
 {
-    if (!has_byte_width(type)) return {};
+    if (!has_byte_width(type))
+        return {};
     const int digits = 2 * byte_width(type);
     if (type == "uint32")
         return [](int value) { return std::to_string(static_cast<std::uint32_t>(value)); };

@@ -3,15 +3,14 @@
 // None of the operations reports a failure, and an implementation may ignore the range and the
 // steps (the waiting dialog shows only the status text).
 
-class IProgress
-{
+class IProgress {
 public:
-  virtual ~IProgress() = default;
+    virtual ~IProgress() = default;
 
-  // Extends the progress range by count steps.
-  virtual void AddRange(int count) = 0;
-  // Shows a status text such as "Loading constants...".
-  virtual void SetStatus(const char* text) = 0;
-  // Advances one step.
-  virtual void StepProgress() = 0;
+    // Extends the progress range by count steps.
+    virtual void AddRange(int count) = 0;
+    // Shows a status text such as "Loading constants...".
+    virtual void SetStatus(const char* text) = 0;
+    // Advances one step.
+    virtual void StepProgress() = 0;
 };

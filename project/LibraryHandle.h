@@ -5,25 +5,24 @@
 // own). The file is opened once, judged and loaded through that one descriptor.
 #include <string>
 
-class LibraryHandle
-{
+class LibraryHandle {
 public:
-  explicit LibraryHandle(const std::string& path);
-  ~LibraryHandle();
-  LibraryHandle(const LibraryHandle&) = delete;
-  LibraryHandle& operator=(const LibraryHandle&) = delete;
+    explicit LibraryHandle(const std::string& path);
+    ~LibraryHandle();
+    LibraryHandle(const LibraryHandle&) = delete;
+    LibraryHandle& operator=(const LibraryHandle&) = delete;
 
-  bool IsLoaded() const { return handle_ != nullptr; }
-  void* get() const { return handle_; }
-  // Null when the export is missing or no library is loaded.
-  void* Symbol(const char* name) const;
-  // The loaded library's canonical path; the path asked for when none was loaded.
-  const std::string& Path() const { return path_; }
-  // The trust check's refusal, empty when it did not refuse.
-  const std::string& Refusal() const { return refusal_; }
+    bool IsLoaded() const { return handle_ != nullptr; }
+    void* get() const { return handle_; }
+    // Null when the export is missing or no library is loaded.
+    void* Symbol(const char* name) const;
+    // The loaded library's canonical path; the path asked for when none was loaded.
+    const std::string& Path() const { return path_; }
+    // The trust check's refusal, empty when it did not refuse.
+    const std::string& Refusal() const { return refusal_; }
 
 private:
-  void* handle_ = nullptr;
-  std::string path_;
-  std::string refusal_;
+    void* handle_ = nullptr;
+    std::string path_;
+    std::string refusal_;
 };

@@ -29,10 +29,12 @@ void WriteLabelArray(const std::string& iniPath, const std::string& section, con
 pair_result<std::string> CVarnholdProject::ImportDat(const std::string& datPath)
 {
     std::string message;
-    if (!Paths::FileExists(ProjectPath)) message = "cannot find the project file '" + ProjectPath + "'";
+    if (!Paths::FileExists(ProjectPath))
+        message = "cannot find the project file '" + ProjectPath + "'";
 
     std::ifstream file(datPath, std::ios::binary);
-    if (!file) message = "unable to open the DAT file '" + datPath + "'";
+    if (!file)
+        message = "unable to open the DAT file '" + datPath + "'";
 
     std::vector<std::uint8_t> dat;
     if (message.empty()) {
@@ -41,7 +43,8 @@ pair_result<std::string> CVarnholdProject::ImportDat(const std::string& datPath)
         file.seekg(0, std::ios::beg);
         if (size < DatLayout::kSize) {
             char text[128];
-            std::snprintf(text, sizeof text, "Expected the DAT file to have as least %lu bytes, but the file instead has %lu",
+            std::snprintf(text, sizeof text,
+                          "Expected the DAT file to have as least %lu bytes, but the file instead has %lu",
                           static_cast<unsigned long>(DatLayout::kSize), size);
             message = text;
         }
@@ -52,7 +55,8 @@ pair_result<std::string> CVarnholdProject::ImportDat(const std::string& datPath)
         if (!file || std::memcmp(dat.data(), DatLayout::kMagic, 4) != 0) {
             message = "Varnhold DAT format not recpgnized for the file '" + datPath + "'";
         } else {
-            if (TextViewInDTE.size() < DatLayout::kTextViewInDTECount) TextViewInDTE.resize(DatLayout::kTextViewInDTECount);
+            if (TextViewInDTE.size() < DatLayout::kTextViewInDTECount)
+                TextViewInDTE.resize(DatLayout::kTextViewInDTECount);
             for (std::size_t i = 0; i < DatLayout::kTextViewInDTECount; ++i)
                 TextViewInDTE[i] = dat[DatLayout::kTextViewInDTE + i] != 0;
             ShowLastClick = dat[DatLayout::kShowLastClick] != 0;

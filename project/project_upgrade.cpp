@@ -42,7 +42,8 @@ bool same_content(const std::string& a, const std::string& b)
 {
     std::ifstream fa(a, std::ios::binary);
     std::ifstream fb(b, std::ios::binary);
-    if (!fa || !fb) return false;
+    if (!fa || !fb)
+        return false;
     return std::equal(std::istreambuf_iterator<char>(fa), std::istreambuf_iterator<char>(),
                       std::istreambuf_iterator<char>(fb), std::istreambuf_iterator<char>());
 }
@@ -52,9 +53,17 @@ bool same_content(const std::string& a, const std::string& b)
 const std::vector<UpgradeRow>& UpgradeSteps()
 {
     static const std::vector<UpgradeRow> rows = {
-        {-1, 1, UpgradeToV1}, {1, 2, UpgradeToV2}, {2, 3, UpgradeToV3},  {3, 4, UpgradeToV4},
-        {4, 5, UpgradeToV5},  {5, 6, UpgradeToV6}, {6, 7, UpgradeToV7},  {7, 8, UpgradeToV8},
-        {8, 9, UpgradeToV9},  {9, 10, UpgradeToV10}, {10, LatestProjectVersion, UpgradeToV971},
+        {-1, 1, UpgradeToV1},
+        {1, 2, UpgradeToV2},
+        {2, 3, UpgradeToV3},
+        {3, 4, UpgradeToV4},
+        {4, 5, UpgradeToV5},
+        {5, 6, UpgradeToV6},
+        {6, 7, UpgradeToV7},
+        {7, 8, UpgradeToV8},
+        {8, 9, UpgradeToV9},
+        {9, 10, UpgradeToV10},
+        {10, LatestProjectVersion, UpgradeToV971},
     };
     return rows;
 }
@@ -74,41 +83,50 @@ pair_result<std::string> UpgradeProject(const std::string& projectFile, const st
     if (!Paths::FileExists(projectFile))
         return {false, std::string("The project file can't be upgraded because it wasn't found")};
     const int version = CVarnholdProject::ReadProjectVersion(projectFile);
-    if (version == LatestProjectVersion) return {true, std::string()};
+    if (version == LatestProjectVersion)
+        return {true, std::string()};
     if (version > LatestProjectVersion) {
         char text[160];
-        std::snprintf(text, sizeof text, "Version %d is newer than the latest version than this program can support (%d).",
-                      version, LatestProjectVersion);
+        std::snprintf(text, sizeof text,
+                      "Version %d is newer than the latest version than this program can support (%d).", version,
+                      LatestProjectVersion);
         return {false, std::string(text)};
     }
 
     const std::string projectFolder = Paths::GetDirectory(projectFile);
     auto copy = MakeUpgradeWorkingCopy(projectFile);
-    if (!copy.first) return copy;
+    if (!copy.first)
+        return copy;
     const std::string workingProject = copy.second;
     const std::string workingFolder = Paths::GetDirectory(workingProject);
     WorkingFolderGuard guard(workingFolder);
 
     // An error file of an earlier upgrade came along with the copy; it is not this upgrade's.
     const std::string errorFile = Paths::Combine({workingFolder, error_file_name(projectFile)});
-    if (Paths::FileExists(errorFile)) Paths::FileDelete(errorFile);
+    if (Paths::FileExists(errorFile))
+        Paths::FileDelete(errorFile);
 
     pair_result<std::string> chain{true, std::string()};
     for (const auto& row : rows) {
         chain = RunUpgradeStep(row.from, row.to, workingFolder, workingProject, row.step);
-        if (!chain.first) break;
+        if (!chain.first)
+            break;
     }
 
-    if (Paths::FileExists(errorFile)) Paths::FileMoveToFolder(errorFile, projectFolder);
-    if (!chain.first) return chain;
+    if (Paths::FileExists(errorFile))
+        Paths::FileMoveToFolder(errorFile, projectFolder);
+    if (!chain.first)
+        return chain;
     return CopyUpgradeBack(projectFolder, workingFolder);
 }
 
 UpgradeStepCheckResult CheckUpgradeStep(const std::string& project, int from, int to)
 {
     const int current = CVarnholdProject::ReadProjectVersion(project);
-    if (current >= to) return {UpgradeStepCheck::AlreadyDone, ""};
-    if (current == from) return {UpgradeStepCheck::Apply, ""};
+    if (current >= to)
+        return {UpgradeStepCheck::AlreadyDone, ""};
+    if (current == from)
+        return {UpgradeStepCheck::Apply, ""};
     char text[96];
     std::snprintf(text, sizeof text, "Unable to perform conversion from version %d to %d", from, to);
     return {UpgradeStepCheck::VersionMismatch, text};
@@ -119,15 +137,13 @@ pair_result<std::string> RunUpgradeStep(int from, int to, const std::string& fol
 {
     auto check = CheckUpgradeStep(project, from, to);
     switch (check.check) {
-    case UpgradeStepCheck::AlreadyDone:
-        return {true, std::string()};
-    case UpgradeStepCheck::VersionMismatch:
-        return {false, check.text};
-    case UpgradeStepCheck::Apply:
-        break;
+    case UpgradeStepCheck::AlreadyDone: return {true, std::string()};
+    case UpgradeStepCheck::VersionMismatch: return {false, check.text};
+    case UpgradeStepCheck::Apply: break;
     }
     auto result = step(from, to, folder, project);
-    if (result.first) CVarnholdProject::WriteProjectVersion(project, to);
+    if (result.first)
+        CVarnholdProject::WriteProjectVersion(project, to);
     return result;
 }
 
@@ -164,12 +180,14 @@ pair_result<std::string> CopyUpgradeBack(const std::string& projectFolder, const
     const pair_result<std::string> failed{false, std::string("Unable to copy upgrade files back to the project")};
     std::vector<std::pair<std::string, std::string>> staged;
     auto discard = [&staged]() {
-        for (const auto& s : staged) Paths::FileDeleteIfExists(s.first);
+        for (const auto& s : staged)
+            Paths::FileDeleteIfExists(s.first);
     };
     for (const auto& file : Paths::GetFiles(workingFolder, any_file)) {
         const std::string name = Paths::GetFileName(file);
         const std::string target = Paths::Combine({projectFolder, name});
-        if (same_content(file, target)) continue;
+        if (same_content(file, target))
+            continue;
         const std::string temporary = Paths::Combine({projectFolder, "." + name + ".upgrade-new"});
         if ((Paths::FileExists(target) && Os::IsReadOnly(target)) || !Paths::FileCopy(file, temporary)) {
             Paths::FileDeleteIfExists(temporary);
@@ -180,8 +198,10 @@ pair_result<std::string> CopyUpgradeBack(const std::string& projectFolder, const
     }
     bool all = true;
     for (const auto& [temporary, target] : staged)
-        if (!Paths::FileMove(temporary, target)) all = false;
+        if (!Paths::FileMove(temporary, target))
+            all = false;
     discard();
-    if (!all) return failed;
+    if (!all)
+        return failed;
     return {true, std::string()};
 }

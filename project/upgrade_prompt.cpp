@@ -22,7 +22,8 @@ void SetHandler(Handler h)
 
 bool Ask(Kind kind, const std::string& text)
 {
-    if (handler()) return handler()(kind, text);
+    if (handler())
+        return handler()(kind, text);
     TV_WARNING("UpgradePrompt::Ask", text);
     return kind == Kind::Information;
 }

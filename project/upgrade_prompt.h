@@ -8,8 +8,8 @@
 namespace UpgradePrompt {
 
 enum class Kind {
-    Information,    // an OK box
-    ErrorOkCancel,  // an error box with OK and Cancel, Cancel the default
+    Information,      // an OK box
+    ErrorOkCancel,    // an error box with OK and Cancel, Cancel the default
     QuestionOkCancel, // a question box with OK and Cancel (the compile command's ROM size)
 };
 

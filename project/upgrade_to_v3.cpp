@@ -17,15 +17,17 @@ namespace {
 
 // The [FILES] keys that name the project's own files. Other keys of the oldest layout
 // (addlmodpath, asmdll) name places outside the project and keep their folder.
-constexpr std::array<std::string_view, 8> kProjectFileKeys = {
-    "values", "revertvals", "strings", "editorsettings", "nespal", "stdtable", "dtetable", "dialogue"};
+constexpr std::array<std::string_view, 8> kProjectFileKeys = {"values", "revertvals", "strings",  "editorsettings",
+                                                              "nespal", "stdtable",   "dtetable", "dialogue"};
 
 bool same_ascii_nocase(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
+        if (lower(a[i]) != lower(b[i]))
+            return false;
     }
     return true;
 }
@@ -33,7 +35,8 @@ bool same_ascii_nocase(std::string_view a, std::string_view b)
 bool names_project_file(const std::string& key)
 {
     for (auto k : kProjectFileKeys)
-        if (same_ascii_nocase(k, key)) return true;
+        if (same_ascii_nocase(k, key))
+            return true;
     return false;
 }
 
@@ -41,7 +44,8 @@ void strip_folder(const std::string& project, const std::string& section, const 
 {
     const std::string value = Ini::ReadString(project, section, key, "");
     const std::string name = Paths::GetFileName(value);
-    if (!value.empty() && name != value) Ini::WriteString(project, section, key, name);
+    if (!value.empty() && name != value)
+        Ini::WriteString(project, section, key, name);
 }
 
 // Converts the legacy arrays of every section of one values file; the failed old texts, one a line.
@@ -50,7 +54,8 @@ std::string convert_value_arrays(const std::string& file)
     std::string errors;
     for (const auto& section : Ini::GetSectionNames(file)) {
         const std::string value = Ini::ReadString(file, section, "value", "");
-        if (value.empty() || value[0] != '{') continue;
+        if (value.empty() || value[0] != '{')
+            continue;
         auto converted = ConvertLegacyArrayText(value);
         if (!converted.first) {
             errors += value + "\n";
@@ -68,7 +73,8 @@ pair_result<std::string> UpgradeToV1(int, int, const std::string&, const std::st
 {
     // Stored names lose their folder, so that they resolve inside the project folder.
     for (const auto& key : Ini::GetSectionKeys(project, "FILES"))
-        if (names_project_file(key)) strip_folder(project, "FILES", key);
+        if (names_project_file(key))
+            strip_folder(project, "FILES", key);
     strip_folder(project, "PROJECT", "revert");
     strip_folder(project, "PROJECT", "workrom");
 
@@ -79,7 +85,8 @@ pair_result<std::string> UpgradeToV1(int, int, const std::string&, const std::st
     for (const char* entry : {"SETTINGS|TextViewInDTE", "SETTINGS|TintTiles", "SETTINGS|SmartTools"}) {
         const auto parts = Strings::Split(std::string(entry), std::string("|"));
         const std::string value = Ini::ReadString(project, parts[0], parts[1], "");
-        if (value.empty() || value[0] != '{') continue;
+        if (value.empty() || value[0] != '{')
+            continue;
         auto converted = ConvertLegacyArrayText(value);
         if (converted.first) {
             Ini::WriteString(project, parts[0], parts[1], converted.second);
@@ -93,7 +100,8 @@ pair_result<std::string> UpgradeToV1(int, int, const std::string&, const std::st
         std::snprintf(line, sizeof line, "%lu out of %lu keys failed to upgrade\n", failed, entries);
         errors += line;
     }
-    if (!errors.empty()) return {false, errors};
+    if (!errors.empty())
+        return {false, errors};
 
     // The revert values file moves from [PROJECT] to [FILES] and must exist. A name that [PROJECT]
     // holds is kept (the file behind it holds the values as the project was created, which a fresh
@@ -106,15 +114,19 @@ pair_result<std::string> UpgradeToV1(int, int, const std::string&, const std::st
     else if (CVarnholdProject::GetIniFilePath(project, "revertvals").empty())
         Ini::WriteString(project, "PROJECT", "revertvals",
                          Paths::GetFileName(Paths::ReplaceExtension(values, "revert.values")));
-    if (Ini::KeyExists(project, "PROJECT", "revertvals")) Ini::MoveKey(project, "PROJECT", "revertvals", "FILES");
+    if (Ini::KeyExists(project, "PROJECT", "revertvals"))
+        Ini::MoveKey(project, "PROJECT", "revertvals", "FILES");
     const std::string revert = CVarnholdProject::GetIniFilePath(project, "revertvals");
-    if (!Paths::FileExists(revert)) Paths::FileCopy(values, revert);
+    if (!Paths::FileExists(revert))
+        Paths::FileCopy(values, revert);
 
     for (const char* key : {"values", "revertvals"}) {
         const std::string file = CVarnholdProject::GetIniFilePath(project, key);
-        if (!Paths::FileExists(file)) return {false, MissingValuesFileText(key)};
+        if (!Paths::FileExists(file))
+            return {false, MissingValuesFileText(key)};
         std::string file_errors = convert_value_arrays(file);
-        if (!file_errors.empty()) return {false, file_errors};
+        if (!file_errors.empty())
+            return {false, file_errors};
     }
     return {true, std::string()};
 }

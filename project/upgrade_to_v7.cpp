@@ -40,7 +40,8 @@ pair_result<std::string> AddLabelGroup(const std::string& strings, const std::st
 std::string LeadingDigits(const std::string& text)
 {
     std::size_t n = 0;
-    while (n < text.size() && text[n] >= '0' && text[n] <= '9') ++n;
+    while (n < text.size() && text[n] >= '0' && text[n] <= '9')
+        ++n;
     return text.substr(0, n);
 }
 
@@ -53,10 +54,12 @@ pair_result<std::string> UpgradeToV4(int, int, const std::string&, const std::st
                                            {description, "Inventory and Counts", 8, "ENEMYCATEGORY_COUNT"},
                                            {description, "Inventory and Counts", 8, "AILEFFECT_COUNT"},
                                        });
-    if (!added.first) return added;
+    if (!added.first)
+        return added;
 
     const std::string strings = CVarnholdProject::GetIniFilePath(project, "strings");
-    if (!Paths::FileExists(strings)) return {false, MissingValuesFileText("strings")};
+    if (!Paths::FileExists(strings))
+        return {false, MissingValuesFileText("strings")};
 
     const std::vector<std::pair<std::string, std::vector<std::string>>> groups = {
         {"AILEFFECTLABELS", {"Death", "Stine", "Poison", "Dark", "Stun", "Sleep", "Mute", "Conf"}},
@@ -65,7 +68,8 @@ pair_result<std::string> UpgradeToV4(int, int, const std::string&, const std::st
     };
     // A group that cannot be written stops the ones after it, but not the step.
     for (const auto& [group, labels] : groups)
-        if (!AddLabelGroup(strings, group, labels).first) break;
+        if (!AddLabelGroup(strings, group, labels).first)
+            break;
     return ok();
 }
 
@@ -75,16 +79,20 @@ pair_result<std::string> UpgradeToV5(int, int to, const std::string&, const std:
     if (!Paths::FileExists(strings))
         return {false, "Couldn't access strings file when attempting to upgrade to version " + std::to_string(to)};
 
-    if (Ini::KeyExists(project, "FILES", "addlmodpath")) Ini::MoveKey(project, "FILES", "addlmodpath", "REF");
+    if (Ini::KeyExists(project, "FILES", "addlmodpath"))
+        Ini::MoveKey(project, "FILES", "addlmodpath", "REF");
     Ini::DeleteKey(project, "EXTENSIONS", "addlmodpath");
-    if (Ini::KeyExists(project, "PROJECT", "publish")) Ini::MoveKey(project, "PROJECT", "publish", "REF");
-    if (Ini::KeyExists(project, "FILES", "asmdll")) Ini::MoveKey(project, "FILES", "asmdll", "REF");
+    if (Ini::KeyExists(project, "PROJECT", "publish"))
+        Ini::MoveKey(project, "PROJECT", "publish", "REF");
+    if (Ini::KeyExists(project, "FILES", "asmdll"))
+        Ini::MoveKey(project, "FILES", "asmdll", "REF");
 
     if (!Ini::RenameKey(project, "STRINGCOUNTS", "BACKROPLABELS", "BACKDROPLABELS"))
         return {false, std::string("Can't find new value BACKDROPLABELS, and also can't move the old incorrect value "
                                    "BACKROPLABELS to the new one.")};
     Ini::RenameSection(strings, "BACKROPLABELS", "BACKDROPLABELS");
-    Ini::ReplaceValue(project, "STRINGCOUNTS", "PATTERNTABLELABELS", "BATTLEBACKDROP_COUNT", "BATTLEPATTERNTABLE_COUNT");
+    Ini::ReplaceValue(project, "STRINGCOUNTS", "PATTERNTABLELABELS", "BATTLEBACKDROP_COUNT",
+                      "BATTLEPATTERNTABLE_COUNT");
     Ini::DeleteSection(project, "EDITORS");
     return ok();
 }
@@ -97,13 +105,17 @@ pair_result<std::string> UpgradeToV6(int, int, const std::string&, const std::st
 
     for (const char* key : {"values", "revertvals"}) {
         const std::string file = CVarnholdProject::GetIniFilePath(project, key);
-        if (file.empty()) continue;
-        for (const char* obsolete : {"chestfanfare", "chestopen", "nochestsnd"}) Ini::DeleteSection(file, obsolete);
+        if (file.empty())
+            continue;
+        for (const char* obsolete : {"chestfanfare", "chestopen", "nochestsnd"})
+            Ini::DeleteSection(file, obsolete);
         for (const char* colour : {"TRANSPARENTCOLOR", "TRANSPARENTCOLORREPLACEMENT"})
-            if (Ini::SectionExists(file, colour)) Ini::WriteString(file, colour, "type", "rgb");
+            if (Ini::SectionExists(file, colour))
+                Ini::WriteString(file, colour, "type", "rgb");
         for (const auto& section : Ini::GetSectionNames(file)) {
             const std::string value = Ini::ReadString(file, section, "value", "");
-            if (value.empty() || !Ini::ReadString(file, section, "type", "").empty()) continue;
+            if (value.empty() || !Ini::ReadString(file, section, "type", "").empty())
+                continue;
             std::string type;
             if (starts_with(value, "0x"))
                 type = "bword";
@@ -111,7 +123,8 @@ pair_result<std::string> UpgradeToV6(int, int, const std::string&, const std::st
                 type = "addr";
             else if (LeadingDigits(value).size() == value.size())
                 type = "uint8";
-            if (!type.empty()) Ini::WriteString(file, section, "type", type);
+            if (!type.empty())
+                Ini::WriteString(file, section, "type", type);
         }
     }
     return ok();
@@ -120,11 +133,13 @@ pair_result<std::string> UpgradeToV6(int, int, const std::string&, const std::st
 pair_result<std::string> UpgradeToV7(int, int, const std::string&, const std::string& project)
 {
     const std::string editors = CVarnholdProject::GetIniFilePath(project, "editorsettings");
-    if (!Paths::FileExists(editors)) return ok();
+    if (!Paths::FileExists(editors))
+        return ok();
 
     std::vector<std::string> old_sections;
     for (const auto& name : Ini::GetSectionNames(editors))
-        if (!starts_with(name, "EDITOR-")) old_sections.push_back(name);
+        if (!starts_with(name, "EDITOR-"))
+            old_sections.push_back(name);
 
     for (const auto& section : old_sections) {
         if (Ini::ReadString(editors, section, "status", "") == "include") {

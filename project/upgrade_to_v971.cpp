@@ -24,7 +24,8 @@ constexpr int kLegacyHpMaxOffset = 186838; // 0x2d9d6
 std::string hp_max_value(const std::string& templatePath)
 {
     const std::string from_template = Ini::ReadString(templatePath, "HPMAX_OFFSET", "value", "");
-    if (!from_template.empty()) return from_template;
+    if (!from_template.empty())
+        return from_template;
     return Types::int_to_hex(kLegacyHpMaxOffset, 5);
 }
 
@@ -32,7 +33,8 @@ void copy_if_missing(const std::string& templatePath, const std::string& values,
                      std::initializer_list<const char*> sections)
 {
     for (const char* section : sections)
-        if (!Ini::SectionExists(values, section)) Ini::CopySection(templatePath, values, section);
+        if (!Ini::SectionExists(values, section))
+            Ini::CopySection(templatePath, values, section);
 }
 
 } // namespace
@@ -46,8 +48,10 @@ pair_result<std::string> UpgradeToV8(int, int, const std::string&, const std::st
         const std::string file = CVarnholdProject::GetIniFilePath(project, key);
         // A missing file is left for the next step, which fills it from the template or from the
         // values file; writing here would make a file that holds this one value and nothing else.
-        if (!Paths::FileExists(file)) continue;
-        if (Ini::SectionExists(file, name)) continue;
+        if (!Paths::FileExists(file))
+            continue;
+        if (Ini::SectionExists(file, name))
+            continue;
         std::string problems;
         if (!Ini::WriteValueAndGroup(file, name, value, "Class Info")) {
             problems += "- can't write the new key '" + name + "' to INI\n";
@@ -58,9 +62,11 @@ pair_result<std::string> UpgradeToV8(int, int, const std::string&, const std::st
             else
                 Ini::WriteString(file, name, "desc", "Offset to the 16-bit max HP limit + 1");
         }
-        if (!problems.empty()) total += "Encountered problems writing new key to " + file + ":\n" + problems;
+        if (!problems.empty())
+            total += "Encountered problems writing new key to " + file + ":\n" + problems;
     }
-    if (!total.empty()) return {false, total};
+    if (!total.empty())
+        return {false, total};
     return ok();
 }
 
@@ -92,13 +98,15 @@ pair_result<std::string> UpgradeToV9(int, int, const std::string& folder, const 
     }
 
     std::vector<std::string> files = {values};
-    if (Paths::FileExists(revert)) files.push_back(revert);
+    if (Paths::FileExists(revert))
+        files.push_back(revert);
 
     std::vector<ReservedCopyError> errors;
     for (const auto& file : files) {
         Ini::WriteString(file, "RESERVED_LISTS", "refonly", "true");
         for (const auto& key : Ini::GetSectionKeys(templatePath, "RESERVED_LISTS")) {
-            if (key == "refonly") continue;
+            if (key == "refonly")
+                continue;
             Ini::WriteString(file, "RESERVED_LISTS", key, "1");
             CopyReservedSection(templatePath, file, key, errors);
             for (const auto& listed : Ini::ReadStrVec(templatePath, key, "value", {}))
@@ -106,13 +114,14 @@ pair_result<std::string> UpgradeToV9(int, int, const std::string& folder, const 
         }
         Ini::WriteString(file, "RESERVED_FILTERS", "refonly", "true");
         for (const auto& key : Ini::GetSectionKeys(templatePath, "RESERVED_FILTERS")) {
-            if (key == "refonly") continue;
+            if (key == "refonly")
+                continue;
             Ini::WriteString(file, "RESERVED_FILTERS", key, "1");
             CopyReservedSection(templatePath, file, key, errors);
         }
-        for (const char* fixed : {"ROM_SIZE", "BANK_SIZE", "TINT_VARIANT", "TRANSPARENTCOLOR",
-                                  "TRANSPARENTCOLORREPLACEMENT", "unsram", "bridgescene", "gold", "items",
-                                  "talkfanfare", "notalksnd"})
+        for (const char* fixed :
+             {"ROM_SIZE", "BANK_SIZE", "TINT_VARIANT", "TRANSPARENTCOLOR", "TRANSPARENTCOLORREPLACEMENT", "unsram",
+              "bridgescene", "gold", "items", "talkfanfare", "notalksnd"})
             CopyReservedSection(templatePath, file, fixed, errors);
     }
 
@@ -123,8 +132,8 @@ pair_result<std::string> UpgradeToV9(int, int, const std::string& folder, const 
     } else {
         std::string report;
         for (const auto& e : errors) {
-            const std::string text = e.messageText + "\n -> " + e.filePath + ", section: " + e.sectionName +
-                                     ", value: " + e.valueText;
+            const std::string text =
+                e.messageText + "\n -> " + e.filePath + ", section: " + e.sectionName + ", value: " + e.valueText;
             TV_ERROR("UpgradeToV9", text);
             report += text + "\n";
         }
@@ -143,7 +152,8 @@ pair_result<std::string> UpgradeToV9(int, int, const std::string& folder, const 
                                Paths::GetFileName(errorFile) + "'."};
     }
 
-    if (!Paths::FileExists(revert)) Paths::FileCopy(values, revert);
+    if (!Paths::FileExists(revert))
+        Paths::FileCopy(values, revert);
     return ok();
 }
 

@@ -30,9 +30,18 @@ CAbout::CAbout(QWidget* parent) : CDialogWithBackground(IDD_ABOUT, parent)
     On(IDC_MFCLINK_ICONS, BN_CLICKED, [this] { Open(IconsArticle()); });
 }
 
-std::string CAbout::SevenZipLicence() { return Paths::ToFileUrl("/usr/share/doc/p7zip-full/copyright"); }
-std::string CAbout::DatImportArticle() { return HelpArticle("dat_import.html"); }
-std::string CAbout::IconsArticle() { return HelpArticle("icons.html"); }
+std::string CAbout::SevenZipLicence()
+{
+    return Paths::ToFileUrl("/usr/share/doc/p7zip-full/copyright");
+}
+std::string CAbout::DatImportArticle()
+{
+    return HelpArticle("dat_import.html");
+}
+std::string CAbout::IconsArticle()
+{
+    return HelpArticle("icons.html");
+}
 
 std::string CAbout::ReleaseText()
 {

@@ -14,8 +14,7 @@ class ActionLoop {
 public:
     ActionLoop(AppSettings& settings, IWelcomeStep& welcome, IActionStep& generator)
         : m_settings(settings), m_welcome(welcome), m_generator(generator)
-    {
-    }
+    {}
 
     // Runs from the first action to the end; returns the action that ended it.
     std::string Run(std::string action);

@@ -37,18 +37,30 @@ CDlgAppSettings::CDlgAppSettings(QWidget* parent) : CDialogWithBackground(IDD_AP
     On(IDC_BUTTON_LOCALHELP, BN_CLICKED, [this] { OnBrowseHelp(); });
     On(IDC_BUTTON1, BN_CLICKED, [this] { OnClearMru(); });
     On(IDC_BUTTON2, BN_CLICKED, [this] { OnClearInvalidMru(); });
-    On(IDC_CHECK2, BN_CLICKED, [this] { SetBackgroundEnabled(IsChecked(IDC_CHECK2)); Window()->update(); });
+    On(IDC_CHECK2, BN_CLICKED, [this] {
+        SetBackgroundEnabled(IsChecked(IDC_CHECK2));
+        Window()->update();
+    });
     On(IDC_STATIC2, STN_CLICKED, [this] { OnPickColour(); });
     On(IDC_CHECK4, BN_CLICKED, [this] { UpdateStrikeAndWarn(); });
     On(IDC_CHECK7, BN_CLICKED, [this] { UpdateStrikeAndWarn(); });
     On(IDC_COMBO_HELP_TYPES, CBN_SELCHANGE, [this] { ApplyHelpTypeRule(); });
 }
 
-bool CDlgAppSettings::IsChecked(int id) { return Get<Gui::Button>(id).GetCheck() == BST_CHECKED; }
+bool CDlgAppSettings::IsChecked(int id)
+{
+    return Get<Gui::Button>(id).GetCheck() == BST_CHECKED;
+}
 
-void CDlgAppSettings::SetChecked(int id, bool on) { Get<Gui::Button>(id).SetCheck(on ? BST_CHECKED : BST_UNCHECKED); }
+void CDlgAppSettings::SetChecked(int id, bool on)
+{
+    Get<Gui::Button>(id).SetCheck(on ? BST_CHECKED : BST_UNCHECKED);
+}
 
-bool CDlgAppSettings::HelpRowInUse() const { return !m_helpRowHidden && m_applyHelp; }
+bool CDlgAppSettings::HelpRowInUse() const
+{
+    return !m_helpRowHidden && m_applyHelp;
+}
 
 bool CDlgAppSettings::OnInitDialog()
 {
@@ -63,8 +75,14 @@ bool CDlgAppSettings::OnInitDialog()
 
     m_swatch.Attach(*this, IDC_STATIC2);
     m_helpTypes.Attach(*this, IDC_COMBO_HELP_TYPES);
-    const int buttons[] = {IDC_BUTTON_LOCALHELP, IDC_APPSETTINGS_BTN_RUNEXE, IDC_BUTTON1, IDC_BUTTON2,
-                           IDOK, IDCANCEL, IDC_CHECK7, IDC_CHECK8};
+    const int buttons[] = {IDC_BUTTON_LOCALHELP,
+                           IDC_APPSETTINGS_BTN_RUNEXE,
+                           IDC_BUTTON1,
+                           IDC_BUTTON2,
+                           IDOK,
+                           IDCANCEL,
+                           IDC_CHECK7,
+                           IDC_CHECK8};
     for (std::size_t i = 0; i < m_buttons.size(); ++i)
         m_buttons[i].Attach(*this, buttons[i]);
     const int edits[] = {IDC_EDIT_LOCALHELP, IDC_APPSETTINGS_EDIT_RUNEXE, IDC_APPSETTINGS_EDIT_PARAMS};

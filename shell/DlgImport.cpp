@@ -69,8 +69,12 @@ struct ViewSettings {
     std::array<std::uint8_t, CVarnholdProject::SMARTTOOLS_COUNT> smartTools{};
 
     explicit ViewSettings(const CVarnholdProject& p)
-        : textViewInDTE(p.TextViewInDTE), showLastClick(p.ShowLastClick), drawDomainGrid(p.DrawDomainGrid),
-          tintVariant(p.TintVariant), tintTiles(p.TintTiles), smartTools(p.SmartTools)
+        : textViewInDTE(p.TextViewInDTE),
+          showLastClick(p.ShowLastClick),
+          drawDomainGrid(p.DrawDomainGrid),
+          tintVariant(p.TintVariant),
+          tintTiles(p.TintTiles),
+          smartTools(p.SmartTools)
     {}
     void PutBack(CVarnholdProject& p) const
     {
@@ -103,7 +107,10 @@ bool CDlgImport::OnInitDialog()
     return true;
 }
 
-bool CDlgImport::IsChecked(int id) { return Get<Gui::Button>(id).GetCheck() == BST_CHECKED; }
+bool CDlgImport::IsChecked(int id)
+{
+    return Get<Gui::Button>(id).GetCheck() == BST_CHECKED;
+}
 
 void CDlgImport::UpdateControls()
 {
@@ -117,9 +124,9 @@ void CDlgImport::UpdateControls()
 
 void CDlgImport::OnBrowseDat()
 {
-    const auto chosen = PromptForOpenFilename(Window(),
-                                              "Varnhold DAT files (Varnhold*.dat)|Varnhold*.dat|All files (*.*)|*.*||",
-                                              "Open an Varnhold Data file", "");
+    const auto chosen =
+        PromptForOpenFilename(Window(), "Varnhold DAT files (Varnhold*.dat)|Varnhold*.dat|All files (*.*)|*.*||",
+                              "Open an Varnhold Data file", "");
     if (chosen.first) {
         Gui::Edit edit = Get<Gui::Edit>(IDC_EDIT1);
         edit.SetText(chosen.second);

@@ -40,15 +40,17 @@ CDlgProjectSettings::CDlgProjectSettings(QWidget* parent) : CDialogWithBackgroun
 {
     m_isAsmDll = [](const std::string& library) { return IsAsmDll(library); };
     On(IDC_PROJSET_BUTTON_REVERTPATH, BN_CLICKED, [this] { OnSelectRevert(); });
-    On(IDC_PROJSET_BUTTON_REVERTCLEAR, BN_CLICKED,
-       [this] { Get<Gui::Edit>(IDC_PROJSET_EDIT_REVERTPATH).SetText(""); });
+    On(IDC_PROJSET_BUTTON_REVERTCLEAR, BN_CLICKED, [this] { Get<Gui::Edit>(IDC_PROJSET_EDIT_REVERTPATH).SetText(""); });
     On(IDC_PROJSET_BUTTON_PUBLISHPATH, BN_CLICKED, [this] { OnBrowsePublish(); });
     On(IDC_APPSETTINGS_BTN_ADDLMODFOLDER, BN_CLICKED, [this] { OnBrowseModules(); });
     On(IDC_BUTTON1, BN_CLICKED, [this] { OnBrowseAsmDll(); });
     On(IDC_PROJSTGS_BUTTON_COERCEASM, BN_CLICKED, [this] { OnCoerce(); });
 }
 
-bool CDlgProjectSettings::IsAsm() const { return m_proj->ProjectTypeId == ProjectType::Asm; }
+bool CDlgProjectSettings::IsAsm() const
+{
+    return m_proj->ProjectTypeId == ProjectType::Asm;
+}
 
 bool CDlgProjectSettings::CheckAsmDll(const std::string& library) const
 {
@@ -72,9 +74,14 @@ bool CDlgProjectSettings::OnInitDialog()
     const int labels[] = {IDC_STATIC1, IDC_STATIC2, IDC_STATIC3, IDC_STATIC4};
     for (std::size_t i = 0; i < m_labels.size(); ++i)
         m_labels[i].Attach(*this, labels[i]);
-    const int buttons[] = {IDC_PROJSET_BUTTON_REVERTPATH, IDC_PROJSET_BUTTON_REVERTCLEAR,
-                           IDC_PROJSET_BUTTON_PUBLISHPATH, IDC_APPSETTINGS_BTN_ADDLMODFOLDER,
-                           IDC_BUTTON1, IDOK, IDCANCEL, IDC_PROJSTGS_BUTTON_COERCEASM};
+    const int buttons[] = {IDC_PROJSET_BUTTON_REVERTPATH,
+                           IDC_PROJSET_BUTTON_REVERTCLEAR,
+                           IDC_PROJSET_BUTTON_PUBLISHPATH,
+                           IDC_APPSETTINGS_BTN_ADDLMODFOLDER,
+                           IDC_BUTTON1,
+                           IDOK,
+                           IDCANCEL,
+                           IDC_PROJSTGS_BUTTON_COERCEASM};
     for (std::size_t i = 0; i < m_buttons.size(); ++i) {
         m_buttons[i].Attach(*this, buttons[i]);
     }
@@ -84,8 +91,8 @@ bool CDlgProjectSettings::OnInitDialog()
     m_close.Attach(*this, IDCANCEL2);
     m_help.Attach(*this, IDHELPBOOK);
 
-    if (CFFBaseApp* app = CFFBaseApp::Current(); app && app->Fonts().Dialog() &&
-                                                 Ui::CreateScaledFont(*app->Fonts().Dialog(), m_typeFont, 2.0))
+    if (CFFBaseApp* app = CFFBaseApp::Current();
+        app && app->Fonts().Dialog() && Ui::CreateScaledFont(*app->Fonts().Dialog(), m_typeFont, 2.0))
         Item(IDC_PROJSET_STATIC_PROJTYPE)->setFont(m_typeFont->ToQFont());
     else {
         QFont doubled = Item(IDC_PROJSET_STATIC_PROJTYPE)->font();
@@ -212,9 +219,9 @@ void CDlgProjectSettings::OnCoerce()
     }
     const auto check = CheckProjectAsmDll(*m_proj);
     Get<Gui::Control>(IDC_PROJSTGS_BUTTON_COERCEASM).Enable(!check.first);
-    Gui::Prompts::MessageBox(check.first ? std::string("Succeeded.")
-                                         : "Coercion apparently failed despite returning no initial errors: " +
-                                               check.second,
+    Gui::Prompts::MessageBox(check.first
+                                 ? std::string("Succeeded.")
+                                 : "Coercion apparently failed despite returning no initial errors: " + check.second,
                              MB_OK, {}, Window());
 }
 
@@ -239,7 +246,8 @@ void CDlgProjectSettings::OnOK()
         return Refuse(IDC_APPSETTINGS_EDIT_ADDLMODFOLDER,
                       "If the additional modules folder is specified, then the folder must exist.");
     // A bare file name has no folder part to test.
-    const std::string publishFolder = publish.find('/') == std::string::npos ? std::string() : Paths::GetDirectory(publish);
+    const std::string publishFolder =
+        publish.find('/') == std::string::npos ? std::string() : Paths::GetDirectory(publish);
     if (!publishFolder.empty() && !Paths::IsDirectory(publishFolder))
         return Refuse(IDC_EDIT2, "If the publish path folder is specified, then the folder must exist.");
     if (IsAsm()) {

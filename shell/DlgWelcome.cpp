@@ -20,7 +20,6 @@
 
 namespace {
 
-
 // The six texts of the dialog; the welcome text is 1031.
 constexpr int kStatics[] = {IDC_STATIC2, IDC_STATIC3, IDC_STATIC6, IDC_STATIC4, IDC_STATIC5, IDC_STATIC8};
 

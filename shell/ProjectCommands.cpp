@@ -35,7 +35,10 @@ void ErrorBox(QWidget* parent, const std::string& text)
     Gui::Prompts::MessageBox(text, MB_OK | MB_ICONERROR, {}, parent);
 }
 
-void PlainBox(QWidget* parent, const std::string& text) { Gui::Prompts::MessageBox(text, MB_OK, {}, parent); }
+void PlainBox(QWidget* parent, const std::string& text)
+{
+    Gui::Prompts::MessageBox(text, MB_OK, {}, parent);
+}
 
 Start StartWithoutWaiting(const std::string& program, const std::vector<std::string>& args, const std::string& folder)
 {
@@ -64,8 +67,7 @@ void Import(QWidget* parent, CVarnholdProject& project)
 void Revert(QWidget* parent, CVarnholdProject& project)
 {
     if (!Paths::FileExists(project.RevertPath)) {
-        ErrorBox(parent,
-                 "This project does not have a reversion file and cannot revert to its initial state.");
+        ErrorBox(parent, "This project does not have a reversion file and cannot revert to its initial state.");
         return;
     }
     if (Gui::Prompts::MessageBox("Do you really want to revert the game data to its initial state?\n"
@@ -122,8 +124,8 @@ void Publish(QWidget* parent, CVarnholdProject& project)
     if (project.Publish())
         PlainBox(parent, "Successfully published working ROM to\n'" + project.PublishPath + "'.");
     else
-        ErrorBox(parent, "Unable to publish working ROM\n'" + project.WorkRomPath + "'\nto\n'" + project.PublishPath +
-                             "'.");
+        ErrorBox(parent,
+                 "Unable to publish working ROM\n'" + project.WorkRomPath + "'\nto\n'" + project.PublishPath + "'.");
 }
 
 void Compile(QWidget* parent, CVarnholdProject& project)

@@ -27,7 +27,10 @@ CVarnholdApp::CVarnholdApp(int argc, const char* const* argv)
         m_args.emplace_back(argv[i] ? argv[i] : "");
 }
 
-std::string CVarnholdApp::ProgramTitle() { return Gui::LoadString(IDS_PROGRAMCAPTION); }
+std::string CVarnholdApp::ProgramTitle()
+{
+    return Gui::LoadString(IDS_PROGRAMCAPTION);
+}
 
 bool CVarnholdApp::InitInstance()
 {

@@ -23,12 +23,30 @@ CHelp* AppHelp()
 
 } // namespace
 
-void CVarnholdDlg::OnImport() { ProjectCommands::Import(Window(), m_proj); }
-void CVarnholdDlg::OnRevert() { ProjectCommands::Revert(Window(), m_proj); }
-void CVarnholdDlg::OnArchive() { ProjectCommands::Archive(Window(), m_proj); }
-void CVarnholdDlg::OnClone() { ProjectCommands::Clone(Window(), m_proj); }
-void CVarnholdDlg::OnPublish() { ProjectCommands::Publish(Window(), m_proj); }
-void CVarnholdDlg::OnCompile() { ProjectCommands::Compile(Window(), m_proj); }
+void CVarnholdDlg::OnImport()
+{
+    ProjectCommands::Import(Window(), m_proj);
+}
+void CVarnholdDlg::OnRevert()
+{
+    ProjectCommands::Revert(Window(), m_proj);
+}
+void CVarnholdDlg::OnArchive()
+{
+    ProjectCommands::Archive(Window(), m_proj);
+}
+void CVarnholdDlg::OnClone()
+{
+    ProjectCommands::Clone(Window(), m_proj);
+}
+void CVarnholdDlg::OnPublish()
+{
+    ProjectCommands::Publish(Window(), m_proj);
+}
+void CVarnholdDlg::OnCompile()
+{
+    ProjectCommands::Compile(Window(), m_proj);
+}
 
 void CVarnholdDlg::OnRun()
 {
@@ -36,7 +54,10 @@ void CVarnholdDlg::OnRun()
         ProjectCommands::Run(Window(), m_proj, *m_pSettings);
 }
 
-void CVarnholdDlg::OnLabels() { ProjectCommands::Labels(Window(), m_proj); }
+void CVarnholdDlg::OnLabels()
+{
+    ProjectCommands::Labels(Window(), m_proj);
+}
 
 void CVarnholdDlg::OnValues()
 {
@@ -50,7 +71,10 @@ void CVarnholdDlg::OnRamValues()
         ProjectCommands::RamValues(Window(), m_proj, *m_pSettings);
 }
 
-void CVarnholdDlg::OnProjectSettings() { ProjectCommands::ProjectSettings(Window(), m_proj, &m_store); }
+void CVarnholdDlg::OnProjectSettings()
+{
+    ProjectCommands::ProjectSettings(Window(), m_proj, &m_store);
+}
 
 void CVarnholdDlg::OnEditors()
 {
@@ -79,4 +103,7 @@ void CVarnholdDlg::OnAbout()
         ProjectCommands::About(*m_pSettings, AppHelp());
 }
 
-void CVarnholdDlg::OnMinimize() { ShowWindow(SW_MINIMIZE); }
+void CVarnholdDlg::OnMinimize()
+{
+    ShowWindow(SW_MINIMIZE);
+}

@@ -41,14 +41,20 @@ void WriteFlag(const std::string& file, const char* section, bool value)
     Put(file, section, kValue, Types::bool_to_text(value));
 }
 
-void WriteInt(const std::string& file, const char* section, int value) { Put(file, section, kValue, Types::int_to_dec(value)); }
+void WriteInt(const std::string& file, const char* section, int value)
+{
+    Put(file, section, kValue, Types::int_to_dec(value));
+}
 
 void WriteText(const std::string& file, const char* section, const std::string& value)
 {
     Put(file, section, kValue, value);
 }
 
-void Show(const std::string& text) { Gui::Prompts::MessageBox(text, MB_OK); }
+void Show(const std::string& text)
+{
+    Gui::Prompts::MessageBox(text, MB_OK);
+}
 
 } // namespace
 
@@ -172,7 +178,8 @@ void AppSettings::ReadTrustedLibraries()
 void AppSettings::WriteTrustedLibraries()
 {
     if (Ini::SectionExists(m_path, kTrustSection) && !Ini::DeleteSection(m_path, kTrustSection))
-        throw std::runtime_error("The settings file " + m_path + " could not be written (section " + kTrustSection + ").");
+        throw std::runtime_error("The settings file " + m_path + " could not be written (section " + kTrustSection +
+                                 ").");
     unsigned i = 0;
     for (const auto& [path, allowed] : TrustedLibraries)
         Put(m_path, kTrustSection, "lib" + std::to_string(i++), std::string(allowed ? "true" : "false") + "|" + path);
@@ -196,4 +203,7 @@ void AppSettings::AddMru(const std::string& path)
     MRU.insert(MRU.begin(), path);
 }
 
-void AppSettings::RemoveMru(const std::string& path) { std::erase(MRU, path); }
+void AppSettings::RemoveMru(const std::string& path)
+{
+    std::erase(MRU, path);
+}

@@ -31,7 +31,7 @@ public:
 
     // How a control of the window class is coloured over this background.
     struct CtlColour {
-        bool whiteBrush = true;       // the white stock brush (else `brush`)
+        bool whiteBrush = true; // the white stock brush (else `brush`)
         std::optional<std::uint32_t> brush;
         bool transparentMode = false; // background mode set to transparent, brush origin moved
     };

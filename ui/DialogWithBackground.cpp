@@ -4,8 +4,7 @@
 
 CDialogWithBackground::CDialogWithBackground(int templateId, QWidget* parent, const Gui::ResourceInstance* resources)
     : CFFBaseDlg(templateId, parent, 0, resources)
-{
-}
+{}
 
 bool CDialogWithBackground::OnInitDialog()
 {
@@ -17,7 +16,10 @@ bool CDialogWithBackground::OnInitDialog()
     return true;
 }
 
-void CDialogWithBackground::PaintTitle(Gui::Canvas& canvas) { m_title.Paint(canvas); }
+void CDialogWithBackground::PaintTitle(Gui::Canvas& canvas)
+{
+    m_title.Paint(canvas);
+}
 
 void CDialogWithBackground::OnPaint(Gui::Canvas& canvas)
 {

@@ -10,8 +10,7 @@ class AppSettings;
 // the dialog refuses to start without them), the background and the title banner.
 class CDialogWithBackground : public CFFBaseDlg, public CBackgroundMixin {
 public:
-    CDialogWithBackground(int templateId, QWidget* parent = nullptr,
-                          const Gui::ResourceInstance* resources = nullptr);
+    CDialogWithBackground(int templateId, QWidget* parent = nullptr, const Gui::ResourceInstance* resources = nullptr);
 
     const char* RuntimeClassName() const override { return "CDialogWithBackground"; }
     bool OnInitDialog() override;

@@ -6,7 +6,10 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/win_codes.h"
 
-DualTitle::DualTitle() { Init(nullptr); }
+DualTitle::DualTitle()
+{
+    Init(nullptr);
+}
 
 void DualTitle::Init(QWidget* ownerWindow)
 {

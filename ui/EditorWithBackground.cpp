@@ -7,8 +7,7 @@
 
 CEditorWithBackground::CEditorWithBackground(int templateId, QWidget* parent, const Gui::ResourceInstance* resources)
     : CSaveableDialog(templateId, parent, resources)
-{
-}
+{}
 
 bool CEditorWithBackground::OnInitDialog()
 {
@@ -33,7 +32,10 @@ bool CEditorWithBackground::OnInitDialog()
     return true;
 }
 
-void CEditorWithBackground::PaintTitle(Gui::Canvas& canvas) { m_title.Paint(canvas); }
+void CEditorWithBackground::PaintTitle(Gui::Canvas& canvas)
+{
+    m_title.Paint(canvas);
+}
 
 void CEditorWithBackground::OnPaint(Gui::Canvas& canvas)
 {

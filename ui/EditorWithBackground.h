@@ -11,8 +11,7 @@ class CVarnholdProject;
 // A derived editor calls this OnInitDialog first and returns at once when InitAborted() is set.
 class CEditorWithBackground : public CSaveableDialog, public CBackgroundMixin {
 public:
-    CEditorWithBackground(int templateId, QWidget* parent = nullptr,
-                          const Gui::ResourceInstance* resources = nullptr);
+    CEditorWithBackground(int templateId, QWidget* parent = nullptr, const Gui::ResourceInstance* resources = nullptr);
 
     const char* RuntimeClassName() const override { return "CEditorWithBackground"; }
     bool OnInitDialog() override;

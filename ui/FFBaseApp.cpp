@@ -26,7 +26,10 @@ CFFBaseApp::~CFFBaseApp()
         g_app = nullptr;
 }
 
-CFFBaseApp* CFFBaseApp::Current() { return g_app; }
+CFFBaseApp* CFFBaseApp::Current()
+{
+    return g_app;
+}
 
 const Gui::ResourceInstance& CFFBaseApp::Resources() const
 {
@@ -43,10 +46,16 @@ bool CFFBaseApp::InitInstance()
     return true;
 }
 
-int CFFBaseApp::ExitInstance() { return 0; }
+int CFFBaseApp::ExitInstance()
+{
+    return 0;
+}
 
 // An invalid type leaves the help as it was: of type Invalid at start, so every request is refused.
-void CFFBaseApp::InitHelp(int helpTypeId, const std::string& helpPath) { m_help.Init(helpTypeId, helpPath); }
+void CFFBaseApp::InitHelp(int helpTypeId, const std::string& helpPath)
+{
+    m_help.Init(helpTypeId, helpPath);
+}
 
 bool CFFBaseApp::InvokeHelp(int dialogId, int controlId, int helpId)
 {

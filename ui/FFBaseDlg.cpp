@@ -77,4 +77,7 @@ void CFFBaseDlg::OnLButtonDown(unsigned flags, QPoint point)
     StartDragMove();
 }
 
-void CFFBaseDlg::StartDragMove() { DragWindow(); }
+void CFFBaseDlg::StartDragMove()
+{
+    DragWindow();
+}

@@ -29,7 +29,10 @@ int MulDiv(int a, int b, int c)
 namespace {
 
 // Fonts need the window system: without a GUI application none can be made.
-bool CanMakeFonts() { return QGuiApplication::instance() != nullptr; }
+bool CanMakeFonts()
+{
+    return QGuiApplication::instance() != nullptr;
+}
 
 bool LoadFont(std::optional<FontSpec>& font, const std::string& face, int tenths, int dpiY)
 {

@@ -9,11 +9,17 @@
 
 namespace {
 
-int Channel(std::uint32_t colour, int shift) { return static_cast<int>((colour >> shift) & 0xFF); }
+int Channel(std::uint32_t colour, int shift)
+{
+    return static_cast<int>((colour >> shift) & 0xFF);
+}
 
 } // namespace
 
-GradientTitle::GradientTitle() { Init(nullptr); }
+GradientTitle::GradientTitle()
+{
+    Init(nullptr);
+}
 
 void GradientTitle::Init(QWidget* ownerWindow)
 {
@@ -48,8 +54,8 @@ std::vector<std::uint32_t> GradientTitle::CharColours(std::uint32_t start, std::
     return out;
 }
 
-QRect PaintRampText(Gui::Canvas& canvas, const std::string& text, std::uint32_t start, std::uint32_t end,
-                    QRect r, bool measureOnly)
+QRect PaintRampText(Gui::Canvas& canvas, const std::string& text, std::uint32_t start, std::uint32_t end, QRect r,
+                    bool measureOnly)
 {
     if (start == end) {
         canvas.SetTextColor(start);

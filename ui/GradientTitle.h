@@ -35,5 +35,5 @@ public:
 
 // Draws text into r as the banners do: one colour when the two are equal, else one character at a
 // time moving right by each character's width. Returns the union of the measured rectangles.
-QRect PaintRampText(Gui::Canvas& canvas, const std::string& text, std::uint32_t start, std::uint32_t end,
-                    QRect r, bool measureOnly);
+QRect PaintRampText(Gui::Canvas& canvas, const std::string& text, std::uint32_t start, std::uint32_t end, QRect r,
+                    bool measureOnly);

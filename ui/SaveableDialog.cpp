@@ -8,8 +8,7 @@
 
 CSaveableDialog::CSaveableDialog(int templateId, QWidget* parent, const Gui::ResourceInstance* resources)
     : CFFBaseDlg(templateId, parent, 0, resources)
-{
-}
+{}
 
 bool CSaveableDialog::DoSave()
 {

@@ -33,9 +33,15 @@ pair_result<std::string> Mapped(const Gui::PathAnswer& answer, const char* error
     return {false, error};
 }
 
-std::string PathOrEmpty(const Gui::PathAnswer& answer) { return answer.result == IDOK ? answer.path : std::string(); }
+std::string PathOrEmpty(const Gui::PathAnswer& answer)
+{
+    return answer.result == IDOK ? answer.path : std::string();
+}
 
-std::string Cut(const std::string& path) { return path.substr(0, kMaxPath); }
+std::string Cut(const std::string& path)
+{
+    return path.substr(0, kMaxPath);
+}
 
 } // namespace
 

@@ -12,9 +12,15 @@ bool InitGdiplus()
     return true;
 }
 
-void ShutdownGdiplus() { g_token = 0; }
+void ShutdownGdiplus()
+{
+    g_token = 0;
+}
 
-unsigned long GdiplusToken() { return g_token; }
+unsigned long GdiplusToken()
+{
+    return g_token;
+}
 
 namespace {
 

@@ -8,9 +8,15 @@ namespace Rc {
 
 namespace {
 
-bool StartsWith(const std::string& s, std::string_view prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+bool StartsWith(const std::string& s, std::string_view prefix)
+{
+    return s.compare(0, prefix.size(), prefix) == 0;
+}
 
-bool Contains(const std::string& s, std::string_view part) { return s.find(part) != std::string::npos; }
+bool Contains(const std::string& s, std::string_view part)
+{
+    return s.find(part) != std::string::npos;
+}
 
 // The include pattern \#include [\"|\<](.*)[\"|\>] matched against the whole line: "#include ",
 // an opening quote, bar or '<', a name without line-end characters, a closing quote, bar or '>'
@@ -110,9 +116,8 @@ int ReadResourceDefines(Defines& defines, const std::string& text)
 void AddStandardDialogIds(Defines& defines)
 {
     static const std::pair<const char*, unsigned> ids[] = {
-        {"IDOK", 1},     {"IDCANCEL", 2}, {"IDABORT", 3},  {"IDRETRY", 4},     {"IDIGNORE", 5},
-        {"IDYES", 6},    {"IDNO", 7},     {"IDCLOSE", 8},  {"IDHELP", 9},      {"IDTRYAGAIN", 10},
-        {"IDCONTINUE", 11}, {"IDTIMEOUT", 32000},
+        {"IDOK", 1}, {"IDCANCEL", 2}, {"IDABORT", 3}, {"IDRETRY", 4},     {"IDIGNORE", 5},    {"IDYES", 6},
+        {"IDNO", 7}, {"IDCLOSE", 8},  {"IDHELP", 9},  {"IDTRYAGAIN", 10}, {"IDCONTINUE", 11}, {"IDTIMEOUT", 32000},
     };
     for (const auto& [name, value] : ids)
         defines.emplace(name, value);
@@ -188,18 +193,17 @@ std::string GetControlIdName(const Gui::ResourceInstance& instance, const std::s
                              const std::string& dialogName, int controlId)
 {
     std::string result;
-    ProcessRcDialogs(instance, rcName,
-                     [&](const Defines& defines, std::istream&, sProcessRcDialogState& s) {
-                         if (s.dialogName != dialogName)
-                             return ProcessRcStatus::SkipDialog;
-                         const std::string idName = ControlIdName(s.line);
-                         const auto it = defines.find(idName);
-                         if (it != defines.end() && static_cast<int>(it->second) == controlId) {
-                             result = idName;
-                             return ProcessRcStatus::Stop;
-                         }
-                         return ProcessRcStatus::Next;
-                     });
+    ProcessRcDialogs(instance, rcName, [&](const Defines& defines, std::istream&, sProcessRcDialogState& s) {
+        if (s.dialogName != dialogName)
+            return ProcessRcStatus::SkipDialog;
+        const std::string idName = ControlIdName(s.line);
+        const auto it = defines.find(idName);
+        if (it != defines.end() && static_cast<int>(it->second) == controlId) {
+            result = idName;
+            return ProcessRcStatus::Stop;
+        }
+        return ProcessRcStatus::Next;
+    });
     return result;
 }
 

@@ -25,200 +25,199 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Prototype
-{
-  fs::path root;
-  std::string varmap;
-  std::map<std::string, std::string> payloads; // file -> mapping list
-  std::size_t bytes = 0;
-  // All the sources as one file (each closed by "|:endtable", so no region runs into the next).
-  std::string one_file;
-  std::string one_payload;
-  std::size_t one_bytes = 0;
-  std::vector<std::uint8_t> image = std::vector<std::uint8_t>(262160, 0);
+struct Prototype {
+    fs::path root;
+    std::string varmap;
+    std::map<std::string, std::string> payloads; // file -> mapping list
+    std::size_t bytes = 0;
+    // All the sources as one file (each closed by "|:endtable", so no region runs into the next).
+    std::string one_file;
+    std::string one_payload;
+    std::size_t one_bytes = 0;
+    std::vector<std::uint8_t> image = std::vector<std::uint8_t>(262160, 0);
 };
 
 Prototype proto;
 
 int run(const std::vector<std::string>& argv, const fs::path& folder, const fs::path& output)
 {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  std::vector<char*> args;
-  for (const auto& a : argv)
-    args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = 0;
-  int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  if (rc != 0 || waitpid(pid, &status, 0) < 0 || !WIFEXITED(status))
-    return -1;
-  return WEXITSTATUS(status);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    std::vector<char*> args;
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (rc != 0 || waitpid(pid, &status, 0) < 0 || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
 }
 
 std::string read_file(const fs::path& path)
 {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 bool setup()
 {
-  char pattern[] = "/tmp/tolvane-bench-asmio-XXXXXX";
-  if (!::mkdtemp(pattern))
-    return false;
-  proto.root = pattern;
-  const fs::path log = proto.root / "log.txt";
-  if (run({TOLVANE_PYTHON, TOLVANE_FIXTUREGEN, "asm", "--out", (proto.root / "out").string(), "--seed", "1",
-           "--scale", "5", "--no-zip"},
-          proto.root, log) != 0)
-    return false;
-  const fs::path lines = proto.root / "expect.txt";
-  if (run({TOLVANE_PYTHON, std::string(TOLVANE_SOURCE_DIR) + "/tests/asmio/expect_lines.py",
-           (proto.root / "out/expect.json").string()},
-          proto.root, lines) != 0)
-    return false;
-  std::istringstream in(read_file(lines));
-  for (std::string line; std::getline(in, line);) {
-    auto f = Strings::Split(line, "\t");
-    if (f[0] == "V")
-      proto.varmap = f[1];
-    else if (f[0] == "F") {
-      proto.payloads[f[1]] = f[2];
-      proto.bytes += fs::file_size(proto.root / "out/asm" / f[1]);
+    char pattern[] = "/tmp/tolvane-bench-asmio-XXXXXX";
+    if (!::mkdtemp(pattern))
+        return false;
+    proto.root = pattern;
+    const fs::path log = proto.root / "log.txt";
+    if (run({TOLVANE_PYTHON, TOLVANE_FIXTUREGEN, "asm", "--out", (proto.root / "out").string(), "--seed", "1",
+             "--scale", "5", "--no-zip"},
+            proto.root, log) != 0)
+        return false;
+    const fs::path lines = proto.root / "expect.txt";
+    if (run({TOLVANE_PYTHON, std::string(TOLVANE_SOURCE_DIR) + "/tests/asmio/expect_lines.py",
+             (proto.root / "out/expect.json").string()},
+            proto.root, lines) != 0)
+        return false;
+    std::istringstream in(read_file(lines));
+    for (std::string line; std::getline(in, line);) {
+        auto f = Strings::Split(line, "\t");
+        if (f[0] == "V")
+            proto.varmap = f[1];
+        else if (f[0] == "F") {
+            proto.payloads[f[1]] = f[2];
+            proto.bytes += fs::file_size(proto.root / "out/asm" / f[1]);
+        }
     }
-  }
-  // One write first, so that every later write leaves the sources as they are.
-  for (const auto& [file, payload] : proto.payloads) {
-    const std::string path = (proto.root / "out/asm" / file).string();
-    quarn_functions::data::read_assembly_data(path, proto.varmap, payload, proto.image.data(), proto.image.size());
-    quarn_functions::data::write_assembly_data(path, proto.varmap, payload, proto.image.data(), proto.image.size());
-  }
-  std::string text;
-  std::vector<asm_sourcemapping> all;
-  for (const auto& [file, payload] : proto.payloads) {
-    text += read_file(proto.root / "out/asm" / file) + "\n; |:endtable\n";
-    auto mappings = quarn_functions::parse_mappings(payload);
-    all.insert(all.end(), mappings.begin(), mappings.end());
-  }
-  proto.one_file = (proto.root / "one_file.asm").string();
-  std::ofstream(proto.one_file, std::ios::binary) << text;
-  proto.one_bytes = text.size();
-  proto.one_payload = to_delimited_string(all);
-  quarn_functions::data::read_assembly_data(proto.one_file, proto.varmap, proto.one_payload, proto.image.data(),
-                                            proto.image.size());
-  return !proto.payloads.empty();
+    // One write first, so that every later write leaves the sources as they are.
+    for (const auto& [file, payload] : proto.payloads) {
+        const std::string path = (proto.root / "out/asm" / file).string();
+        quarn_functions::data::read_assembly_data(path, proto.varmap, payload, proto.image.data(), proto.image.size());
+        quarn_functions::data::write_assembly_data(path, proto.varmap, payload, proto.image.data(), proto.image.size());
+    }
+    std::string text;
+    std::vector<asm_sourcemapping> all;
+    for (const auto& [file, payload] : proto.payloads) {
+        text += read_file(proto.root / "out/asm" / file) + "\n; |:endtable\n";
+        auto mappings = quarn_functions::parse_mappings(payload);
+        all.insert(all.end(), mappings.begin(), mappings.end());
+    }
+    proto.one_file = (proto.root / "one_file.asm").string();
+    std::ofstream(proto.one_file, std::ios::binary) << text;
+    proto.one_bytes = text.size();
+    proto.one_payload = to_delimited_string(all);
+    quarn_functions::data::read_assembly_data(proto.one_file, proto.varmap, proto.one_payload, proto.image.data(),
+                                              proto.image.size());
+    return !proto.payloads.empty();
 }
 
 std::map<std::string, double> mean_seconds;
 
-template <class Step> void timed(benchmark::State& state, const char* name, Step step, std::size_t bytes = 0)
+template <class Step>
+void timed(benchmark::State& state, const char* name, Step step, std::size_t bytes = 0)
 {
-  double total = 0;
-  std::int64_t runs = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    step();
-    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    ++runs;
-  }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes ? bytes : proto.bytes));
-  mean_seconds[name] = total / static_cast<double>(runs);
+    double total = 0;
+    std::int64_t runs = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ++runs;
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes ? bytes : proto.bytes));
+    mean_seconds[name] = total / static_cast<double>(runs);
 }
 
 void BM_asmtorom(benchmark::State& state)
 {
-  // Silence the library's report lines: the prototype's refused places are logged on purpose.
-  timed(state, "asmtorom", [] {
-    for (const auto& [file, payload] : proto.payloads)
-      quarn_functions::data::read_assembly_data((proto.root / "out/asm" / file).string(), proto.varmap, payload,
-                                                proto.image.data(), proto.image.size());
-  });
+    // Silence the library's report lines: the prototype's refused places are logged on purpose.
+    timed(state, "asmtorom", [] {
+        for (const auto& [file, payload] : proto.payloads)
+            quarn_functions::data::read_assembly_data((proto.root / "out/asm" / file).string(), proto.varmap, payload,
+                                                      proto.image.data(), proto.image.size());
+    });
 }
 
 void BM_romtoasm(benchmark::State& state)
 {
-  timed(state, "romtoasm", [] {
-    for (const auto& [file, payload] : proto.payloads)
-      quarn_functions::data::write_assembly_data((proto.root / "out/asm" / file).string(), proto.varmap, payload,
-                                                 proto.image.data(), proto.image.size());
-  });
+    timed(state, "romtoasm", [] {
+        for (const auto& [file, payload] : proto.payloads)
+            quarn_functions::data::write_assembly_data((proto.root / "out/asm" / file).string(), proto.varmap, payload,
+                                                       proto.image.data(), proto.image.size());
+    });
 }
 
 void BM_asmtorom_one_file(benchmark::State& state)
 {
-  timed(
-      state, "asmtorom one file",
-      [] {
-        quarn_functions::data::read_assembly_data(proto.one_file, proto.varmap, proto.one_payload,
-                                                  proto.image.data(), proto.image.size());
-      },
-      proto.one_bytes);
+    timed(
+        state, "asmtorom one file",
+        [] {
+            quarn_functions::data::read_assembly_data(proto.one_file, proto.varmap, proto.one_payload,
+                                                      proto.image.data(), proto.image.size());
+        },
+        proto.one_bytes);
 }
 
 void BM_romtoasm_one_file(benchmark::State& state)
 {
-  timed(
-      state, "romtoasm one file",
-      [] {
-        quarn_functions::data::write_assembly_data(proto.one_file, proto.varmap, proto.one_payload,
-                                                   proto.image.data(), proto.image.size());
-      },
-      proto.one_bytes);
+    timed(
+        state, "romtoasm one file",
+        [] {
+            quarn_functions::data::write_assembly_data(proto.one_file, proto.varmap, proto.one_payload,
+                                                       proto.image.data(), proto.image.size());
+        },
+        proto.one_bytes);
 }
 
 // The same walks over sources already in memory: what the library itself costs, without the file
 // system (reading the file, creating, flushing and renaming the work file).
-struct Loaded
-{
-  std::string text;
-  asm_varmap varmap;
-  std::vector<asm_sourcemapping> mappings;
+struct Loaded {
+    std::string text;
+    asm_varmap varmap;
+    std::vector<asm_sourcemapping> mappings;
 };
 std::vector<Loaded> loaded;
 
 void load_sources()
 {
-  for (const auto& [file, payload] : proto.payloads)
-    loaded.push_back({read_file(proto.root / "out/asm" / file), quarn_functions::parse_varmap(proto.varmap),
-                      quarn_functions::parse_mappings(payload)});
+    for (const auto& [file, payload] : proto.payloads)
+        loaded.push_back({read_file(proto.root / "out/asm" / file), quarn_functions::parse_varmap(proto.varmap),
+                          quarn_functions::parse_mappings(payload)});
 }
 
 void BM_asmtorom_in_memory(benchmark::State& state)
 {
-  timed(state, "asmtorom in memory", [] {
-    for (const auto& source : loaded) {
-      SourceReader in(source.text);
-      quarn_functions::data::read_assembly_source(in, source.varmap, source.mappings, proto.image);
-    }
-  });
+    timed(state, "asmtorom in memory", [] {
+        for (const auto& source : loaded) {
+            SourceReader in(source.text);
+            quarn_functions::data::read_assembly_source(in, source.varmap, source.mappings, proto.image);
+        }
+    });
 }
 
 void BM_romtoasm_in_memory(benchmark::State& state)
 {
-  timed(state, "romtoasm in memory", [] {
-    for (const auto& source : loaded) {
-      SourceReader in(source.text);
-      SourceWriter out;
-      out.Bind(&in);
-      quarn_functions::data::save_assembly_source(in, out, source.varmap, source.mappings, proto.image);
-      benchmark::DoNotOptimize(out.Text().data());
-    }
-  });
+    timed(state, "romtoasm in memory", [] {
+        for (const auto& source : loaded) {
+            SourceReader in(source.text);
+            SourceWriter out;
+            out.Bind(&in);
+            quarn_functions::data::save_assembly_source(in, out, source.varmap, source.mappings, proto.image);
+            benchmark::DoNotOptimize(out.Text().data());
+        }
+    });
 }
 
 void BM_ca65(benchmark::State& state)
 {
-  timed(state, "ca65", [] {
-    for (const auto& [file, payload] : proto.payloads)
-      if (run({"ca65", file, "-o", (proto.root / (file + ".o")).string()}, proto.root / "out/asm",
-              proto.root / "ca65.txt") != 0)
-        std::abort();
-  });
+    timed(state, "ca65", [] {
+        for (const auto& [file, payload] : proto.payloads)
+            if (run({"ca65", file, "-o", (proto.root / (file + ".o")).string()}, proto.root / "out/asm",
+                    proto.root / "ca65.txt") != 0)
+                std::abort();
+    });
 }
 
 BENCHMARK(BM_asmtorom)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -233,25 +232,25 @@ BENCHMARK(BM_ca65)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-  if (!setup()) {
-    std::fprintf(stderr, "could not generate the prototype\n");
-    return 1;
-  }
-  load_sources();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  const double ca65 = mean_seconds["ca65"];
-  std::printf("\n%zu bytes of annotated source in %zu files\n", proto.bytes, proto.payloads.size());
-  for (const char* op : {"asmtorom", "romtoasm", "asmtorom one file", "romtoasm one file", "asmtorom in memory",
-                         "romtoasm in memory"}) {
-    const double s = mean_seconds[op];
-    const double bytes = std::string_view(op).ends_with("one file") ? proto.one_bytes : proto.bytes;
-    if (s > 0)
-      std::printf("%-19s %8.2f ms  %7.1f MB/s  %5.1f%% of ca65's %.2f ms\n", op, s * 1e3, bytes / s / 1e6,
-                  ca65 > 0 ? 100.0 * s / ca65 : 0.0, ca65 * 1e3);
-  }
-  std::error_code ec;
-  fs::remove_all(proto.root, ec);
-  return 0;
+    if (!setup()) {
+        std::fprintf(stderr, "could not generate the prototype\n");
+        return 1;
+    }
+    load_sources();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const double ca65 = mean_seconds["ca65"];
+    std::printf("\n%zu bytes of annotated source in %zu files\n", proto.bytes, proto.payloads.size());
+    for (const char* op : {"asmtorom", "romtoasm", "asmtorom one file", "romtoasm one file", "asmtorom in memory",
+                           "romtoasm in memory"}) {
+        const double s = mean_seconds[op];
+        const double bytes = std::string_view(op).ends_with("one file") ? proto.one_bytes : proto.bytes;
+        if (s > 0)
+            std::printf("%-19s %8.2f ms  %7.1f MB/s  %5.1f%% of ca65's %.2f ms\n", op, s * 1e3, bytes / s / 1e6,
+                        ca65 > 0 ? 100.0 * s / ca65 : 0.0, ca65 * 1e3);
+    }
+    std::error_code ec;
+    fs::remove_all(proto.root, ec);
+    return 0;
 }

@@ -96,11 +96,10 @@ bool CSpriteDialogue2::OnInitDialog()
         Gui::WaitCursor wait;
         // The editor never works on the real file: without a working copy it does not start.
         if (!m_guard || m_proj->DialoguePath == m_realDialoguePath)
-            throw std::runtime_error("A working copy of the dialogue INI " + m_realDialoguePath +
-                                     " couldn't be made.");
+            throw std::runtime_error("A working copy of the dialogue INI " + m_realDialoguePath + " couldn't be made.");
         m_labels = std::make_unique<ProjectTalkLabels>(*m_proj, *m_loader);
         m_model = std::make_unique<SpriteDialogueModel>(*m_proj, *m_labels,
-                                                         [this](const std::string& text) { ShowMessage(text); });
+                                                        [this](const std::string& text) { ShowMessage(text); });
         LoadRom();
         auto sprites = Get<Gui::ListBox>(IDC_LIST);
         sprites.ResetContent();

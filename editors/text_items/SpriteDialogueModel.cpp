@@ -61,8 +61,7 @@ std::string Format04x(const char* format, int value)
 
 SpriteDialogueModel::SpriteDialogueModel(CVarnholdProject& project, ITalkLabelSource& labels, MessageSink show)
     : project_(project), labels_(labels), show_(std::move(show)), values_(project, layout_, fanfares_, labels)
-{
-}
+{}
 
 void SpriteDialogueModel::LoadFanfareValue(const std::string& name, int flag, int defaultWord)
 {
@@ -169,8 +168,8 @@ int SpriteDialogueModel::PointerWord(int sprite) const
     return project_.GetRomWord(PointerPlace(sprite));
 }
 
-std::int64_t SpriteDialogueModel::OperandPlace(int address, std::uint32_t offset, int width,
-                                               const std::string& routine, const std::string& tag) const
+std::int64_t SpriteDialogueModel::OperandPlace(int address, std::uint32_t offset, int width, const std::string& routine,
+                                               const std::string& tag) const
 {
     const std::int64_t place = std::int64_t{address} + offset + layout_.ptrAdd;
     if (place < 0 || place + width > static_cast<std::int64_t>(project_.ROM.size()))
@@ -407,9 +406,8 @@ ElementEdit SpriteDialogueModel::ValueEdit(int row) const
     const auto& type = rows_[static_cast<std::size_t>(row)].type;
     const auto edit = TalkElementValues::EditOf(type);
     if (edit == ElementEdit::None)
-        TV_ERROR("CSpriteDialogue2::EditElementValue", " Unable to edit unknown element: type '" + type +
-                                                           "' value '" + rows_[static_cast<std::size_t>(row)].text +
-                                                           "'");
+        TV_ERROR("CSpriteDialogue2::EditElementValue", " Unable to edit unknown element: type '" + type + "' value '" +
+                                                           rows_[static_cast<std::size_t>(row)].text + "'");
     return edit;
 }
 
@@ -438,7 +436,7 @@ bool SpriteDialogueModel::CommitNumber(int row, const std::string& text)
     }
     target.value = value;
     target.text = TalkElementValues::EditOf(target.type) == ElementEdit::DecimalNumber ? Types::int_to_dec(value)
-                                                                                        : Types::int_to_addr(value);
+                                                                                       : Types::int_to_addr(value);
     return true;
 }
 
@@ -466,8 +464,8 @@ void SpriteDialogueModel::SaveAsmTalkData(ITalkAsmStore& store)
                 break;
             }
         if (!routine) {
-            TV_ERROR("CSpriteDialogue2::SaveAsmTalkData", "Unmapped routines cannot be used, so sprite " +
-                                                              std::to_string(i) + " will not be saved");
+            TV_ERROR("CSpriteDialogue2::SaveAsmTalkData",
+                     "Unmapped routines cannot be used, so sprite " + std::to_string(i) + " will not be saved");
             continue;
         }
         talkNames[i] = *routine;

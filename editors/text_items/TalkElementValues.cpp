@@ -12,7 +12,21 @@
 
 namespace {
 
-enum class Reader { Dialogue, Sprite, Battle, Item, Map, Weapon, ItemOrMap, Fanfare, NNTele, NOTele, Uint8, Byte, Gold };
+enum class Reader {
+    Dialogue,
+    Sprite,
+    Battle,
+    Item,
+    Map,
+    Weapon,
+    ItemOrMap,
+    Fanfare,
+    NNTele,
+    NOTele,
+    Uint8,
+    Byte,
+    Gold
+};
 
 struct Marker {
     Reader reader;
@@ -23,19 +37,32 @@ struct Marker {
 const std::map<std::string, Marker, std::less<>>& Vocabulary()
 {
     static const std::map<std::string, Marker, std::less<>> table = {
-        {"text", {Reader::Dialogue, 1}},      {"hctext", {Reader::Dialogue, 1}},
-        {"obj", {Reader::Sprite, 1}},         {"hcobj", {Reader::Sprite, 1}},
-        {"event", {Reader::Sprite, 1}},       {"hcevent", {Reader::Sprite, 1}},
-        {"spr", {Reader::Sprite, 1}},         {"hcspr", {Reader::Sprite, 1}},
-        {"battle", {Reader::Battle, 1}},      {"hcbattle", {Reader::Battle, 1}},
-        {"item", {Reader::Item, 1}},          {"hcitem", {Reader::Item, 2}},
-        {"hcmap", {Reader::Map, 2}},          {"weapon", {Reader::Weapon, 1}},
-        {"hcweapon", {Reader::Weapon, 1}},    {"hcitemormap", {Reader::ItemOrMap, 2}},
-        {"hcitemorcanoe", {Reader::ItemOrMap, 2}}, {"hcfanfare", {Reader::Fanfare, 2}},
-        {"nntele", {Reader::NNTele, 1}},      {"hcnntele", {Reader::NNTele, 1}},
-        {"notele", {Reader::NOTele, 1}},      {"hcnotele", {Reader::NOTele, 1}},
-        {"hcuint8", {Reader::Uint8, 1}},      {"hcbyte", {Reader::Byte, 1}},
-        {"gold", {Reader::Gold, 1}},          {"hcgold", {Reader::Gold, 1}},
+        {"text", {Reader::Dialogue, 1}},
+        {"hctext", {Reader::Dialogue, 1}},
+        {"obj", {Reader::Sprite, 1}},
+        {"hcobj", {Reader::Sprite, 1}},
+        {"event", {Reader::Sprite, 1}},
+        {"hcevent", {Reader::Sprite, 1}},
+        {"spr", {Reader::Sprite, 1}},
+        {"hcspr", {Reader::Sprite, 1}},
+        {"battle", {Reader::Battle, 1}},
+        {"hcbattle", {Reader::Battle, 1}},
+        {"item", {Reader::Item, 1}},
+        {"hcitem", {Reader::Item, 2}},
+        {"hcmap", {Reader::Map, 2}},
+        {"weapon", {Reader::Weapon, 1}},
+        {"hcweapon", {Reader::Weapon, 1}},
+        {"hcitemormap", {Reader::ItemOrMap, 2}},
+        {"hcitemorcanoe", {Reader::ItemOrMap, 2}},
+        {"hcfanfare", {Reader::Fanfare, 2}},
+        {"nntele", {Reader::NNTele, 1}},
+        {"hcnntele", {Reader::NNTele, 1}},
+        {"notele", {Reader::NOTele, 1}},
+        {"hcnotele", {Reader::NOTele, 1}},
+        {"hcuint8", {Reader::Uint8, 1}},
+        {"hcbyte", {Reader::Byte, 1}},
+        {"gold", {Reader::Gold, 1}},
+        {"hcgold", {Reader::Gold, 1}},
     };
     return table;
 }
@@ -79,8 +106,7 @@ bool LeadingHex(const std::string& text, unsigned long& value)
 TalkElementValues::TalkElementValues(CVarnholdProject& project, const TalkLayout& layout, const FanfareTable& fanfares,
                                      ITalkLabelSource& labels)
     : project_(project), layout_(layout), fanfares_(fanfares), labels_(labels)
-{
-}
+{}
 
 std::string TalkElementValues::LocationText(const std::string& marker, std::uint32_t offset, int index)
 {

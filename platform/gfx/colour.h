@@ -13,9 +13,18 @@ constexpr Colorref Rgb(unsigned r, unsigned g, unsigned b)
 {
     return (r & 0xFFu) | ((g & 0xFFu) << 8) | ((b & 0xFFu) << 16);
 }
-constexpr unsigned RedOf(Colorref c) { return c & 0xFFu; }
-constexpr unsigned GreenOf(Colorref c) { return (c >> 8) & 0xFFu; }
-constexpr unsigned BlueOf(Colorref c) { return (c >> 16) & 0xFFu; }
+constexpr unsigned RedOf(Colorref c)
+{
+    return c & 0xFFu;
+}
+constexpr unsigned GreenOf(Colorref c)
+{
+    return (c >> 8) & 0xFFu;
+}
+constexpr unsigned BlueOf(Colorref c)
+{
+    return (c >> 16) & 0xFFu;
+}
 
 // An opaque pixel of the given colour.
 constexpr Argb ToArgb(Colorref c)

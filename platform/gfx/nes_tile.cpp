@@ -19,8 +19,7 @@ NesTileValues DecodeNesTile(std::span<const std::uint8_t, NesTileBytes> tile)
     return values;
 }
 
-Surface RenderNesTiles(std::span<const std::uint8_t> tiles, int tilesWide, int tilesHigh,
-                       const NesTileColours& colours)
+Surface RenderNesTiles(std::span<const std::uint8_t> tiles, int tilesWide, int tilesHigh, const NesTileColours& colours)
 {
     if (tilesWide < 0 || tilesHigh < 0 ||
         tiles.size() < static_cast<std::size_t>(tilesWide) * static_cast<std::size_t>(tilesHigh) * NesTileBytes)

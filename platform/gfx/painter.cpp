@@ -6,9 +6,15 @@ namespace Gfx {
 
 Painter::Painter(Surface& target) : target_(target), clip_(target.Bounds()) {}
 
-void Painter::SetClip(const Rect& clip) { clip_ = clip.Intersected(target_.Bounds()); }
+void Painter::SetClip(const Rect& clip)
+{
+    clip_ = clip.Intersected(target_.Bounds());
+}
 
-void Painter::ResetClip() { clip_ = target_.Bounds(); }
+void Painter::ResetClip()
+{
+    clip_ = target_.Bounds();
+}
 
 void Painter::Plot(int x, int y, Colorref colour)
 {
@@ -16,7 +22,10 @@ void Painter::Plot(int x, int y, Colorref colour)
         target_.SetPixel(x, y, colour);
 }
 
-void Painter::SetPixel(int x, int y, Colorref colour) { Plot(x, y, colour); }
+void Painter::SetPixel(int x, int y, Colorref colour)
+{
+    Plot(x, y, colour);
+}
 
 void Painter::FillRect(const Rect& r, Colorref colour)
 {
@@ -88,13 +97,16 @@ void Painter::BlendFill(const Rect& r, Colorref colour, int alpha)
     for (int y = c.top; y < c.bottom; ++y)
         for (int x = c.left; x < c.right; ++x) {
             const Colorref d = target_.GetPixel(x, y);
-            target_.SetPixel(x, y,
-                             Rgb(mix(RedOf(colour), RedOf(d)), mix(GreenOf(colour), GreenOf(d)),
-                                 mix(BlueOf(colour), BlueOf(d))));
+            target_.SetPixel(
+                x, y,
+                Rgb(mix(RedOf(colour), RedOf(d)), mix(GreenOf(colour), GreenOf(d)), mix(BlueOf(colour), BlueOf(d))));
         }
 }
 
-void Painter::Blit(const Surface& src, int x, int y) { Blit(src, x, y, src.Bounds()); }
+void Painter::Blit(const Surface& src, int x, int y)
+{
+    Blit(src, x, y, src.Bounds());
+}
 
 void Painter::Blit(const Surface& src, int x, int y, const Rect& srcRect)
 {

@@ -27,8 +27,14 @@ void Surface::SetArgb(int x, int y, Argb pixel)
     pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = pixel;
 }
 
-Colorref Surface::GetPixel(int x, int y) const { return ToColorref(GetArgb(x, y)); }
+Colorref Surface::GetPixel(int x, int y) const
+{
+    return ToColorref(GetArgb(x, y));
+}
 
-void Surface::SetPixel(int x, int y, Colorref colour) { SetArgb(x, y, ToArgb(colour)); }
+void Surface::SetPixel(int x, int y, Colorref colour)
+{
+    SetArgb(x, y, ToArgb(colour));
+}
 
 } // namespace Gfx

@@ -60,8 +60,8 @@ bool CreateFolders(const std::string& path);
 bool RemoveTree(const std::string& path);
 
 struct FolderEntry {
-  std::string name;
-  FileKind kind; // of the entry itself, links not followed: a link is Other
+    std::string name;
+    FileKind kind; // of the entry itself, links not followed: a link is Other
 };
 // Entries of a folder, "." and ".." left out, sorted by name (ASCII case-insensitive, then
 // byte order) so listings do not depend on the file system's order.

@@ -20,73 +20,73 @@ constexpr std::string_view Blanks = " \t\r\v\f";
 
 bool IsBlank(char c)
 {
-  return Blanks.find(c) != std::string_view::npos;
+    return Blanks.find(c) != std::string_view::npos;
 }
 
 std::string_view Trim(std::string_view s)
 {
-  return Os::AsciiText::Trim(s, Blanks);
+    return Os::AsciiText::Trim(s, Blanks);
 }
 
 // ASCII case-insensitive; bytes from 0x80 up compare exactly.
 bool SameName(std::string_view a, std::string_view b)
 {
-  return Os::AsciiText::SameIgnoringCase(a, b);
+    return Os::AsciiText::SameIgnoringCase(a, b);
 }
 
 std::string Folded(std::string_view s)
 {
-  std::string f(s);
-  for (char& c : f)
-    c = Os::AsciiText::Lower(c);
-  return f;
+    std::string f(s);
+    for (char& c : f)
+        c = Os::AsciiText::Lower(c);
+    return f;
 }
 
 bool HasLineBreakOrNul(std::string_view s)
 {
-  return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+    return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
 
 std::string ErrnoText(const char* what, const std::string& path)
 {
-  return std::string(what) + " " + path + ": " + std::strerror(errno);
+    return std::string(what) + " " + path + ": " + std::strerror(errno);
 }
 
 // Writes the whole text to a new file beside the target and renames it over the target.
 IniStatus ReplaceFile(const std::string& target, const std::string& text)
 {
-  struct stat st{};
-  bool exists = ::stat(target.c_str(), &st) == 0;
-  if (exists && !S_ISREG(st.st_mode))
-    return IniStatus::Failure(target + " is not a regular file");
-  // Root may write anything; the program still honours a read-only file as Windows does.
-  if (exists && (st.st_mode & S_IWUSR) == 0)
-    return IniStatus::Failure(target + " is read-only");
+    struct stat st {};
+    bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode))
+        return IniStatus::Failure(target + " is not a regular file");
+    // Root may write anything; the program still honours a read-only file as Windows does.
+    if (exists && (st.st_mode & S_IWUSR) == 0)
+        return IniStatus::Failure(target + " is read-only");
 
-  Os::SaveFile file(target);
-  if (!file.Open())
-    return IniStatus::Failure(ErrnoText("cannot create a temporary file for", target));
-  if (!file.Write(text))
-    return IniStatus::Failure(ErrnoText("cannot write", target));
-  if (!file.Flush())
-    return IniStatus::Failure(ErrnoText("cannot flush", target));
-  if (!file.Commit())
-    return IniStatus::Failure(ErrnoText("cannot replace", target));
-  return IniStatus::Success();
+    Os::SaveFile file(target);
+    if (!file.Open())
+        return IniStatus::Failure(ErrnoText("cannot create a temporary file for", target));
+    if (!file.Write(text))
+        return IniStatus::Failure(ErrnoText("cannot write", target));
+    if (!file.Flush())
+        return IniStatus::Failure(ErrnoText("cannot flush", target));
+    if (!file.Commit())
+        return IniStatus::Failure(ErrnoText("cannot replace", target));
+    return IniStatus::Success();
 }
 
 // The file a write must replace: a symbolic link is followed, so the link stays a link.
 std::string WriteTarget(const std::string& path)
 {
-  struct stat st{};
-  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
-      std::string target = real;
-      std::free(real);
-      return target;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char* real = ::realpath(path.c_str(), nullptr)) {
+            std::string target = real;
+            std::free(real);
+            return target;
+        }
     }
-  }
-  return path;
+    return path;
 }
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
@@ -97,514 +97,514 @@ IniFile::~IniFile() = default;
 
 IniFile IniFile::Load(const std::string& path)
 {
-  return Load(path, std::nullopt);
+    return Load(path, std::nullopt);
 }
 
 IniFile IniFile::Load(const std::string& path, std::optional<std::string_view> only)
 {
-  IniFile file;
-  file.path_ = path;
-  file.bound_ = true;
-  auto buffer = std::make_unique<std::string>();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    file.readable_ = errno == ENOENT;
-  } else {
-    struct stat st{};
-    // Lines are held by 32-bit offsets; no ini file comes near 4 GiB.
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size >= INT32_MAX) {
-      file.readable_ = false;
+    IniFile file;
+    file.path_ = path;
+    file.bound_ = true;
+    auto buffer = std::make_unique<std::string>();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        file.readable_ = errno == ENOENT;
     } else {
-      buffer->resize(static_cast<std::size_t>(st.st_size));
-      std::size_t got = 0;
-      for (;;) {
-        if (got == buffer->size())
-          buffer->resize(buffer->size() + 4096);
-        ssize_t n = ::read(fd, buffer->data() + got, buffer->size() - got);
-        if (n < 0 && errno == EINTR)
-          continue;
-        if (n < 0) {
-          file.readable_ = false;
-          got = 0;
-          break;
+        struct stat st {};
+        // Lines are held by 32-bit offsets; no ini file comes near 4 GiB.
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size >= INT32_MAX) {
+            file.readable_ = false;
+        } else {
+            buffer->resize(static_cast<std::size_t>(st.st_size));
+            std::size_t got = 0;
+            for (;;) {
+                if (got == buffer->size())
+                    buffer->resize(buffer->size() + 4096);
+                ssize_t n = ::read(fd, buffer->data() + got, buffer->size() - got);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0) {
+                    file.readable_ = false;
+                    got = 0;
+                    break;
+                }
+                if (n == 0)
+                    break;
+                got += static_cast<std::size_t>(n);
+            }
+            buffer->resize(got);
         }
-        if (n == 0)
-          break;
-        got += static_cast<std::size_t>(n);
-      }
-      buffer->resize(got);
+        ::close(fd);
     }
-    ::close(fd);
-  }
-  file.storage_.push_back(std::move(buffer));
-  file.ParseBuffer(only);
-  return file;
+    file.storage_.push_back(std::move(buffer));
+    file.ParseBuffer(only);
+    return file;
 }
 
 IniFile IniFile::LoadSection(const std::string& path, std::string_view section)
 {
-  IniFile file = Load(path, section);
-  file.bound_ = false;
-  return file;
+    IniFile file = Load(path, section);
+    file.bound_ = false;
+    return file;
 }
 
 IniFile IniFile::Parse(std::string text)
 {
-  IniFile file;
-  file.storage_.push_back(std::make_unique<std::string>(std::move(text)));
-  file.ParseBuffer(std::nullopt);
-  return file;
+    IniFile file;
+    file.storage_.push_back(std::make_unique<std::string>(std::move(text)));
+    file.ParseBuffer(std::nullopt);
+    return file;
 }
 
 void IniFile::ParseBuffer(std::optional<std::string_view> only)
 {
-  std::string_view all = *storage_.front();
-  if (!only)
-    lines_.reserve(static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')) + 1);
-  bool sawEol = false;
-  bool inSection = false;
-  std::size_t pos = 0;
-  // A line ends at LF, at CRLF, or at a CR on its own (files from older systems). The next of
-  // each is kept, so that each search runs over the file once.
-  std::size_t nextLf = all.find('\n');
-  std::size_t nextCr = all.find('\r');
-  while (pos < all.size()) {
-    std::size_t start = pos;
-    if (nextLf != std::string_view::npos && nextLf < pos)
-      nextLf = all.find('\n', pos);
-    if (nextCr != std::string_view::npos && nextCr < pos)
-      nextCr = all.find('\r', pos);
-    std::size_t end = std::min(nextLf, nextCr);
-    std::string_view text;
-    Eol eol = Eol::None;
-    if (end == std::string_view::npos) {
-      text = all.substr(pos);
-      pos = all.size();
-    } else {
-      text = all.substr(pos, end - pos);
-      if (all[end] == '\n') {
-        eol = Eol::Lf;
-        pos = end + 1;
-      } else if (end + 1 < all.size() && all[end + 1] == '\n') {
-        eol = Eol::CrLf;
-        pos = end + 2;
-      } else {
-        eol = Eol::Cr;
-        pos = end + 1;
-      }
-      if (!sawEol) {
-        newline_ = eol;
-        sawEol = true;
-      }
+    std::string_view all = *storage_.front();
+    if (!only)
+        lines_.reserve(static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')) + 1);
+    bool sawEol = false;
+    bool inSection = false;
+    std::size_t pos = 0;
+    // A line ends at LF, at CRLF, or at a CR on its own (files from older systems). The next of
+    // each is kept, so that each search runs over the file once.
+    std::size_t nextLf = all.find('\n');
+    std::size_t nextCr = all.find('\r');
+    while (pos < all.size()) {
+        std::size_t start = pos;
+        if (nextLf != std::string_view::npos && nextLf < pos)
+            nextLf = all.find('\n', pos);
+        if (nextCr != std::string_view::npos && nextCr < pos)
+            nextCr = all.find('\r', pos);
+        std::size_t end = std::min(nextLf, nextCr);
+        std::string_view text;
+        Eol eol = Eol::None;
+        if (end == std::string_view::npos) {
+            text = all.substr(pos);
+            pos = all.size();
+        } else {
+            text = all.substr(pos, end - pos);
+            if (all[end] == '\n') {
+                eol = Eol::Lf;
+                pos = end + 1;
+            } else if (end + 1 < all.size() && all[end + 1] == '\n') {
+                eol = Eol::CrLf;
+                pos = end + 2;
+            } else {
+                eol = Eol::Cr;
+                pos = end + 1;
+            }
+            if (!sawEol) {
+                newline_ = eol;
+                sawEol = true;
+            }
+        }
+        if (only && !inSection) {
+            // Until the section is found only its header matters; anything not starting with '['
+            // (after blanks) is passed over without a closer look.
+            std::size_t i = start == 0 && text.substr(0, kBom.size()) == kBom ? kBom.size() : 0;
+            while (i < text.size() && IsBlank(text[i]))
+                ++i;
+            if (i == text.size() || text[i] != '[')
+                continue;
+        }
+        Line line = Classify(text, eol, start == 0);
+        if (only) {
+            if (line.kind == Kind::Section) {
+                if (inSection)
+                    break;
+                if (!SameName(line.name(), Trim(*only)))
+                    continue;
+                inSection = true;
+            } else if (!inSection) {
+                continue; // a '[' line that opens no section
+            }
+        }
+        lines_.push_back(line);
     }
-    if (only && !inSection) {
-      // Until the section is found only its header matters; anything not starting with '['
-      // (after blanks) is passed over without a closer look.
-      std::size_t i = start == 0 && text.substr(0, kBom.size()) == kBom ? kBom.size() : 0;
-      while (i < text.size() && IsBlank(text[i]))
-        ++i;
-      if (i == text.size() || text[i] != '[')
-        continue;
-    }
-    Line line = Classify(text, eol, start == 0);
-    if (only) {
-      if (line.kind == Kind::Section) {
-        if (inSection)
-          break;
-        if (!SameName(line.name(), Trim(*only)))
-          continue;
-        inSection = true;
-      } else if (!inSection) {
-        continue; // a '[' line that opens no section
-      }
-    }
-    lines_.push_back(line);
-  }
 }
 
 std::string_view IniFile::EolText(Eol eol)
 {
-  switch (eol) {
-  case Eol::Lf: return "\n";
-  case Eol::CrLf: return "\r\n";
-  case Eol::Cr: return "\r";
-  case Eol::None: break;
-  }
-  return "";
+    switch (eol) {
+    case Eol::Lf: return "\n";
+    case Eol::CrLf: return "\r\n";
+    case Eol::Cr: return "\r";
+    case Eol::None: break;
+    }
+    return "";
 }
 
 IniFile::Line IniFile::Classify(std::string_view text, Eol eol, bool first)
 {
-  Line line;
-  line.data = text.data();
-  line.size = static_cast<std::uint32_t>(text.size());
-  line.eolKind = eol;
-  auto part = [&](std::string_view piece, std::uint32_t& at, std::uint32_t& size) {
-    at = static_cast<std::uint32_t>(piece.data() - text.data());
-    size = static_cast<std::uint32_t>(piece.size());
-  };
-  std::string_view body = text;
-  if (first && body.substr(0, kBom.size()) == kBom)
-    body.remove_prefix(kBom.size());
-  body = Trim(body);
-  if (body.empty()) {
-    line.kind = Kind::Blank;
-  } else if (body.front() == ';') {
-    line.kind = Kind::Comment;
-  } else if (auto close = body.rfind(']'); body.front() == '[' && close != std::string_view::npos) {
-    // The name runs to the last ']': "[a]b]" is the section "a]b". Without any ']' the line
-    // opens no section and is read as the lines below.
-    line.kind = Kind::Section;
-    part(Trim(body.substr(1, close - 1)), line.nameAt, line.nameSize);
-  } else if (auto eq = body.find('='); eq != std::string_view::npos && eq > 0) {
-    part(Trim(body.substr(0, eq)), line.nameAt, line.nameSize);
-    part(Trim(body.substr(eq + 1)), line.valueAt, line.valueSize);
-    line.kind = line.name().empty() ? Kind::Other : Kind::Key;
-  } else if (eq == std::string_view::npos) {
-    part(body, line.nameAt, line.nameSize);
-    line.kind = Kind::Bare;
-  } else {
-    line.kind = Kind::Other;
-  }
-  return line;
+    Line line;
+    line.data = text.data();
+    line.size = static_cast<std::uint32_t>(text.size());
+    line.eolKind = eol;
+    auto part = [&](std::string_view piece, std::uint32_t& at, std::uint32_t& size) {
+        at = static_cast<std::uint32_t>(piece.data() - text.data());
+        size = static_cast<std::uint32_t>(piece.size());
+    };
+    std::string_view body = text;
+    if (first && body.substr(0, kBom.size()) == kBom)
+        body.remove_prefix(kBom.size());
+    body = Trim(body);
+    if (body.empty()) {
+        line.kind = Kind::Blank;
+    } else if (body.front() == ';') {
+        line.kind = Kind::Comment;
+    } else if (auto close = body.rfind(']'); body.front() == '[' && close != std::string_view::npos) {
+        // The name runs to the last ']': "[a]b]" is the section "a]b". Without any ']' the line
+        // opens no section and is read as the lines below.
+        line.kind = Kind::Section;
+        part(Trim(body.substr(1, close - 1)), line.nameAt, line.nameSize);
+    } else if (auto eq = body.find('='); eq != std::string_view::npos && eq > 0) {
+        part(Trim(body.substr(0, eq)), line.nameAt, line.nameSize);
+        part(Trim(body.substr(eq + 1)), line.valueAt, line.valueSize);
+        line.kind = line.name().empty() ? Kind::Other : Kind::Key;
+    } else if (eq == std::string_view::npos) {
+        part(body, line.nameAt, line.nameSize);
+        line.kind = Kind::Bare;
+    } else {
+        line.kind = Kind::Other;
+    }
+    return line;
 }
 
 std::size_t IniFile::SectionEnd(std::size_t header) const
 {
-  std::size_t i = header + 1;
-  while (i < lines_.size() && lines_[i].kind != Kind::Section)
-    ++i;
-  return i;
+    std::size_t i = header + 1;
+    while (i < lines_.size() && lines_[i].kind != Kind::Section)
+        ++i;
+    return i;
 }
 
 std::optional<IniFile::Range> IniFile::FindSection(std::string_view section) const
 {
-  section = Trim(section);
-  for (std::size_t i = 0; i < lines_.size(); ++i)
-    if (lines_[i].kind == Kind::Section && SameName(lines_[i].name(), section))
-      return Range{i, SectionEnd(i)};
-  return std::nullopt;
+    section = Trim(section);
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+        if (lines_[i].kind == Kind::Section && SameName(lines_[i].name(), section))
+            return Range{i, SectionEnd(i)};
+    return std::nullopt;
 }
 
 std::optional<std::string_view> IniFile::Value(std::string_view section, std::string_view key) const
 {
-  auto range = FindSection(section);
-  if (!range)
+    auto range = FindSection(section);
+    if (!range)
+        return std::nullopt;
+    key = Trim(key);
+    for (std::size_t i = range->header + 1; i < range->end; ++i)
+        if (lines_[i].kind == Kind::Key && SameName(lines_[i].name(), key))
+            return lines_[i].value();
     return std::nullopt;
-  key = Trim(key);
-  for (std::size_t i = range->header + 1; i < range->end; ++i)
-    if (lines_[i].kind == Kind::Key && SameName(lines_[i].name(), key))
-      return lines_[i].value();
-  return std::nullopt;
 }
 
 std::vector<std::string> IniFile::SectionNames() const
 {
-  std::vector<std::string> names;
-  std::unordered_set<std::string> seen;
-  for (const Line& line : lines_)
-    if (line.kind == Kind::Section && seen.insert(Folded(line.name())).second)
-      names.emplace_back(line.name());
-  return names;
+    std::vector<std::string> names;
+    std::unordered_set<std::string> seen;
+    for (const Line& line : lines_)
+        if (line.kind == Kind::Section && seen.insert(Folded(line.name())).second)
+            names.emplace_back(line.name());
+    return names;
 }
 
 std::vector<std::string> IniFile::KeyNames(std::string_view section) const
 {
-  std::vector<std::string> names;
-  auto range = FindSection(section);
-  if (!range)
+    std::vector<std::string> names;
+    auto range = FindSection(section);
+    if (!range)
+        return names;
+    std::unordered_set<std::string> seen;
+    for (std::size_t i = range->header + 1; i < range->end; ++i)
+        if (lines_[i].kind == Kind::Key && seen.insert(Folded(lines_[i].name())).second)
+            names.emplace_back(lines_[i].name());
     return names;
-  std::unordered_set<std::string> seen;
-  for (std::size_t i = range->header + 1; i < range->end; ++i)
-    if (lines_[i].kind == Kind::Key && seen.insert(Folded(lines_[i].name())).second)
-      names.emplace_back(lines_[i].name());
-  return names;
 }
 
 std::vector<IniKeyLine> IniFile::SectionLines(std::string_view section) const
 {
-  std::vector<IniKeyLine> result;
-  auto range = FindSection(section);
-  if (!range)
+    std::vector<IniKeyLine> result;
+    auto range = FindSection(section);
+    if (!range)
+        return result;
+    for (std::size_t i = range->header + 1; i < range->end; ++i) {
+        const Line& line = lines_[i];
+        if (line.kind == Kind::Key)
+            result.push_back({std::string(line.name()), std::string(line.value())});
+        else if (line.kind == Kind::Bare)
+            result.push_back({std::string(line.name()), {}, false});
+    }
     return result;
-  for (std::size_t i = range->header + 1; i < range->end; ++i) {
-    const Line& line = lines_[i];
-    if (line.kind == Kind::Key)
-      result.push_back({std::string(line.name()), std::string(line.value())});
-    else if (line.kind == Kind::Bare)
-      result.push_back({std::string(line.name()), {}, false});
-  }
-  return result;
 }
 
 bool IniFile::HasSectionHeader(std::string_view section) const
 {
-  return FindSection(section).has_value();
+    return FindSection(section).has_value();
 }
 
 std::string IniFile::Read(std::string_view section, std::string_view key, std::string_view fallback) const
 {
-  std::string_view text;
-  if (auto value = Value(section, key)) {
-    text = Unquote(*value);
-  } else {
-    text = fallback;
-    while (!text.empty() && IsBlank(text.back()))
-      text.remove_suffix(1);
-  }
-  if (auto nul = text.find('\0'); nul != std::string_view::npos)
-    text = text.substr(0, nul);
-  return std::string(text);
+    std::string_view text;
+    if (auto value = Value(section, key)) {
+        text = Unquote(*value);
+    } else {
+        text = fallback;
+        while (!text.empty() && IsBlank(text.back()))
+            text.remove_suffix(1);
+    }
+    if (auto nul = text.find('\0'); nul != std::string_view::npos)
+        text = text.substr(0, nul);
+    return std::string(text);
 }
 
 std::string_view IniFile::Unquote(std::string_view value)
 {
-  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-    return value.substr(1, value.size() - 2);
-  return value;
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        return value.substr(1, value.size() - 2);
+    return value;
 }
 
 std::string IniFile::CheckSectionName(std::string_view section)
 {
-  if (HasLineBreakOrNul(section))
-    return "a section name may not hold a line break or NUL";
-  if (Trim(section).empty())
-    return "a section name may not be empty";
-  if (section.find(']') != std::string_view::npos)
-    return "a section name may not hold ']'";
-  return {};
+    if (HasLineBreakOrNul(section))
+        return "a section name may not hold a line break or NUL";
+    if (Trim(section).empty())
+        return "a section name may not be empty";
+    if (section.find(']') != std::string_view::npos)
+        return "a section name may not hold ']'";
+    return {};
 }
 
 std::string IniFile::CheckKeyName(std::string_view key)
 {
-  if (HasLineBreakOrNul(key))
-    return "a key may not hold a line break or NUL";
-  std::string_view k = Trim(key);
-  if (k.empty())
-    return "a key may not be empty";
-  if (k.find('=') != std::string_view::npos)
-    return "a key may not hold '='";
-  if (k.front() == ';' || k.front() == '[')
-    return "a key may not start with ';' or '['";
-  return {};
+    if (HasLineBreakOrNul(key))
+        return "a key may not hold a line break or NUL";
+    std::string_view k = Trim(key);
+    if (k.empty())
+        return "a key may not be empty";
+    if (k.find('=') != std::string_view::npos)
+        return "a key may not hold '='";
+    if (k.front() == ';' || k.front() == '[')
+        return "a key may not start with ';' or '['";
+    return {};
 }
 
 std::string IniFile::CheckValue(std::string_view value)
 {
-  if (HasLineBreakOrNul(value))
-    return "a value may not hold a line break or NUL";
-  return {};
+    if (HasLineBreakOrNul(value))
+        return "a value may not hold a line break or NUL";
+    return {};
 }
 
 std::string IniFile::CheckBareLine(std::string_view text)
 {
-  if (HasLineBreakOrNul(text))
-    return "a line may not hold a line break or NUL";
-  // It must read back as a line without '=': not blank, no comment, no header.
-  if (Classify(text, Eol::None, false).kind != Kind::Bare || Trim(text).empty())
-    return "the line '" + std::string(text) + "' would not read back as a line without '='";
-  return {};
+    if (HasLineBreakOrNul(text))
+        return "a line may not hold a line break or NUL";
+    // It must read back as a line without '=': not blank, no comment, no header.
+    if (Classify(text, Eol::None, false).kind != Kind::Bare || Trim(text).empty())
+        return "the line '" + std::string(text) + "' would not read back as a line without '='";
+    return {};
 }
 
 std::string IniFile::LineText(const IniKeyLine& line)
 {
-  if (!line.hasValue)
-    return std::string(Trim(line.key));
-  return std::string(Trim(line.key)) + '=' + line.value;
+    if (!line.hasValue)
+        return std::string(Trim(line.key));
+    return std::string(Trim(line.key)) + '=' + line.value;
 }
 
 IniFile::Line IniFile::MakeLine(std::string text)
 {
-  storage_.push_back(std::make_unique<std::string>(std::move(text)));
-  return Classify(*storage_.back(), newline_, false);
+    storage_.push_back(std::make_unique<std::string>(std::move(text)));
+    return Classify(*storage_.back(), newline_, false);
 }
 
 void IniFile::InsertLine(std::size_t at, Line line)
 {
-  if (at > 0 && lines_[at - 1].eol().empty())
-    lines_[at - 1].eolKind = newline_;
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), line);
+    if (at > 0 && lines_[at - 1].eol().empty())
+        lines_[at - 1].eolKind = newline_;
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), line);
 }
 
 void IniFile::AppendSection(std::string_view section, std::span<const IniKeyLine> lines)
 {
-  if (!lines_.empty() && lines_.back().kind != Kind::Blank)
-    InsertLine(lines_.size(), MakeLine({}));
-  std::string header = "[";
-  header += Trim(section);
-  header += ']';
-  InsertLine(lines_.size(), MakeLine(std::move(header)));
-  for (const auto& kv : lines)
-    InsertLine(lines_.size(), MakeLine(LineText(kv)));
+    if (!lines_.empty() && lines_.back().kind != Kind::Blank)
+        InsertLine(lines_.size(), MakeLine({}));
+    std::string header = "[";
+    header += Trim(section);
+    header += ']';
+    InsertLine(lines_.size(), MakeLine(std::move(header)));
+    for (const auto& kv : lines)
+        InsertLine(lines_.size(), MakeLine(LineText(kv)));
 }
 
 IniStatus IniFile::SetValue(std::string_view section, std::string_view key, std::string_view value)
 {
-  for (const std::string& why : {CheckSectionName(section), CheckKeyName(key), CheckValue(value)})
-    if (!why.empty())
-      return IniStatus::Failure(why);
-  key = Trim(key);
-  auto range = FindSection(section);
-  if (!range) {
-    IniKeyLine kv{std::string(key), std::string(value)};
-    AppendSection(section, std::span(&kv, 1));
+    for (const std::string& why : {CheckSectionName(section), CheckKeyName(key), CheckValue(value)})
+        if (!why.empty())
+            return IniStatus::Failure(why);
+    key = Trim(key);
+    auto range = FindSection(section);
+    if (!range) {
+        IniKeyLine kv{std::string(key), std::string(value)};
+        AppendSection(section, std::span(&kv, 1));
+        modified_ = true;
+        return IniStatus::Success();
+    }
+    std::size_t insertAt = range->header + 1;
+    for (std::size_t i = range->header + 1; i < range->end; ++i) {
+        Line& line = lines_[i];
+        if (line.kind != Kind::Key)
+            continue;
+        if (SameName(line.name(), key)) {
+            if (line.value() == Trim(value))
+                return IniStatus::Success();
+            const Eol eol = line.eolKind;
+            std::string text(line.name());
+            text += '=';
+            text += value;
+            line = MakeLine(std::move(text));
+            line.eolKind = eol;
+            modified_ = true;
+            return IniStatus::Success();
+        }
+        insertAt = i + 1;
+    }
+    InsertLine(insertAt, MakeLine(std::string(key) + '=' + std::string(value)));
     modified_ = true;
     return IniStatus::Success();
-  }
-  std::size_t insertAt = range->header + 1;
-  for (std::size_t i = range->header + 1; i < range->end; ++i) {
-    Line& line = lines_[i];
-    if (line.kind != Kind::Key)
-      continue;
-    if (SameName(line.name(), key)) {
-      if (line.value() == Trim(value))
-        return IniStatus::Success();
-      const Eol eol = line.eolKind;
-      std::string text(line.name());
-      text += '=';
-      text += value;
-      line = MakeLine(std::move(text));
-      line.eolKind = eol;
-      modified_ = true;
-      return IniStatus::Success();
-    }
-    insertAt = i + 1;
-  }
-  InsertLine(insertAt, MakeLine(std::string(key) + '=' + std::string(value)));
-  modified_ = true;
-  return IniStatus::Success();
 }
 
 IniStatus IniFile::DeleteKey(std::string_view section, std::string_view key)
 {
-  auto range = FindSection(section);
-  if (!range)
-    return IniStatus::Success();
-  key = Trim(key);
-  std::size_t before = lines_.size();
-  std::size_t end = range->end;
-  for (std::size_t i = range->header + 1; i < end;) {
-    if (lines_[i].kind == Kind::Key && SameName(lines_[i].name(), key)) {
-      lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i));
-      --end;
-    } else {
-      ++i;
+    auto range = FindSection(section);
+    if (!range)
+        return IniStatus::Success();
+    key = Trim(key);
+    std::size_t before = lines_.size();
+    std::size_t end = range->end;
+    for (std::size_t i = range->header + 1; i < end;) {
+        if (lines_[i].kind == Kind::Key && SameName(lines_[i].name(), key)) {
+            lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i));
+            --end;
+        } else {
+            ++i;
+        }
     }
-  }
-  if (lines_.size() != before)
-    modified_ = true;
-  return IniStatus::Success();
+    if (lines_.size() != before)
+        modified_ = true;
+    return IniStatus::Success();
 }
 
 IniStatus IniFile::DeleteSection(std::string_view section)
 {
-  while (auto range = FindSection(section)) {
-    // Comment lines right before the next section header describe that section: they stay.
-    std::size_t cut = range->end;
-    if (range->end < lines_.size()) {
-      std::size_t tail = range->end;
-      while (tail > range->header + 1 &&
-             (lines_[tail - 1].kind == Kind::Blank || lines_[tail - 1].kind == Kind::Comment))
-        --tail;
-      for (std::size_t i = tail; i < range->end; ++i)
-        if (lines_[i].kind == Kind::Comment) {
-          cut = i;
-          break;
+    while (auto range = FindSection(section)) {
+        // Comment lines right before the next section header describe that section: they stay.
+        std::size_t cut = range->end;
+        if (range->end < lines_.size()) {
+            std::size_t tail = range->end;
+            while (tail > range->header + 1 &&
+                   (lines_[tail - 1].kind == Kind::Blank || lines_[tail - 1].kind == Kind::Comment))
+                --tail;
+            for (std::size_t i = tail; i < range->end; ++i)
+                if (lines_[i].kind == Kind::Comment) {
+                    cut = i;
+                    break;
+                }
         }
+        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(range->header),
+                     lines_.begin() + static_cast<std::ptrdiff_t>(cut));
+        modified_ = true;
     }
-    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(range->header),
-                 lines_.begin() + static_cast<std::ptrdiff_t>(cut));
-    modified_ = true;
-  }
-  return IniStatus::Success();
+    return IniStatus::Success();
 }
 
 IniStatus IniFile::ReplaceSection(std::string_view section, std::span<const IniKeyLine> lines)
 {
-  if (auto why = CheckSectionName(section); !why.empty())
-    return IniStatus::Failure(why);
-  for (const auto& kv : lines) {
-    if (!kv.hasValue) {
-      if (auto why = CheckBareLine(kv.key); !why.empty())
+    if (auto why = CheckSectionName(section); !why.empty())
         return IniStatus::Failure(why);
-      continue;
+    for (const auto& kv : lines) {
+        if (!kv.hasValue) {
+            if (auto why = CheckBareLine(kv.key); !why.empty())
+                return IniStatus::Failure(why);
+            continue;
+        }
+        for (const std::string& why : {CheckKeyName(kv.key), CheckValue(kv.value)})
+            if (!why.empty())
+                return IniStatus::Failure(why);
     }
-    for (const std::string& why : {CheckKeyName(kv.key), CheckValue(kv.value)})
-      if (!why.empty())
-        return IniStatus::Failure(why);
-  }
 
-  auto range = FindSection(section);
-  if (!range) {
-    AppendSection(section, lines);
+    auto range = FindSection(section);
+    if (!range) {
+        AppendSection(section, lines);
+        modified_ = true;
+        return IniStatus::Success();
+    }
+    // The new lines go where the first old key line was, else after the section's last line of
+    // text; comments and other lines keep their places.
+    std::optional<std::size_t> at;
+    std::size_t lastText = range->header;
+    std::vector<Line> kept;
+    kept.reserve(range->end - range->header);
+    for (std::size_t i = range->header + 1; i < range->end; ++i) {
+        if (IsSectionLine(lines_[i].kind)) {
+            if (!at)
+                at = range->header + 1 + kept.size();
+            continue;
+        }
+        kept.push_back(lines_[i]);
+        if (lines_[i].kind != Kind::Blank)
+            lastText = range->header + kept.size();
+    }
+    std::size_t insertAt = at ? *at : lastText + 1;
+    bool unchanged = at.has_value();
+    if (unchanged) {
+        auto old = SectionLines(section);
+        unchanged = old.size() == lines.size() && std::equal(old.begin(), old.end(), lines.begin());
+    }
+    if (unchanged)
+        return IniStatus::Success();
+
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(range->header + 1),
+                 lines_.begin() + static_cast<std::ptrdiff_t>(range->end));
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(range->header + 1), kept.begin(), kept.end());
+    std::vector<Line> added;
+    added.reserve(lines.size());
+    for (const auto& kv : lines)
+        added.push_back(MakeLine(LineText(kv)));
+    if (!added.empty()) {
+        if (insertAt > 0 && lines_[insertAt - 1].eol().empty())
+            lines_[insertAt - 1].eolKind = newline_;
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), added.begin(), added.end());
+    }
     modified_ = true;
     return IniStatus::Success();
-  }
-  // The new lines go where the first old key line was, else after the section's last line of
-  // text; comments and other lines keep their places.
-  std::optional<std::size_t> at;
-  std::size_t lastText = range->header;
-  std::vector<Line> kept;
-  kept.reserve(range->end - range->header);
-  for (std::size_t i = range->header + 1; i < range->end; ++i) {
-    if (IsSectionLine(lines_[i].kind)) {
-      if (!at)
-        at = range->header + 1 + kept.size();
-      continue;
-    }
-    kept.push_back(lines_[i]);
-    if (lines_[i].kind != Kind::Blank)
-      lastText = range->header + kept.size();
-  }
-  std::size_t insertAt = at ? *at : lastText + 1;
-  bool unchanged = at.has_value();
-  if (unchanged) {
-    auto old = SectionLines(section);
-    unchanged = old.size() == lines.size() && std::equal(old.begin(), old.end(), lines.begin());
-  }
-  if (unchanged)
-    return IniStatus::Success();
-
-  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(range->header + 1),
-               lines_.begin() + static_cast<std::ptrdiff_t>(range->end));
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(range->header + 1), kept.begin(), kept.end());
-  std::vector<Line> added;
-  added.reserve(lines.size());
-  for (const auto& kv : lines)
-    added.push_back(MakeLine(LineText(kv)));
-  if (!added.empty()) {
-    if (insertAt > 0 && lines_[insertAt - 1].eol().empty())
-      lines_[insertAt - 1].eolKind = newline_;
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), added.begin(), added.end());
-  }
-  modified_ = true;
-  return IniStatus::Success();
 }
 
 std::string IniFile::Text() const
 {
-  std::size_t size = 0;
-  for (const Line& line : lines_)
-    size += line.text().size() + line.eol().size();
-  std::string text;
-  text.reserve(size);
-  for (const Line& line : lines_) {
-    text += line.text();
-    text += line.eol();
-  }
-  return text;
+    std::size_t size = 0;
+    for (const Line& line : lines_)
+        size += line.text().size() + line.eol().size();
+    std::string text;
+    text.reserve(size);
+    for (const Line& line : lines_) {
+        text += line.text();
+        text += line.eol();
+    }
+    return text;
 }
 
 IniStatus IniFile::Save()
 {
-  if (!modified_)
-    return IniStatus::Success();
-  if (!bound_)
-    return IniStatus::Failure("the ini text belongs to no file");
-  if (!readable_)
-    return IniStatus::Failure("cannot read " + path_ + ", so it is not rewritten");
-  IniStatus status = ReplaceFile(WriteTarget(path_), Text());
-  if (status)
-    modified_ = false;
-  return status;
+    if (!modified_)
+        return IniStatus::Success();
+    if (!bound_)
+        return IniStatus::Failure("the ini text belongs to no file");
+    if (!readable_)
+        return IniStatus::Failure("cannot read " + path_ + ", so it is not rewritten");
+    IniStatus status = ReplaceFile(WriteTarget(path_), Text());
+    if (status)
+        modified_ = false;
+    return status;
 }

@@ -8,28 +8,28 @@
 namespace Os {
 
 struct ProcessRequest {
-  std::string program;             // path of the program file (no search is made)
-  std::vector<std::string> args;   // argv[1..]; argv[0] is the program path
-  std::string working_folder;      // empty: the current folder
-  std::string stdout_path;         // empty: /dev/null; else the file is created or emptied
-  bool inherit_stdout = false;     // pass the parent's standard output through instead
-  int timeout_ms = 20000;          // <= 0: no limit
+    std::string program;           // path of the program file (no search is made)
+    std::vector<std::string> args; // argv[1..]; argv[0] is the program path
+    std::string working_folder;    // empty: the current folder
+    std::string stdout_path;       // empty: /dev/null; else the file is created or emptied
+    bool inherit_stdout = false;   // pass the parent's standard output through instead
+    int timeout_ms = 20000;        // <= 0: no limit
 };
 
 struct ProcessResult {
-  bool started = false;
-  bool timed_out = false;
-  int exit_code = -1;   // exit status, 128 + signal for a killed child
-  int error = 0;        // errno of a failed start
+    bool started = false;
+    bool timed_out = false;
+    int exit_code = -1; // exit status, 128 + signal for a killed child
+    int error = 0;      // errno of a failed start
 };
 
 ProcessResult RunProcess(const ProcessRequest& request);
 
 // What a start without waiting gives back: started, or the errno of the failed start.
 struct StartResult {
-  bool started = false;
-  int pid = 0;
-  int error = 0;
+    bool started = false;
+    int pid = 0;
+    int error = 0;
 };
 
 // Starts a program and does not wait for it (a browser, a file's opener): argument vector, no

@@ -16,7 +16,10 @@ namespace Gui {
 
 namespace {
 
-QColor Colour(std::uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+QColor Colour(std::uint32_t c)
+{
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
 
 int QtTextFlags(unsigned flags)
 {
@@ -41,12 +44,27 @@ int QtTextFlags(unsigned flags)
 
 } // namespace
 
-Canvas::Canvas(QPainter& painter) : painter_(painter) { state_.font = painter.font(); }
+Canvas::Canvas(QPainter& painter) : painter_(painter)
+{
+    state_.font = painter.font();
+}
 
-void Canvas::SetPen(std::uint32_t colour) { state_.pen = colour; }
-void Canvas::SetNullPen() { state_.pen.reset(); }
-void Canvas::SetBrush(std::uint32_t colour) { state_.brush = colour; }
-void Canvas::SetHollowBrush() { state_.brush.reset(); }
+void Canvas::SetPen(std::uint32_t colour)
+{
+    state_.pen = colour;
+}
+void Canvas::SetNullPen()
+{
+    state_.pen.reset();
+}
+void Canvas::SetBrush(std::uint32_t colour)
+{
+    state_.brush = colour;
+}
+void Canvas::SetHollowBrush()
+{
+    state_.brush.reset();
+}
 
 QFont Canvas::SelectFont(const QFont& font)
 {
@@ -91,7 +109,10 @@ void Canvas::Restore()
     painter_.restore();
 }
 
-void Canvas::SetPixel(int x, int y, std::uint32_t colour) { painter_.fillRect(QRect(x, y, 1, 1), Colour(colour)); }
+void Canvas::SetPixel(int x, int y, std::uint32_t colour)
+{
+    painter_.fillRect(QRect(x, y, 1, 1), Colour(colour));
+}
 
 void Canvas::FillRect(const QRect& r, std::uint32_t colour)
 {
@@ -114,7 +135,10 @@ void Canvas::Rectangle(const QRect& r)
     painter_.fillRect(QRect(r.left() + r.width() - 1, r.top(), 1, r.height()), c);
 }
 
-void Canvas::MoveTo(int x, int y) { position_ = QPoint(x, y); }
+void Canvas::MoveTo(int x, int y)
+{
+    position_ = QPoint(x, y);
+}
 
 void Canvas::LineTo(int x, int y)
 {
@@ -235,7 +259,10 @@ Canvas::TextMetrics Canvas::GetTextMetrics() const
     return {fm.height(), fm.ascent(), fm.descent(), fm.leading() > 0 ? fm.leading() : 0, fm.averageCharWidth()};
 }
 
-void Canvas::DrawImage(int x, int y, const QImage& image) { painter_.drawImage(QPoint(x, y), image); }
+void Canvas::DrawImage(int x, int y, const QImage& image)
+{
+    painter_.drawImage(QPoint(x, y), image);
+}
 
 void Canvas::DrawSurface(int x, int y, const Gfx::Surface& surface)
 {
@@ -248,7 +275,8 @@ QImage SurfaceImage(const Gfx::Surface& surface)
     QImage image(surface.Width(), surface.Height(), QImage::Format_ARGB32);
     const auto pixels = surface.Pixels();
     for (int y = 0; y < surface.Height(); ++y)
-        std::memcpy(image.scanLine(y), pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(surface.Width()),
+        std::memcpy(image.scanLine(y),
+                    pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(surface.Width()),
                     static_cast<std::size_t>(surface.Stride()));
     return image;
 }

@@ -16,7 +16,10 @@
 namespace Gui {
 
 namespace {
-QComboBox* Box(QWidget* w) { return static_cast<QComboBox*>(w); }
+QComboBox* Box(QWidget* w)
+{
+    return static_cast<QComboBox*>(w);
+}
 
 // The items of a drop-down list at one fixed height.
 class FixedHeightItems : public QStyledItemDelegate {
@@ -106,9 +109,15 @@ void ComboBox::ResetContent()
     Box(widget_)->clear();
 }
 
-int ComboBox::GetCount() const { return Box(widget_)->count(); }
+int ComboBox::GetCount() const
+{
+    return Box(widget_)->count();
+}
 
-int ComboBox::GetCurSel() const { return Box(widget_)->currentIndex(); }
+int ComboBox::GetCurSel() const
+{
+    return Box(widget_)->currentIndex();
+}
 
 int ComboBox::SetCurSel(int index)
 {
@@ -122,7 +131,10 @@ int ComboBox::SetCurSel(int index)
     return index;
 }
 
-std::string ComboBox::GetLBText(int index) const { return FromQt(Box(widget_)->itemText(index)); }
+std::string ComboBox::GetLBText(int index) const
+{
+    return FromQt(Box(widget_)->itemText(index));
+}
 
 int ComboBox::SetItemData(int index, ItemData data)
 {

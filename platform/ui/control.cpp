@@ -128,15 +128,30 @@ int Control::FrameWidth(std::uint32_t style, std::uint32_t exStyle)
            ((exStyle & WS_EX_STATICEDGE) ? 1 : 0);
 }
 
-void Control::Enable(bool on) { widget_->setEnabled(on); }
+void Control::Enable(bool on)
+{
+    widget_->setEnabled(on);
+}
 
-bool Control::IsEnabled() const { return widget_->isEnabled(); }
+bool Control::IsEnabled() const
+{
+    return widget_->isEnabled();
+}
 
-void Control::ShowWindow(int command) { widget_->setHidden(command == 0); }
+void Control::ShowWindow(int command)
+{
+    widget_->setHidden(command == 0);
+}
 
-bool Control::IsVisible() const { return !widget_->isHidden(); }
+bool Control::IsVisible() const
+{
+    return !widget_->isHidden();
+}
 
-void Control::SetFocus() { widget_->setFocus(Qt::OtherFocusReason); }
+void Control::SetFocus()
+{
+    widget_->setFocus(Qt::OtherFocusReason);
+}
 
 void Control::SetText(std::string_view text)
 {
@@ -187,8 +202,14 @@ std::string Control::GetText() const
     return FromQt(widget_->windowTitle());
 }
 
-QRect Control::WindowRect() const { return widget_->geometry(); }
+QRect Control::WindowRect() const
+{
+    return widget_->geometry();
+}
 
-void Control::MoveWindow(const QRect& r) { widget_->setGeometry(r); }
+void Control::MoveWindow(const QRect& r)
+{
+    widget_->setGeometry(r);
+}
 
 } // namespace Gui

@@ -32,7 +32,10 @@ namespace Gui::ControlFactory {
 
 namespace {
 
-bool Has(std::uint32_t style, std::uint32_t bits) { return (style & bits) == bits; }
+bool Has(std::uint32_t style, std::uint32_t bits)
+{
+    return (style & bits) == bits;
+}
 
 bool ClassIs(const std::string& a, const char* b)
 {
@@ -131,12 +134,8 @@ QWidget* MakeButton(Dialog& dlg, const ControlTemplate& c, QWidget* parent)
             b = new QCheckBox(text, parent);
         b->setCheckable(true);
         break;
-    case BS_RADIOBUTTON:
-        b = new NoToggleButton<QRadioButton>(text, parent);
-        break;
-    case BS_AUTORADIOBUTTON:
-        b = new QRadioButton(text, parent);
-        break;
+    case BS_RADIOBUTTON: b = new NoToggleButton<QRadioButton>(text, parent); break;
+    case BS_AUTORADIOBUTTON: b = new QRadioButton(text, parent); break;
     default: {
         auto* p = new QPushButton(text, parent);
         p->setDefault(type == BS_DEFPUSHBUTTON);
@@ -187,7 +186,9 @@ QWidget* MakeEdit(Dialog& dlg, const ControlTemplate& c, QWidget* parent)
         if (Has(c.style, ES_NUMBER))
             e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
         const std::uint32_t align = c.style & 3u;
-        e->setAlignment((align == ES_CENTER ? Qt::AlignHCenter : align == ES_RIGHT ? Qt::AlignRight : Qt::AlignLeft) |
+        e->setAlignment((align == ES_CENTER  ? Qt::AlignHCenter
+                         : align == ES_RIGHT ? Qt::AlignRight
+                                             : Qt::AlignLeft) |
                         Qt::AlignVCenter);
         QObject::connect(e, &QLineEdit::textChanged, e, [&dlg, id] {
             dlg.Notify(id, EN_UPDATE);
@@ -349,7 +350,8 @@ QWidget* MakeSpin(Dialog& dlg, const ControlTemplate& c, QWidget* parent)
     const int id = c.id;
     for (int delta : {+1, -1}) {
         auto* b = new QToolButton(box);
-        b->setArrowType(horizontal ? (delta > 0 ? Qt::RightArrow : Qt::LeftArrow) : (delta > 0 ? Qt::UpArrow : Qt::DownArrow));
+        b->setArrowType(horizontal ? (delta > 0 ? Qt::RightArrow : Qt::LeftArrow)
+                                   : (delta > 0 ? Qt::UpArrow : Qt::DownArrow));
         b->setAutoRepeat(true);
         b->setObjectName(delta > 0 ? QStringLiteral("up") : QStringLiteral("down"));
         b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);

@@ -21,12 +21,17 @@ namespace Gui {
 
 Dialog::Dialog(int templateId, QWidget* parent, const ResourceInstance* resources)
     : templateId_(templateId), parent_(parent), resources_(resources ? resources : &ProgramResources())
+{}
+
+Dialog::~Dialog()
 {
+    Teardown();
 }
 
-Dialog::~Dialog() { Teardown(); }
-
-QDialog* Dialog::Window() const { return window_.get(); }
+QDialog* Dialog::Window() const
+{
+    return window_.get();
+}
 
 bool Dialog::Build(QWidget* parent)
 {
@@ -139,9 +144,15 @@ void Dialog::SetWindowText(std::string_view text)
         window_->setWindowTitle(ToQt(text));
 }
 
-std::string Dialog::GetWindowText() const { return window_ ? FromQt(window_->windowTitle()) : std::string(); }
+std::string Dialog::GetWindowText() const
+{
+    return window_ ? FromQt(window_->windowTitle()) : std::string();
+}
 
-void Dialog::On(int id, int code, Handler handler) { handlers_[{id, code}] = std::move(handler); }
+void Dialog::On(int id, int code, Handler handler)
+{
+    handlers_[{id, code}] = std::move(handler);
+}
 
 void Dialog::OnRange(int first, int last, int code, std::function<void(int)> handler)
 {
@@ -156,7 +167,10 @@ void Dialog::Notify(int id, int code)
     Notify(info);
 }
 
-void Dialog::Notify(const NotifyInfo& info) { NotifyForResult(info); }
+void Dialog::Notify(const NotifyInfo& info)
+{
+    NotifyForResult(info);
+}
 
 std::intptr_t Dialog::NotifyForResult(const NotifyInfo& info)
 {
@@ -184,7 +198,10 @@ std::intptr_t Dialog::NotifyForResult(const NotifyInfo& info)
     return result;
 }
 
-void Dialog::OnMessage(unsigned message, MessageHandler handler) { messages_[message] = std::move(handler); }
+void Dialog::OnMessage(unsigned message, MessageHandler handler)
+{
+    messages_[message] = std::move(handler);
+}
 
 std::intptr_t Dialog::SendMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
 {
@@ -229,7 +246,10 @@ void Dialog::KillTimer(int id)
     timers_.erase(it);
 }
 
-bool Dialog::HasTimer(int id) const { return timers_.count(id) != 0; }
+bool Dialog::HasTimer(int id) const
+{
+    return timers_.count(id) != 0;
+}
 
 void Dialog::FireTimer(int id)
 {
@@ -263,8 +283,8 @@ void Dialog::ApplyLayout(QSize client)
         if (moveX == 0 && moveY == 0 && sizeX == 0 && sizeY == 0)
             continue;
         const QRect r = initialRects_[i];
-        items_[i].second->setGeometry(r.x() + dx * moveX / 100, r.y() + dy * moveY / 100,
-                                      r.width() + dx * sizeX / 100, r.height() + dy * sizeY / 100);
+        items_[i].second->setGeometry(r.x() + dx * moveX / 100, r.y() + dy * moveY / 100, r.width() + dx * sizeX / 100,
+                                      r.height() + dy * sizeY / 100);
     }
 }
 
@@ -282,7 +302,8 @@ void Dialog::Guard(const std::function<void()>& fn)
 void Dialog::Escaped(const std::optional<std::string>& text)
 {
     if (!text)
-        TV_ERROR("Dialog::Guard", "a handler of dialog " + std::to_string(templateId_) + " threw a non-standard exception");
+        TV_ERROR("Dialog::Guard",
+                 "a handler of dialog " + std::to_string(templateId_) + " threw a non-standard exception");
     if (modal_) {
         // The first exception ends the run; its text is shown when the window is gone.
         if (!escaped_) {
@@ -406,6 +427,9 @@ void Dialog::ShowWindow(int command)
     }
 }
 
-void Dialog::DestroyWindow() { Teardown(); }
+void Dialog::DestroyWindow()
+{
+    Teardown();
+}
 
 } // namespace Gui

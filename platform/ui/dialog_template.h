@@ -12,7 +12,7 @@ struct ControlTemplate {
     std::string keyword;   // LTEXT, PUSHBUTTON, CONTROL, ...
     std::string className; // "Static", "Button", "Edit", "ComboBox", "ListBox", "ScrollBar" or the CONTROL's class
     std::string text;
-    std::string idName;    // as written; a number when the script gives one
+    std::string idName; // as written; a number when the script gives one
     int id = -1;
     std::uint32_t style = 0;
     std::uint32_t exStyle = 0;

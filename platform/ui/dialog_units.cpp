@@ -17,9 +17,15 @@ int MulDiv(int a, int b, int c)
     return static_cast<int>(negative ? -q : q);
 }
 
-int DialogUnits::X(int dlu) const { return MulDiv(dlu, baseX, 4); }
+int DialogUnits::X(int dlu) const
+{
+    return MulDiv(dlu, baseX, 4);
+}
 
-int DialogUnits::Y(int dlu) const { return MulDiv(dlu, baseY, 8); }
+int DialogUnits::Y(int dlu) const
+{
+    return MulDiv(dlu, baseY, 8);
+}
 
 QRect DialogUnits::ToPixels(int x, int y, int cx, int cy) const
 {

@@ -38,11 +38,20 @@ DialogWindow::DialogWindow(Dialog& owner, QWidget* parent) : QDialog(parent), ow
     setMouseTracking(true);
 }
 
-DialogWindow::~DialogWindow() { owner_.WindowDestroyed(this); }
+DialogWindow::~DialogWindow()
+{
+    owner_.WindowDestroyed(this);
+}
 
-void DialogWindow::reject() { owner_.Notify(IDCANCEL, BN_CLICKED); }
+void DialogWindow::reject()
+{
+    owner_.Notify(IDCANCEL, BN_CLICKED);
+}
 
-void DialogWindow::accept() { owner_.Notify(IDOK, BN_CLICKED); }
+void DialogWindow::accept()
+{
+    owner_.Notify(IDOK, BN_CLICKED);
+}
 
 void DialogWindow::keyPressEvent(QKeyEvent* event)
 {

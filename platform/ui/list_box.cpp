@@ -11,7 +11,10 @@
 namespace Gui {
 
 namespace {
-QListWidget* List(QWidget* w) { return static_cast<QListWidget*>(w); }
+QListWidget* List(QWidget* w)
+{
+    return static_cast<QListWidget*>(w);
+}
 constexpr const char* kItemHeight = "tvItemHeight";
 } // namespace
 
@@ -66,7 +69,10 @@ void ListBox::ResetContent()
     List(widget_)->clear();
 }
 
-int ListBox::GetCount() const { return List(widget_)->count(); }
+int ListBox::GetCount() const
+{
+    return List(widget_)->count();
+}
 
 int ListBox::GetCurSel() const
 {

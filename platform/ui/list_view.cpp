@@ -16,7 +16,10 @@ namespace Gui {
 
 namespace {
 
-QTreeWidget* Tree(QWidget* w) { return static_cast<QTreeWidget*>(w); }
+QTreeWidget* Tree(QWidget* w)
+{
+    return static_cast<QTreeWidget*>(w);
+}
 constexpr const char* kExtended = "tvListExStyle";
 constexpr const char* kMark = "tvSelectionMark";
 
@@ -88,9 +91,15 @@ void ListView::SetExtendedStyle(unsigned style)
                                                 : QString());
 }
 
-unsigned ListView::GetExtendedStyle() const { return widget_->property(kExtended).toUInt(); }
+unsigned ListView::GetExtendedStyle() const
+{
+    return widget_->property(kExtended).toUInt();
+}
 
-int ListView::GetColumnCount() const { return Tree(widget_)->columnCount(); }
+int ListView::GetColumnCount() const
+{
+    return Tree(widget_)->columnCount();
+}
 
 int ListView::InsertColumn(int index, std::string_view heading, int width)
 {
@@ -160,7 +169,10 @@ bool ListView::SetColumnWidth(int column, int width)
     return true;
 }
 
-int ListView::GetColumnWidth(int column) const { return Tree(widget_)->columnWidth(column); }
+int ListView::GetColumnWidth(int column) const
+{
+    return Tree(widget_)->columnWidth(column);
+}
 
 int ListView::InsertItem(int index, std::string_view text)
 {
@@ -228,9 +240,15 @@ bool ListView::DeleteItem(int item)
     return true;
 }
 
-void ListView::DeleteAllItems() { Tree(widget_)->clear(); }
+void ListView::DeleteAllItems()
+{
+    Tree(widget_)->clear();
+}
 
-int ListView::GetItemCount() const { return Tree(widget_)->topLevelItemCount(); }
+int ListView::GetItemCount() const
+{
+    return Tree(widget_)->topLevelItemCount();
+}
 
 void ListView::SetItemState(int item, unsigned state, unsigned mask)
 {
@@ -292,8 +310,8 @@ QRect ListView::GetSubItemRect(int item, int subItem) const
     QTreeWidgetItem* i = t->topLevelItem(item);
     if (!i || subItem < 0 || subItem >= t->columnCount())
         return {};
-    return t->visualItemRect(i).intersected(QRect(t->header()->sectionViewportPosition(subItem), 0,
-                                                   t->columnWidth(subItem), 1 << 20));
+    return t->visualItemRect(i).intersected(
+        QRect(t->header()->sectionViewportPosition(subItem), 0, t->columnWidth(subItem), 1 << 20));
 }
 
 std::pair<int, int> ListView::SubItemHitTest(QPoint point) const

@@ -10,8 +10,7 @@ namespace Gui {
 
 NotifyFilter::NotifyFilter(Dialog& dialog, int id, Codes codes, QObject* parent)
     : QObject(parent), dialog_(dialog), id_(id), codes_(codes)
-{
-}
+{}
 
 bool IsPopupFocus(const QWidget* gaining)
 {

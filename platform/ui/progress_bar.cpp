@@ -7,7 +7,10 @@
 namespace Gui {
 
 namespace {
-QProgressBar* Bar(QWidget* w) { return static_cast<QProgressBar*>(w); }
+QProgressBar* Bar(QWidget* w)
+{
+    return static_cast<QProgressBar*>(w);
+}
 } // namespace
 
 ProgressBar::ProgressBar(Dialog& dialog, int id, QWidget* widget) : Control(dialog, id, widget)
@@ -24,7 +27,10 @@ void ProgressBar::SetRange32(int lower, int upper)
     b->setValue(pos);
 }
 
-std::pair<int, int> ProgressBar::GetRange() const { return {Bar(widget_)->minimum(), Bar(widget_)->maximum()}; }
+std::pair<int, int> ProgressBar::GetRange() const
+{
+    return {Bar(widget_)->minimum(), Bar(widget_)->maximum()};
+}
 
 int ProgressBar::SetStep(int step)
 {

@@ -18,7 +18,10 @@ PromptBackend*& Current()
     return current;
 }
 
-PromptBackend& Backend() { return Current() ? *Current() : QtBackend(); }
+PromptBackend& Backend()
+{
+    return Current() ? *Current() : QtBackend();
+}
 
 } // namespace
 
@@ -35,12 +38,24 @@ int MessageBox(std::string_view text, unsigned flags, std::string_view caption, 
     return Backend().MessageBox(r, parent);
 }
 
-PathAnswer File(const FileRequest& request, QWidget* parent) { return Backend().File(request, parent); }
+PathAnswer File(const FileRequest& request, QWidget* parent)
+{
+    return Backend().File(request, parent);
+}
 
-PathAnswer Folder(const FolderRequest& request, QWidget* parent) { return Backend().Folder(request, parent); }
+PathAnswer Folder(const FolderRequest& request, QWidget* parent)
+{
+    return Backend().Folder(request, parent);
+}
 
-ColourAnswer Colour(const ColourRequest& request, QWidget* parent) { return Backend().Colour(request, parent); }
+ColourAnswer Colour(const ColourRequest& request, QWidget* parent)
+{
+    return Backend().Colour(request, parent);
+}
 
-int PopupMenu(const MenuRequest& request, QWidget* parent) { return Backend().PopupMenu(request, parent); }
+int PopupMenu(const MenuRequest& request, QWidget* parent)
+{
+    return Backend().PopupMenu(request, parent);
+}
 
 } // namespace Gui::Prompts

@@ -9,8 +9,7 @@
 namespace Gui::Prompts {
 
 // Returns IDOK, IDCANCEL, IDYES or IDNO. An empty caption stands for the program's name.
-int MessageBox(std::string_view text, unsigned flags = MB_OK, std::string_view caption = {},
-               QWidget* parent = nullptr);
+int MessageBox(std::string_view text, unsigned flags = MB_OK, std::string_view caption = {}, QWidget* parent = nullptr);
 PathAnswer File(const FileRequest& request, QWidget* parent = nullptr);
 PathAnswer Folder(const FolderRequest& request, QWidget* parent = nullptr);
 ColourAnswer Colour(const ColourRequest& request, QWidget* parent = nullptr);

@@ -8,7 +8,10 @@
 // The program's text is bytes; at the Qt boundary it is read and written as UTF-8.
 namespace Gui {
 
-inline QString ToQt(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+inline QString ToQt(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 inline std::string FromQt(const QString& s)
 {
     const QByteArray b = s.toUtf8();

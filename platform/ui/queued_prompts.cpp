@@ -32,14 +32,38 @@ int CancelAnswer(unsigned flags)
 
 QueuedPrompts::QueuedPrompts(FailFn fail) : fail_(std::move(fail)) {}
 
-void QueuedPrompts::AnswerMessageBox(int result) { answers_.push_back({Kind::MessageBox, result, {}, 0}); }
-void QueuedPrompts::AnswerFile(std::string path) { answers_.push_back({Kind::File, IDOK, std::move(path), 0}); }
-void QueuedPrompts::CancelFile() { answers_.push_back({Kind::File, IDCANCEL, {}, 0}); }
-void QueuedPrompts::AnswerFolder(std::string path) { answers_.push_back({Kind::Folder, IDOK, std::move(path), 0}); }
-void QueuedPrompts::CancelFolder() { answers_.push_back({Kind::Folder, IDCANCEL, {}, 0}); }
-void QueuedPrompts::AnswerColour(std::uint32_t colour) { answers_.push_back({Kind::Colour, IDOK, {}, colour}); }
-void QueuedPrompts::CancelColour() { answers_.push_back({Kind::Colour, IDCANCEL, {}, 0}); }
-void QueuedPrompts::AnswerMenu(int id) { answers_.push_back({Kind::Menu, id, {}, 0}); }
+void QueuedPrompts::AnswerMessageBox(int result)
+{
+    answers_.push_back({Kind::MessageBox, result, {}, 0});
+}
+void QueuedPrompts::AnswerFile(std::string path)
+{
+    answers_.push_back({Kind::File, IDOK, std::move(path), 0});
+}
+void QueuedPrompts::CancelFile()
+{
+    answers_.push_back({Kind::File, IDCANCEL, {}, 0});
+}
+void QueuedPrompts::AnswerFolder(std::string path)
+{
+    answers_.push_back({Kind::Folder, IDOK, std::move(path), 0});
+}
+void QueuedPrompts::CancelFolder()
+{
+    answers_.push_back({Kind::Folder, IDCANCEL, {}, 0});
+}
+void QueuedPrompts::AnswerColour(std::uint32_t colour)
+{
+    answers_.push_back({Kind::Colour, IDOK, {}, colour});
+}
+void QueuedPrompts::CancelColour()
+{
+    answers_.push_back({Kind::Colour, IDCANCEL, {}, 0});
+}
+void QueuedPrompts::AnswerMenu(int id)
+{
+    answers_.push_back({Kind::Menu, id, {}, 0});
+}
 
 std::vector<std::string> QueuedPrompts::MessageTexts() const
 {
@@ -78,7 +102,8 @@ int QueuedPrompts::MessageBox(const MessageBoxRequest& request, QWidget*)
 
 PathAnswer QueuedPrompts::File(const FileRequest& request, QWidget*)
 {
-    log_.push_back({Kind::File, request.title, {}, request.flags, request.filter, request.initialPath, request.save, 0, {}});
+    log_.push_back(
+        {Kind::File, request.title, {}, request.flags, request.filter, request.initialPath, request.save, 0, {}});
     Answer a{};
     if (!Take(Kind::File, request.title, a))
         return {IDCANCEL, {}};
@@ -87,8 +112,8 @@ PathAnswer QueuedPrompts::File(const FileRequest& request, QWidget*)
 
 PathAnswer QueuedPrompts::Folder(const FolderRequest& request, QWidget*)
 {
-    log_.push_back({Kind::Folder, request.title, {}, request.fileDialogStyle ? 1u : 0u, {}, request.initialFolder,
-                    false, 0, {}});
+    log_.push_back(
+        {Kind::Folder, request.title, {}, request.fileDialogStyle ? 1u : 0u, {}, request.initialFolder, false, 0, {}});
     Answer a{};
     if (!Take(Kind::Folder, request.title, a))
         return {IDCANCEL, {}};

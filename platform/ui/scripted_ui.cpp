@@ -32,9 +32,15 @@ ScriptedUi::~ScriptedUi()
     Active() = previous_;
 }
 
-ScriptedUi* ScriptedUi::Current() { return Active(); }
+ScriptedUi* ScriptedUi::Current()
+{
+    return Active();
+}
 
-void ScriptedUi::Drive(int templateId, Driver driver) { drivers_[templateId].push_back(std::move(driver)); }
+void ScriptedUi::Drive(int templateId, Driver driver)
+{
+    drivers_[templateId].push_back(std::move(driver));
+}
 
 ScriptedUi::Driver ScriptedUi::TakeDriver(int templateId)
 {

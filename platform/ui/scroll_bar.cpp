@@ -6,7 +6,10 @@
 namespace Gui {
 
 namespace {
-QScrollBar* Bar(QWidget* w) { return static_cast<QScrollBar*>(w); }
+QScrollBar* Bar(QWidget* w)
+{
+    return static_cast<QScrollBar*>(w);
+}
 } // namespace
 
 ScrollBar::ScrollBar(Dialog& dialog, int id, QWidget* widget) : Control(dialog, id, widget)
@@ -21,7 +24,10 @@ void ScrollBar::SetScrollRange(int minimum, int maximum)
     Bar(widget_)->setRange(minimum, maximum);
 }
 
-std::pair<int, int> ScrollBar::GetScrollRange() const { return {Bar(widget_)->minimum(), Bar(widget_)->maximum()}; }
+std::pair<int, int> ScrollBar::GetScrollRange() const
+{
+    return {Bar(widget_)->minimum(), Bar(widget_)->maximum()};
+}
 
 int ScrollBar::SetScrollPos(int pos)
 {
@@ -32,6 +38,9 @@ int ScrollBar::SetScrollPos(int pos)
     return old;
 }
 
-int ScrollBar::GetScrollPos() const { return Bar(widget_)->value(); }
+int ScrollBar::GetScrollPos() const
+{
+    return Bar(widget_)->value();
+}
 
 } // namespace Gui

@@ -23,7 +23,8 @@ void SpinButton::SetRange32(int lower, int upper)
 
 std::pair<int, int> SpinButton::GetRange32() const
 {
-    return {widget_->property(ControlFactory::kSpinLower).toInt(), widget_->property(ControlFactory::kSpinUpper).toInt()};
+    return {widget_->property(ControlFactory::kSpinLower).toInt(),
+            widget_->property(ControlFactory::kSpinUpper).toInt()};
 }
 
 int SpinButton::SetPos32(int pos)
@@ -34,7 +35,10 @@ int SpinButton::SetPos32(int pos)
     return old;
 }
 
-int SpinButton::GetPos32() const { return widget_->property(ControlFactory::kSpinPos).toInt(); }
+int SpinButton::GetPos32() const
+{
+    return widget_->property(ControlFactory::kSpinPos).toInt();
+}
 
 void SpinButton::PressArrow(int delta)
 {

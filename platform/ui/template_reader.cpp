@@ -19,8 +19,14 @@ struct Token {
     long value = 0;
 };
 
-bool IdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool IdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.'; }
+bool IdentStart(char c)
+{
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+}
+bool IdentChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.';
+}
 
 // Splits a script into tokens; preprocessor lines and comments are dropped.
 std::vector<Token> Tokenize(std::string_view s)
@@ -131,8 +137,7 @@ class Parser {
 public:
     Parser(std::vector<Token> tokens, const DefineMap& defines, const std::string& script)
         : t_(std::move(tokens)), defines_(defines), script_(script)
-    {
-    }
+    {}
 
     std::vector<DialogTemplate> Run()
     {
@@ -275,7 +280,10 @@ private:
         return args;
     }
 
-    static int Num(const std::vector<Arg>& a, std::size_t i) { return i < a.size() ? static_cast<int>(a[i].value.set) : 0; }
+    static int Num(const std::vector<Arg>& a, std::size_t i)
+    {
+        return i < a.size() ? static_cast<int>(a[i].value.set) : 0;
+    }
 
     DialogTemplate Dialog()
     {
@@ -443,9 +451,18 @@ private:
 void AddStandardIds(DefineMap& d)
 {
     static const std::pair<const char*, long> ids[] = {
-        {"IDOK", IDOK},         {"IDCANCEL", IDCANCEL},     {"IDABORT", IDABORT},       {"IDRETRY", IDRETRY},
-        {"IDIGNORE", IDIGNORE}, {"IDYES", IDYES},           {"IDNO", IDNO},             {"IDCLOSE", IDCLOSE},
-        {"IDHELP", IDHELP},     {"IDTRYAGAIN", IDTRYAGAIN}, {"IDCONTINUE", IDCONTINUE}, {"IDTIMEOUT", IDTIMEOUT},
+        {"IDOK", IDOK},
+        {"IDCANCEL", IDCANCEL},
+        {"IDABORT", IDABORT},
+        {"IDRETRY", IDRETRY},
+        {"IDIGNORE", IDIGNORE},
+        {"IDYES", IDYES},
+        {"IDNO", IDNO},
+        {"IDCLOSE", IDCLOSE},
+        {"IDHELP", IDHELP},
+        {"IDTRYAGAIN", IDTRYAGAIN},
+        {"IDCONTINUE", IDCONTINUE},
+        {"IDTIMEOUT", IDTIMEOUT},
         {"IDC_STATIC", IDC_STATIC},
     };
     for (const auto& [name, value] : ids)
@@ -489,8 +506,7 @@ void ReadDefines(DefineMap& defines, std::string_view header)
     }
 }
 
-std::vector<DialogTemplate> ReadScript(std::string_view script, const DefineMap& defines,
-                                       const std::string& scriptName)
+std::vector<DialogTemplate> ReadScript(std::string_view script, const DefineMap& defines, const std::string& scriptName)
 {
     DefineMap all = defines;
     AddStandardIds(all);

@@ -177,7 +177,10 @@ void Mouse(Dialog& dialog, QEvent::Type type, QPoint point, Qt::MouseButton butt
     Deliver(window, target, type, point, button, mk);
 }
 
-Qt::MouseButton QtButton(Button b) { return b == Button::Left ? Qt::LeftButton : Qt::RightButton; }
+Qt::MouseButton QtButton(Button b)
+{
+    return b == Button::Left ? Qt::LeftButton : Qt::RightButton;
+}
 
 } // namespace
 
@@ -233,13 +236,25 @@ void Select(Dialog& dialog, int id, int index)
     }
 }
 
-void PressEnter(Dialog& dialog) { Key(dialog, Qt::Key_Return); }
+void PressEnter(Dialog& dialog)
+{
+    Key(dialog, Qt::Key_Return);
+}
 
-void PressKey(Dialog& dialog, int qtKey, unsigned mkFlags) { Key(dialog, qtKey, mkFlags); }
+void PressKey(Dialog& dialog, int qtKey, unsigned mkFlags)
+{
+    Key(dialog, qtKey, mkFlags);
+}
 
-void KeyDown(Dialog& dialog, int qtKey, unsigned mkFlags) { KeyEvent(dialog, QEvent::KeyPress, qtKey, mkFlags); }
+void KeyDown(Dialog& dialog, int qtKey, unsigned mkFlags)
+{
+    KeyEvent(dialog, QEvent::KeyPress, qtKey, mkFlags);
+}
 
-void KeyUp(Dialog& dialog, int qtKey, unsigned mkFlags) { KeyEvent(dialog, QEvent::KeyRelease, qtKey, mkFlags); }
+void KeyUp(Dialog& dialog, int qtKey, unsigned mkFlags)
+{
+    KeyEvent(dialog, QEvent::KeyRelease, qtKey, mkFlags);
+}
 
 void MouseDown(Dialog& dialog, QPoint point, Button button, unsigned mkFlags)
 {
@@ -267,6 +282,9 @@ void MouseClick(Dialog& dialog, QPoint point, Button button, unsigned mkFlags)
     MouseUp(dialog, point, button, mkFlags);
 }
 
-void PressEscape(Dialog& dialog) { Key(dialog, Qt::Key_Escape); }
+void PressEscape(Dialog& dialog)
+{
+    Key(dialog, Qt::Key_Escape);
+}
 
 } // namespace Gui::UserInput

@@ -21,7 +21,10 @@ struct Case {
     std::string result; // the stored text on success, the message on failure
 };
 
-std::string dec(int v) { return "dec:" + std::to_string(v); }
+std::string dec(int v)
+{
+    return "dec:" + std::to_string(v);
+}
 
 // A converter that records what it receives, so the tables show the value handed over.
 Types::edit_converter recording(int& calls)

@@ -32,18 +32,18 @@ std::string ReadFile(const std::string& path);
 // A request block for the assembly source library's exports, with an allocator whose texts live
 // until the next Reset().
 struct LibraryRequest {
-  LibraryRequest(const std::string& varmap, const std::string& payload, const std::string& asm_path,
-                 const std::string& dialogue_ini);
-  ~LibraryRequest();
-  LibraryRequest(const LibraryRequest&) = delete;
-  LibraryRequest& operator=(const LibraryRequest&) = delete;
-  // The request block, its out fields cleared.
-  AsmDllRequest* Block();
-  std::string Response() const;
+    LibraryRequest(const std::string& varmap, const std::string& payload, const std::string& asm_path,
+                   const std::string& dialogue_ini);
+    ~LibraryRequest();
+    LibraryRequest(const LibraryRequest&) = delete;
+    LibraryRequest& operator=(const LibraryRequest&) = delete;
+    // The request block, its out fields cleared.
+    AsmDllRequest* Block();
+    std::string Response() const;
 
 private:
-  std::string varmap_, payload_, asm_path_, dialogue_ini_;
-  AsmDllRequest block_{};
+    std::string varmap_, payload_, asm_path_, dialogue_ini_;
+    AsmDllRequest block_{};
 };
 
 // A broken invariant: prints what broke and aborts, which libFuzzer reports as a crash.
@@ -51,8 +51,8 @@ private:
 
 } // namespace FuzzSupport
 
-#define FUZZ_CHECK(condition)                                                                      \
-  do {                                                                                             \
-    if (!(condition))                                                                              \
-      ::FuzzSupport::Fail(#condition);                                                             \
-  } while (false)
+#define FUZZ_CHECK(condition)                                                                                          \
+    do {                                                                                                               \
+        if (!(condition))                                                                                              \
+            ::FuzzSupport::Fail(#condition);                                                                           \
+    } while (false)

@@ -52,7 +52,7 @@ public:
     void Put(int at, const std::vector<unsigned char>& bytes);
     // Points slot k of a table at the ROM index.
     void Point(int slotAddress, int romIndex);
-  
+
 private:
     void Write();
 

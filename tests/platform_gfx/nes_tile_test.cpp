@@ -27,8 +27,8 @@ TEST(NesTile, TilesAreLaidOutRowByRowAndTooFewBytesAreRefused)
 {
     // Three tiles wide, one high: tile t has its top-left pixel at value t (tile 0 stays 0).
     std::vector<std::uint8_t> bytes(3 * 16, 0);
-    bytes[16 + 0] = 0x80;              // tile 1: value 1
-    bytes[32 + 8] = 0x80;              // tile 2: value 2
+    bytes[16 + 0] = 0x80; // tile 1: value 1
+    bytes[32 + 8] = 0x80; // tile 2: value 2
     const NesTileColours colours{Rgb(1, 0, 0), Rgb(2, 0, 0), Rgb(3, 0, 0), Rgb(4, 0, 0)};
     const Surface s = RenderNesTiles(bytes, 3, 1, colours);
     ASSERT_EQ(s.Width(), 24);

@@ -18,32 +18,32 @@ using TestSupport::WriteText;
 // The names in the folder, to show what a save left behind.
 std::vector<std::string> Entries(const std::string& folder)
 {
-  std::vector<std::string> names;
-  if (DIR* dir = ::opendir(folder.c_str())) {
-    while (dirent* e = ::readdir(dir))
-      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
-        names.push_back(e->d_name);
-    ::closedir(dir);
-  }
-  return names;
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (dirent* e = ::readdir(dir))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+                names.push_back(e->d_name);
+        ::closedir(dir);
+    }
+    return names;
 }
 
 // A write after the read: one value set, then the whole file as saved.
 struct WriteStep {
-  const char* section;
-  const char* key;
-  const char* value;
-  std::string after;
+    const char* section;
+    const char* key;
+    const char* value;
+    std::string after;
 };
 
 struct ReadCase {
-  const char* rule;
-  std::string text;
-  const char* section;
-  const char* key;
-  const char* fallback;
-  std::string expected;
-  std::optional<WriteStep> write = std::nullopt;
+    const char* rule;
+    std::string text;
+    const char* section;
+    const char* key;
+    const char* fallback;
+    std::string expected;
+    std::optional<WriteStep> write = std::nullopt;
 };
 
 // One row per reading rule the program's files depend on. The rows with a write show what a
@@ -67,8 +67,7 @@ const ReadCase kReadCases[] = {
     {"[ without ] stays in the section before", "[S]\na=1\n[sec\nb=2\n", "S", "b", "-", "2",
      WriteStep{"sec", "k", "v", "[S]\na=1\n[sec\nb=2\n\n[sec]\nk=v\n"}},
     {"[ without ] and with = is a key", "[S]\n[a=1\n", "S", "[a", "-", "1"},
-    {"lone CR ends a line", "[S]\ra=1\rb=2\r", "S", "b", "-", "2",
-     WriteStep{"S", "c", "3", "[S]\ra=1\rb=2\rc=3\r"}},
+    {"lone CR ends a line", "[S]\ra=1\rb=2\r", "S", "b", "-", "2", WriteStep{"S", "c", "3", "[S]\ra=1\rb=2\rc=3\r"}},
     {"lone CR without a final line end", "[S]\ra=1\rb=2", "S", "b", "-", "2",
      WriteStep{"T", "c", "3", "[S]\ra=1\rb=2\r\r[T]\rc=3\r"}},
     {"each line keeps its own line end", "[S]\r\na=1\rb=2\n\rc=3", "S", "c", "-", "3",
@@ -98,28 +97,31 @@ const ReadCase kReadCases[] = {
     {"section ends at the next header", "[S]\n[T]\nk=1\n", "S", "k", "-", "-"},
 };
 
-void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.rule; }
+void PrintTo(const ReadCase& c, std::ostream* os)
+{
+    *os << c.rule;
+}
 
 class IniReadTable : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(IniReadTable, ReadsAsTheProgramsFilesExpect)
 {
-  const ReadCase& c = GetParam();
-  auto ini = IniFile::Parse(c.text);
-  EXPECT_EQ(ini.Read(c.section, c.key, c.fallback), c.expected) << c.rule;
-  // Reading only the one section from the file must answer the same.
-  TestSupport::ScratchFolder dir{"ini"};
-  WriteText(dir.file("r.ini"), c.text);
-  EXPECT_EQ(IniFile::LoadSection(dir.file("r.ini"), c.section).Read(c.section, c.key, c.fallback), c.expected)
-      << c.rule;
-  auto loaded = IniFile::Load(dir.file("r.ini"));
-  EXPECT_EQ(loaded.Read(c.section, c.key, c.fallback), c.expected) << c.rule;
-  if (c.write) {
-    ASSERT_TRUE(loaded.SetValue(c.write->section, c.write->key, c.write->value)) << c.rule;
-    ASSERT_TRUE(loaded.Save()) << c.rule;
-    EXPECT_EQ(ReadText(dir.file("r.ini")), c.write->after) << c.rule;
-    EXPECT_EQ(IniFile::Load(dir.file("r.ini")).Read(c.write->section, c.write->key, "-"), c.write->value) << c.rule;
-  }
+    const ReadCase& c = GetParam();
+    auto ini = IniFile::Parse(c.text);
+    EXPECT_EQ(ini.Read(c.section, c.key, c.fallback), c.expected) << c.rule;
+    // Reading only the one section from the file must answer the same.
+    TestSupport::ScratchFolder dir{"ini"};
+    WriteText(dir.file("r.ini"), c.text);
+    EXPECT_EQ(IniFile::LoadSection(dir.file("r.ini"), c.section).Read(c.section, c.key, c.fallback), c.expected)
+        << c.rule;
+    auto loaded = IniFile::Load(dir.file("r.ini"));
+    EXPECT_EQ(loaded.Read(c.section, c.key, c.fallback), c.expected) << c.rule;
+    if (c.write) {
+        ASSERT_TRUE(loaded.SetValue(c.write->section, c.write->key, c.write->value)) << c.rule;
+        ASSERT_TRUE(loaded.Save()) << c.rule;
+        EXPECT_EQ(ReadText(dir.file("r.ini")), c.write->after) << c.rule;
+        EXPECT_EQ(IniFile::Load(dir.file("r.ini")).Read(c.write->section, c.write->key, "-"), c.write->value) << c.rule;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, IniReadTable, ::testing::ValuesIn(kReadCases),
@@ -127,120 +129,102 @@ INSTANTIATE_TEST_SUITE_P(Rules, IniReadTable, ::testing::ValuesIn(kReadCases),
 
 TEST(IniFile, ListsSectionsAndKeysOnceInFileOrder)
 {
-  auto ini = IniFile::Parse("k=0\n[B]\nx=1\n;c=2\nY=2\nx=3\nnokey\n[a]\n[b]\nz=1\n[C]\nq=\n");
-  EXPECT_EQ(ini.SectionNames(), (std::vector<std::string>{"B", "a", "C"}));
-  EXPECT_EQ(ini.KeyNames("b"), (std::vector<std::string>{"x", "Y"}));
-  EXPECT_EQ(ini.KeyNames("a"), std::vector<std::string>{});
-  EXPECT_EQ(ini.KeyNames("C"), std::vector<std::string>{"q"});
-  // The block of a section holds every key line as stored, quotes included.
-  auto quoted = IniFile::Parse("[S]\n a = \"1\" \n;x=1\nb=2\na=3\n");
-  EXPECT_EQ(quoted.SectionLines("s"),
-            (std::vector<IniKeyLine>{{"a", "\"1\""}, {"b", "2"}, {"a", "3"}}));
+    auto ini = IniFile::Parse("k=0\n[B]\nx=1\n;c=2\nY=2\nx=3\nnokey\n[a]\n[b]\nz=1\n[C]\nq=\n");
+    EXPECT_EQ(ini.SectionNames(), (std::vector<std::string>{"B", "a", "C"}));
+    EXPECT_EQ(ini.KeyNames("b"), (std::vector<std::string>{"x", "Y"}));
+    EXPECT_EQ(ini.KeyNames("a"), std::vector<std::string>{});
+    EXPECT_EQ(ini.KeyNames("C"), std::vector<std::string>{"q"});
+    // The block of a section holds every key line as stored, quotes included.
+    auto quoted = IniFile::Parse("[S]\n a = \"1\" \n;x=1\nb=2\na=3\n");
+    EXPECT_EQ(quoted.SectionLines("s"), (std::vector<IniKeyLine>{{"a", "\"1\""}, {"b", "2"}, {"a", "3"}}));
 
-  TestSupport::ScratchFolder dir{"ini"};
-  WriteText(dir.file("l.ini"), "[B]\nx=1\n[a]\n[b]\nz=1\n");
-  auto one = IniFile::LoadSection(dir.file("l.ini"), " b ");
-  EXPECT_EQ(one.KeyNames("B"), std::vector<std::string>{"x"});
-  ASSERT_TRUE(one.SetValue("B", "y", "2"));
-  EXPECT_FALSE(one.Save()) << "a file read in part must never be written back";
+    TestSupport::ScratchFolder dir{"ini"};
+    WriteText(dir.file("l.ini"), "[B]\nx=1\n[a]\n[b]\nz=1\n");
+    auto one = IniFile::LoadSection(dir.file("l.ini"), " b ");
+    EXPECT_EQ(one.KeyNames("B"), std::vector<std::string>{"x"});
+    ASSERT_TRUE(one.SetValue("B", "y", "2"));
+    EXPECT_FALSE(one.Save()) << "a file read in part must never be written back";
 }
 
 TEST(IniFile, MissingAndUnreadableFilesReadAsEmpty)
 {
-  TestSupport::ScratchFolder dir{"ini"};
-  auto missing = IniFile::Load(dir.file("none.ini"));
-  EXPECT_TRUE(missing.SectionNames().empty());
-  EXPECT_EQ(missing.Read("S", "k", "d"), "d");
+    TestSupport::ScratchFolder dir{"ini"};
+    auto missing = IniFile::Load(dir.file("none.ini"));
+    EXPECT_TRUE(missing.SectionNames().empty());
+    EXPECT_EQ(missing.Read("S", "k", "d"), "d");
 
-  auto folder = IniFile::Load(dir.file(""));
-  EXPECT_TRUE(folder.SectionNames().empty());
-  ASSERT_TRUE(folder.SetValue("S", "k", "v"));
-  EXPECT_FALSE(folder.Save()) << "a file that could not be read must not be rewritten";
+    auto folder = IniFile::Load(dir.file(""));
+    EXPECT_TRUE(folder.SectionNames().empty());
+    ASSERT_TRUE(folder.SetValue("S", "k", "v"));
+    EXPECT_FALSE(folder.Save()) << "a file that could not be read must not be rewritten";
 }
 
 struct EditCase {
-  const char* what;
-  std::string before;
-  std::string after;
-  void (*edit)(IniFile&);
+    const char* what;
+    std::string before;
+    std::string after;
+    void (*edit)(IniFile&);
 };
 
 // Each edit changes exactly the lines it names: every other byte stays.
 const EditCase kEditCases[] = {
-    {"change in place keeps CRLF and the other lines",
-     "; head\r\n[S]\r\n a = 1 \r\n; note\r\nb=2\r\n",
-     "; head\r\n[S]\r\na=9\r\n; note\r\nb=2\r\n",
-     [](IniFile& f) { ASSERT_TRUE(f.SetValue("s", "A", "9")); }},
-    {"new key goes after the section's last key",
-     "[S]\na=1\n; about T\n\n[T]\nb=2\n",
-     "[S]\na=1\nc=3\n; about T\n\n[T]\nb=2\n",
-     [](IniFile& f) { ASSERT_TRUE(f.SetValue("S", "c", "3")); }},
-    {"new key in a section without keys goes under its header",
-     "[S]\n; only a comment\n[T]\n",
-     "[S]\nk=v\n; only a comment\n[T]\n",
-     [](IniFile& f) { ASSERT_TRUE(f.SetValue("S", "k", "v")); }},
-    {"new section after a blank line, in the file's line ends",
-     "[S]\na=1",
-     "[S]\na=1\n\n[New]\nk=v\n",
+    {"change in place keeps CRLF and the other lines", "; head\r\n[S]\r\n a = 1 \r\n; note\r\nb=2\r\n",
+     "; head\r\n[S]\r\na=9\r\n; note\r\nb=2\r\n", [](IniFile& f) { ASSERT_TRUE(f.SetValue("s", "A", "9")); }},
+    {"new key goes after the section's last key", "[S]\na=1\n; about T\n\n[T]\nb=2\n",
+     "[S]\na=1\nc=3\n; about T\n\n[T]\nb=2\n", [](IniFile& f) { ASSERT_TRUE(f.SetValue("S", "c", "3")); }},
+    {"new key in a section without keys goes under its header", "[S]\n; only a comment\n[T]\n",
+     "[S]\nk=v\n; only a comment\n[T]\n", [](IniFile& f) { ASSERT_TRUE(f.SetValue("S", "k", "v")); }},
+    {"new section after a blank line, in the file's line ends", "[S]\na=1", "[S]\na=1\n\n[New]\nk=v\n",
      [](IniFile& f) { ASSERT_TRUE(f.SetValue(" New ", " k ", "v")); }},
-    {"same value changes nothing",
-     "[S]\na =  1 \n",
-     "[S]\na =  1 \n",
+    {"same value changes nothing", "[S]\na =  1 \n", "[S]\na =  1 \n",
      [](IniFile& f) { ASSERT_TRUE(f.SetValue("S", "a", "1")); }},
-    {"delete key removes its duplicates in the section only",
-     "[S]\nk=1\nx=2\nK=3\n[T]\nk=4\n",
-     "[S]\nx=2\n[T]\nk=4\n",
+    {"delete key removes its duplicates in the section only", "[S]\nk=1\nx=2\nK=3\n[T]\nk=4\n", "[S]\nx=2\n[T]\nk=4\n",
      [](IniFile& f) { ASSERT_TRUE(f.DeleteKey("S", "k")); }},
     {"delete section keeps the comment above the next section",
-     "[A]\na=1\n\n[S]\n; in S\ns=1\n\n; about B\n[B]\nb=1\n[s]\nt=2\n",
-     "[A]\na=1\n\n; about B\n[B]\nb=1\n",
+     "[A]\na=1\n\n[S]\n; in S\ns=1\n\n; about B\n[B]\nb=1\n[s]\nt=2\n", "[A]\na=1\n\n; about B\n[B]\nb=1\n",
      [](IniFile& f) { ASSERT_TRUE(f.DeleteSection("S")); }},
-    {"delete of missing names changes nothing",
-     "[A]\na=1\n",
-     "[A]\na=1\n",
+    {"delete of missing names changes nothing", "[A]\na=1\n", "[A]\na=1\n",
      [](IniFile& f) {
-       ASSERT_TRUE(f.DeleteSection("X"));
-       ASSERT_TRUE(f.DeleteKey("A", "x"));
-       EXPECT_FALSE(f.Modified());
+         ASSERT_TRUE(f.DeleteSection("X"));
+         ASSERT_TRUE(f.DeleteKey("A", "x"));
+         EXPECT_FALSE(f.Modified());
      }},
-    {"replace section keeps comments, replaces lines without =",
-     "[S]\n; c1\na=1\nb=2\nloose\n=odd\n\n[T]\n",
+    {"replace section keeps comments, replaces lines without =", "[S]\n; c1\na=1\nb=2\nloose\n=odd\n\n[T]\n",
      "[S]\n; c1\nx=1\ny=\"2\"\n=odd\n\n[T]\n",
      [](IniFile& f) {
-       std::vector<IniKeyLine> lines{{"x", "1"}, {"y", "\"2\""}};
-       ASSERT_TRUE(f.ReplaceSection("S", lines));
+         std::vector<IniKeyLine> lines{{"x", "1"}, {"y", "\"2\""}};
+         ASSERT_TRUE(f.ReplaceSection("S", lines));
      }},
-    {"replace section writes lines without = in order, trimmed",
-     "[S]\nloose\na=1\n",
-     "[S]\nx=1\nbare  words\nz=\n",
+    {"replace section writes lines without = in order, trimmed", "[S]\nloose\na=1\n", "[S]\nx=1\nbare  words\nz=\n",
      [](IniFile& f) {
-       std::vector<IniKeyLine> lines{{"x", "1"}, {"  bare  words", "", false}, {"z", ""}};
-       ASSERT_TRUE(f.ReplaceSection("S", lines));
+         std::vector<IniKeyLine> lines{{"x", "1"}, {"  bare  words", "", false}, {"z", ""}};
+         ASSERT_TRUE(f.ReplaceSection("S", lines));
      }},
-    {"replace section without keys appends after its text",
-     "[S]\n; c1\n\n[T]\n",
-     "[S]\n; c1\nx=1\n\n[T]\n",
+    {"replace section without keys appends after its text", "[S]\n; c1\n\n[T]\n", "[S]\n; c1\nx=1\n\n[T]\n",
      [](IniFile& f) {
-       std::vector<IniKeyLine> lines{{"x", "1"}};
-       ASSERT_TRUE(f.ReplaceSection("S", lines));
+         std::vector<IniKeyLine> lines{{"x", "1"}};
+         ASSERT_TRUE(f.ReplaceSection("S", lines));
      }},
 };
 
-void PrintTo(const EditCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const EditCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class IniEditTable : public ::testing::TestWithParam<EditCase> {};
 
 TEST_P(IniEditTable, RewritesOnlyWhatWasAsked)
 {
-  const EditCase& c = GetParam();
-  TestSupport::ScratchFolder dir{"ini"};
-  std::string path = dir.file("f.ini");
-  WriteText(path, c.before);
-  auto ini = IniFile::Load(path);
-  c.edit(ini);
-  ASSERT_TRUE(ini.Save()) << c.what;
-  EXPECT_EQ(ReadText(path), c.after) << c.what;
-  EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"f.ini"}) << "no temporary file may stay behind";
+    const EditCase& c = GetParam();
+    TestSupport::ScratchFolder dir{"ini"};
+    std::string path = dir.file("f.ini");
+    WriteText(path, c.before);
+    auto ini = IniFile::Load(path);
+    c.edit(ini);
+    ASSERT_TRUE(ini.Save()) << c.what;
+    EXPECT_EQ(ReadText(path), c.after) << c.what;
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"f.ini"}) << "no temporary file may stay behind";
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, IniEditTable, ::testing::ValuesIn(kEditCases),
@@ -248,64 +232,64 @@ INSTANTIATE_TEST_SUITE_P(Edits, IniEditTable, ::testing::ValuesIn(kEditCases),
 
 TEST(IniFile, NewFileIsCreatedWithCrlf)
 {
-  TestSupport::ScratchFolder dir{"ini"};
-  std::string path = dir.file("new.ini");
-  auto ini = IniFile::Load(path);
-  ASSERT_TRUE(ini.SetValue("A", "x", "1"));
-  ASSERT_TRUE(ini.SetValue("B", "y", "2"));
-  ASSERT_TRUE(ini.SetValue("A", "z", "3"));
-  ASSERT_TRUE(ini.Save());
-  EXPECT_EQ(ReadText(path), "[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\ny=2\r\n");
-  EXPECT_EQ(IniFile::Load(path).Read("a", "Z", ""), "3");
+    TestSupport::ScratchFolder dir{"ini"};
+    std::string path = dir.file("new.ini");
+    auto ini = IniFile::Load(path);
+    ASSERT_TRUE(ini.SetValue("A", "x", "1"));
+    ASSERT_TRUE(ini.SetValue("B", "y", "2"));
+    ASSERT_TRUE(ini.SetValue("A", "z", "3"));
+    ASSERT_TRUE(ini.Save());
+    EXPECT_EQ(ReadText(path), "[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\ny=2\r\n");
+    EXPECT_EQ(IniFile::Load(path).Read("a", "Z", ""), "3");
 }
 
 TEST(IniFile, WriteIntoMissingFolderFails)
 {
-  TestSupport::ScratchFolder dir{"ini"};
-  auto ini = IniFile::Load(dir.file("no/such.ini"));
-  ASSERT_TRUE(ini.SetValue("A", "x", "1"));
-  EXPECT_FALSE(ini.Save());
+    TestSupport::ScratchFolder dir{"ini"};
+    auto ini = IniFile::Load(dir.file("no/such.ini"));
+    ASSERT_TRUE(ini.SetValue("A", "x", "1"));
+    EXPECT_FALSE(ini.Save());
 }
 
 TEST(IniFile, ReadOnlyFileIsRefusedWhoeverRuns)
 {
-  TestSupport::ScratchFolder dir{"ini"};
-  std::string path = dir.file("ro.ini");
-  WriteText(path, "[A]\nx=1\n");
-  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-  auto ini = IniFile::Load(path);
-  ASSERT_TRUE(ini.SetValue("A", "x", "2"));
-  auto status = ini.Save();
-  EXPECT_FALSE(status);
-  EXPECT_NE(status.message.find("read-only"), std::string::npos) << status.message;
-  EXPECT_EQ(ReadText(path), "[A]\nx=1\n");
-  ::chmod(path.c_str(), 0644);
+    TestSupport::ScratchFolder dir{"ini"};
+    std::string path = dir.file("ro.ini");
+    WriteText(path, "[A]\nx=1\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    auto ini = IniFile::Load(path);
+    ASSERT_TRUE(ini.SetValue("A", "x", "2"));
+    auto status = ini.Save();
+    EXPECT_FALSE(status);
+    EXPECT_NE(status.message.find("read-only"), std::string::npos) << status.message;
+    EXPECT_EQ(ReadText(path), "[A]\nx=1\n");
+    ::chmod(path.c_str(), 0644);
 }
 
 TEST(IniFile, RewriteKeepsModeAndFollowsLinks)
 {
-  TestSupport::ScratchFolder dir{"ini"};
-  std::string real = dir.file("real.ini");
-  std::string link = dir.file("link.ini");
-  WriteText(real, "[A]\nx=1\n");
-  ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
-  ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
-  auto ini = IniFile::Load(link);
-  ASSERT_TRUE(ini.SetValue("A", "x", "2"));
-  ASSERT_TRUE(ini.Save());
-  struct stat st{};
-  ASSERT_EQ(::lstat(link.c_str(), &st), 0);
-  EXPECT_TRUE(S_ISLNK(st.st_mode));
-  ASSERT_EQ(::stat(real.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0640u);
-  EXPECT_EQ(ReadText(real), "[A]\nx=2\n");
+    TestSupport::ScratchFolder dir{"ini"};
+    std::string real = dir.file("real.ini");
+    std::string link = dir.file("link.ini");
+    WriteText(real, "[A]\nx=1\n");
+    ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+    ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
+    auto ini = IniFile::Load(link);
+    ASSERT_TRUE(ini.SetValue("A", "x", "2"));
+    ASSERT_TRUE(ini.Save());
+    struct stat st {};
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(::stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(ReadText(real), "[A]\nx=2\n");
 }
 
 struct RefusedCase {
-  const char* what;
-  const char* section;
-  std::string key;
-  std::string value;
+    const char* what;
+    const char* section;
+    std::string key;
+    std::string value;
 };
 
 const RefusedCase kRefused[] = {
@@ -322,19 +306,22 @@ const RefusedCase kRefused[] = {
     {"empty section", "", "k", "v"},
 };
 
-void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const RefusedCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class IniRefused : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(IniRefused, NoWriteCanAddLines)
 {
-  const RefusedCase& c = GetParam();
-  auto ini = IniFile::Parse("[S]\nk=1\n");
-  EXPECT_FALSE(ini.SetValue(c.section, c.key, c.value)) << c.what;
-  std::vector<IniKeyLine> lines{{c.key, c.value}};
-  EXPECT_FALSE(ini.ReplaceSection(c.section, lines)) << c.what;
-  EXPECT_FALSE(ini.Modified());
-  EXPECT_EQ(ini.Text(), "[S]\nk=1\n");
+    const RefusedCase& c = GetParam();
+    auto ini = IniFile::Parse("[S]\nk=1\n");
+    EXPECT_FALSE(ini.SetValue(c.section, c.key, c.value)) << c.what;
+    std::vector<IniKeyLine> lines{{c.key, c.value}};
+    EXPECT_FALSE(ini.ReplaceSection(c.section, lines)) << c.what;
+    EXPECT_FALSE(ini.Modified());
+    EXPECT_EQ(ini.Text(), "[S]\nk=1\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Injection, IniRefused, ::testing::ValuesIn(kRefused),
@@ -342,16 +329,16 @@ INSTANTIATE_TEST_SUITE_P(Injection, IniRefused, ::testing::ValuesIn(kRefused),
 
 TEST(IniFile, LinesWithoutEqualsBelongToTheirSection)
 {
-  auto ini = IniFile::Parse("[S]\n; note\n  loose words  \na=1\n[sec\n=odd\n[T]\n");
-  EXPECT_EQ(ini.SectionLines("S"),
-            (std::vector<IniKeyLine>{{"loose words", "", false}, {"a", "1"}, {"[sec", "", false}}));
-  EXPECT_EQ(ini.KeyNames("S"), std::vector<std::string>{"a"});
-  // Written back as such a line only when it reads back as one.
-  for (const char* text : {";c", "[h]", "a=b", "  ", "x\ry", "x\ny"}) {
-    std::vector<IniKeyLine> lines{{text, "", false}};
-    EXPECT_FALSE(ini.ReplaceSection("T", lines)) << text;
-  }
-  EXPECT_FALSE(ini.Modified());
+    auto ini = IniFile::Parse("[S]\n; note\n  loose words  \na=1\n[sec\n=odd\n[T]\n");
+    EXPECT_EQ(ini.SectionLines("S"),
+              (std::vector<IniKeyLine>{{"loose words", "", false}, {"a", "1"}, {"[sec", "", false}}));
+    EXPECT_EQ(ini.KeyNames("S"), std::vector<std::string>{"a"});
+    // Written back as such a line only when it reads back as one.
+    for (const char* text : {";c", "[h]", "a=b", "  ", "x\ry", "x\ny"}) {
+        std::vector<IniKeyLine> lines{{text, "", false}};
+        EXPECT_FALSE(ini.ReplaceSection("T", lines)) << text;
+    }
+    EXPECT_FALSE(ini.Modified());
 }
 
 } // namespace

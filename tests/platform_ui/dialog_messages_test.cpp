@@ -87,7 +87,8 @@ TEST_F(DialogMessagesTest, MouseOnTheSurfaceAndThroughStaticsReachesTheDialog)
     UserInput::MouseDown(d, QPoint(3, 3), UserInput::Button::Right);
     UserInput::MouseDown(d, d.Item(11)->geometry().center()); // the edit takes its own clicks
     const std::string at = std::to_string(onStatic.x()) + "," + std::to_string(onStatic.y());
-    EXPECT_EQ(d.log, (std::vector<std::string>{"down 9 " + at, "move 1 2,50", "up 0 2,50", "dbl 1 1,1", "rdown 2 3,3"}));
+    EXPECT_EQ(d.log,
+              (std::vector<std::string>{"down 9 " + at, "move 1 2,50", "up 0 2,50", "dbl 1 1,1", "rdown 2 3,3"}));
 }
 
 TEST_F(DialogMessagesTest, F1AsksForHelpWithTheFocusControl)
@@ -114,7 +115,8 @@ TEST_F(DialogMessagesTest, MessagesAreSentToTheirHandlersAndPostedOnesArriveLate
             shown = reinterpret_cast<const char*>(l);
         return 0;
     });
-    d.OnMessage(WM_APP + 2, [](std::uintptr_t w, std::intptr_t) -> std::intptr_t { return static_cast<std::intptr_t>(w) * 2; });
+    d.OnMessage(WM_APP + 2,
+                [](std::uintptr_t w, std::intptr_t) -> std::intptr_t { return static_cast<std::intptr_t>(w) * 2; });
     const char* text = "Please wait";
     EXPECT_EQ(d.SendMessage(wait, 0, reinterpret_cast<std::intptr_t>(text)), 0);
     EXPECT_EQ(shown, "Please wait");

@@ -57,7 +57,8 @@ protected:
         const int codes[] = {BN_CLICKED, EN_CHANGE, EN_UPDATE, CBN_SELCHANGE, LBN_SELCHANGE};
         for (int id = kEdit; id <= kMulti; ++id)
             for (int code : codes)
-                dlg_->On(id, code, [this, id, code] { log_.push_back(std::to_string(id) + ":" + std::to_string(code)); });
+                dlg_->On(id, code,
+                         [this, id, code] { log_.push_back(std::to_string(id) + ":" + std::to_string(code)); });
         for (const char* s : {"b", "a", "c"}) {
             dlg_->Get<ComboBox>(kCombo).AddString(s);
             dlg_->Get<ListBox>(kList).AddString(s);
@@ -70,7 +71,10 @@ protected:
     std::vector<std::string> log_;
 };
 
-std::string N(int id, int code) { return std::to_string(id) + ":" + std::to_string(code); }
+std::string N(int id, int code)
+{
+    return std::to_string(id) + ":" + std::to_string(code);
+}
 
 } // namespace
 
@@ -82,15 +86,20 @@ TEST_F(NotificationRulesTest, CodeAndUserActionsNotifyAsTheWindowSystemDoes)
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases = {
-        {"edit text set from code", [](Dialog& d) { d.Get<Edit>(kEdit).SetText("x"); },
+        {"edit text set from code",
+         [](Dialog& d) { d.Get<Edit>(kEdit).SetText("x"); },
          {N(kEdit, EN_UPDATE), N(kEdit, EN_CHANGE)}},
-        {"edit text set again, unchanged", [](Dialog& d) { d.Get<Edit>(kEdit).SetText("x"); },
+        {"edit text set again, unchanged",
+         [](Dialog& d) { d.Get<Edit>(kEdit).SetText("x"); },
          {N(kEdit, EN_UPDATE), N(kEdit, EN_CHANGE)}},
-        {"edit typed by the user", [](Dialog& d) { UserInput::Type(d, kEdit, "typed"); },
+        {"edit typed by the user",
+         [](Dialog& d) { UserInput::Type(d, kEdit, "typed"); },
          {N(kEdit, EN_UPDATE), N(kEdit, EN_CHANGE)}},
-        {"selection replaced from code", [](Dialog& d) { d.Get<Edit>(kEdit).ReplaceSel("!"); },
+        {"selection replaced from code",
+         [](Dialog& d) { d.Get<Edit>(kEdit).ReplaceSel("!"); },
          {N(kEdit, EN_UPDATE), N(kEdit, EN_CHANGE)}},
-        {"multi-line edit set from code", [](Dialog& d) { d.Get<Edit>(kMulti).SetText("a\r\nb"); },
+        {"multi-line edit set from code",
+         [](Dialog& d) { d.Get<Edit>(kMulti).SetText("a\r\nb"); },
          {N(kMulti, EN_UPDATE), N(kMulti, EN_CHANGE)}},
         {"combo selection from code", [](Dialog& d) { d.Get<ComboBox>(kCombo).SetCurSel(1); }, {}},
         {"combo items changed from code",
@@ -101,7 +110,9 @@ TEST_F(NotificationRulesTest, CodeAndUserActionsNotifyAsTheWindowSystemDoes)
              c.AddString("d");
          },
          {}},
-        {"combo item picked by the user", [](Dialog& d) { UserInput::Select(d, kCombo, 2); }, {N(kCombo, CBN_SELCHANGE)}},
+        {"combo item picked by the user",
+         [](Dialog& d) { UserInput::Select(d, kCombo, 2); },
+         {N(kCombo, CBN_SELCHANGE)}},
         {"list selection from code", [](Dialog& d) { d.Get<ListBox>(kList).SetCurSel(2); }, {}},
         {"list selection cleared from code", [](Dialog& d) { d.Get<ListBox>(kList).SetCurSel(-1); }, {}},
         {"selected list item deleted from code",
@@ -116,7 +127,9 @@ TEST_F(NotificationRulesTest, CodeAndUserActionsNotifyAsTheWindowSystemDoes)
         {"list without LBS_NOTIFY picked by the user", [](Dialog& d) { UserInput::Select(d, kQuietList, 1); }, {}},
         {"check set from code", [](Dialog& d) { d.Get<Button>(kAutoCheck).SetCheck(BST_CHECKED); }, {}},
         {"radio set from code", [](Dialog& d) { d.Get<Button>(kRadioB).SetCheck(BST_CHECKED); }, {}},
-        {"automatic check box clicked", [](Dialog& d) { UserInput::Click(d, kAutoCheck); }, {N(kAutoCheck, BN_CLICKED)}},
+        {"automatic check box clicked",
+         [](Dialog& d) { UserInput::Click(d, kAutoCheck); },
+         {N(kAutoCheck, BN_CLICKED)}},
         {"plain check box clicked", [](Dialog& d) { UserInput::Click(d, kCheck); }, {N(kCheck, BN_CLICKED)}},
         {"automatic radio clicked", [](Dialog& d) { UserInput::Click(d, kRadioA); }, {N(kRadioA, BN_CLICKED)}},
         {"push button clicked", [](Dialog& d) { UserInput::Click(d, kPush); }, {N(kPush, BN_CLICKED)}},

@@ -46,8 +46,11 @@ TEST(PromptsTest, AnUnansweredPromptFailsAndGetsTheCancelAnswer)
         unsigned flags;
         int answer;
     };
-    const Case cases[] = {{MB_OK, IDOK},           {MB_OKCANCEL, IDCANCEL},         {MB_YESNO, IDNO},
-                          {MB_YESNOCANCEL, IDCANCEL}, {MB_OKCANCEL | MB_ICONERROR, IDCANCEL}};
+    const Case cases[] = {{MB_OK, IDOK},
+                          {MB_OKCANCEL, IDCANCEL},
+                          {MB_YESNO, IDNO},
+                          {MB_YESNOCANCEL, IDCANCEL},
+                          {MB_OKCANCEL | MB_ICONERROR, IDCANCEL}};
     for (const Case& c : cases) {
         UiTest::Failures failures;
         ScriptedUi ui(failures.Collector());

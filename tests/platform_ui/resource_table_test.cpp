@@ -8,7 +8,10 @@ using Gui::ResourceText;
 
 namespace {
 
-std::vector<unsigned char> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<unsigned char> Bytes(const std::string& s)
+{
+    return {s.begin(), s.end()};
+}
 
 std::vector<unsigned char> Utf16(const std::u16string& s, bool bom)
 {
@@ -29,7 +32,9 @@ std::vector<unsigned char> Utf16(const std::u16string& s, bool bom)
 TEST(ResourceTableTest, NamesCompareWithoutCaseAndListInUpperCaseOrder)
 {
     UiTest::Resources r;
-    r.Add("Tolvane.rc", "RES_RC", "// a\n").Add("DO1-Utils.rc", "res_rc", "// b\n").Add("resource.h", "RES_H", "// c\n");
+    r.Add("Tolvane.rc", "RES_RC", "// a\n")
+        .Add("DO1-Utils.rc", "res_rc", "// b\n")
+        .Add("resource.h", "RES_H", "// c\n");
     EXPECT_NE(r.Get().Find("TOLVANE.RC", "RES_RC"), nullptr);
     EXPECT_NE(r.Get().Find("do1-utils.RC", "Res_Rc"), nullptr);
     EXPECT_EQ(r.Get().Find("resource.h", "RES_RC"), nullptr);
@@ -61,8 +66,8 @@ TEST(ResourceTableTest, ProgramResourcesHoldEveryScriptAndHeaderOfRes)
 {
     const Gui::ResourceInstance& res = Gui::ProgramResources();
     EXPECT_EQ(res.Names("RES_RC"), (std::vector<std::string>{"DO1-COREDEFS.RC", "DO1-EDITORS.RC", "DO1-SETTINGS.RC",
-                                                               "DO1-SUBEDITORS.RC", "DO1-UTILS.RC", "TOLVANE.RC"}));
-    EXPECT_EQ(res.Names("RES_H"),
-              (std::vector<std::string>{"RESOURCE.H", "RESOURCE_COREDEFS.H", "RESOURCE_EDITORS.H", "RESOURCE_SETTINGS.H",
-                                        "RESOURCE_SUBEDITORS.H", "RESOURCE_UTILS.H", "SHARED_RESIDS.H"}));
+                                                             "DO1-SUBEDITORS.RC", "DO1-UTILS.RC", "TOLVANE.RC"}));
+    EXPECT_EQ(res.Names("RES_H"), (std::vector<std::string>{"RESOURCE.H", "RESOURCE_COREDEFS.H", "RESOURCE_EDITORS.H",
+                                                            "RESOURCE_SETTINGS.H", "RESOURCE_SUBEDITORS.H",
+                                                            "RESOURCE_UTILS.H", "SHARED_RESIDS.H"}));
 }

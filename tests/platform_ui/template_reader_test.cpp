@@ -18,38 +18,37 @@ const char* kHeader = "// ids\n"
                       "#define IDD_FIRST 999\n"
                       "#define IDC_NOVALUE\n";
 
-const char* kScript =
-    "// script\n"
-    "#include \"res\\\\fixture.h\"\n"
-    "IDD_FIRST DIALOGEX 10, 20, 141, 68\n"
-    "STYLE DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU\n"
-    "EXSTYLE WS_EX_TRANSPARENT\n"
-    "CAPTION \"Say \"\"hi\"\"\"\n"
-    "FONT 8, \"MS Sans Serif\", 700, 1, 0x0\n"
-    "BEGIN\n"
-    "    LTEXT           \"Name, first:\",IDC_STATIC,7,7,127,8\n"
-    "    EDITTEXT        IDC_NAME,7,18,127,14,ES_AUTOHSCROLL | NOT WS_BORDER\n"
-    "    DEFPUSHBUTTON   \"OK\",IDOK,30,47,50,14\n"
-    "    CONTROL         \"\",IDC_LIST,\"SysListView32\",LVS_REPORT | WS_BORDER |\n"
-    "                    WS_TABSTOP,94,18,\n"
-    "                    210,59,WS_EX_CLIENTEDGE\n"
-    "    COMBOBOX        1300,7,40,60,100,CBS_DROPDOWN | WS_VSCROLL\n"
-    "    LISTBOX         1301,7,40,60,100\n"
-    "    AUTOCHECKBOX    \"Check\",1302,7,60,50,10,WS_DISABLED\n"
-    "END\n"
-    "/* IDD_SECOND DIALOGEX in a comment is nothing */\n"
-    "IDD_SECOND DIALOG 0, 0, 50, 20\n"
-    "BEGIN\n"
-    "    PUSHBUTTON \"X\",IDCANCEL,0,0,10,10\n"
-    "END\n"
-    "STRINGTABLE\n"
-    "BEGIN\n"
-    "    1 \"text\"\n"
-    "END\n"
-    "IDD_FIRST AFX_DIALOG_LAYOUT\n"
-    "BEGIN\n"
-    "    0, 0,0,0,0, 0,0,100,0, 100,100,0,0\n"
-    "END\n";
+const char* kScript = "// script\n"
+                      "#include \"res\\\\fixture.h\"\n"
+                      "IDD_FIRST DIALOGEX 10, 20, 141, 68\n"
+                      "STYLE DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU\n"
+                      "EXSTYLE WS_EX_TRANSPARENT\n"
+                      "CAPTION \"Say \"\"hi\"\"\"\n"
+                      "FONT 8, \"MS Sans Serif\", 700, 1, 0x0\n"
+                      "BEGIN\n"
+                      "    LTEXT           \"Name, first:\",IDC_STATIC,7,7,127,8\n"
+                      "    EDITTEXT        IDC_NAME,7,18,127,14,ES_AUTOHSCROLL | NOT WS_BORDER\n"
+                      "    DEFPUSHBUTTON   \"OK\",IDOK,30,47,50,14\n"
+                      "    CONTROL         \"\",IDC_LIST,\"SysListView32\",LVS_REPORT | WS_BORDER |\n"
+                      "                    WS_TABSTOP,94,18,\n"
+                      "                    210,59,WS_EX_CLIENTEDGE\n"
+                      "    COMBOBOX        1300,7,40,60,100,CBS_DROPDOWN | WS_VSCROLL\n"
+                      "    LISTBOX         1301,7,40,60,100\n"
+                      "    AUTOCHECKBOX    \"Check\",1302,7,60,50,10,WS_DISABLED\n"
+                      "END\n"
+                      "/* IDD_SECOND DIALOGEX in a comment is nothing */\n"
+                      "IDD_SECOND DIALOG 0, 0, 50, 20\n"
+                      "BEGIN\n"
+                      "    PUSHBUTTON \"X\",IDCANCEL,0,0,10,10\n"
+                      "END\n"
+                      "STRINGTABLE\n"
+                      "BEGIN\n"
+                      "    1 \"text\"\n"
+                      "END\n"
+                      "IDD_FIRST AFX_DIALOG_LAYOUT\n"
+                      "BEGIN\n"
+                      "    0, 0,0,0,0, 0,0,100,0, 100,100,0,0\n"
+                      "END\n";
 
 UiTest::Resources Fixture()
 {
@@ -105,14 +104,35 @@ TEST(TemplateReaderTest, ControlStatementsWithTheirDefaultStyles)
     const Expect expected[] = {
         {"LTEXT", "Static", "Name, first:", -1, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0, {7, 7, 127, 8}},
         {"EDITTEXT", "Edit", "", 4005, WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, {7, 18, 127, 14}},
-        {"DEFPUSHBUTTON", "Button", "OK", 1, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, {30, 47, 50, 14}},
-        {"CONTROL", "SysListView32", "", 1200, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT,
-         WS_EX_CLIENTEDGE, {94, 18, 210, 59}},
-        {"COMBOBOX", "ComboBox", "", 1300, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN, 0,
+        {"DEFPUSHBUTTON",
+         "Button",
+         "OK",
+         1,
+         WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
+         0,
+         {30, 47, 50, 14}},
+        {"CONTROL",
+         "SysListView32",
+         "",
+         1200,
+         WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT,
+         WS_EX_CLIENTEDGE,
+         {94, 18, 210, 59}},
+        {"COMBOBOX",
+         "ComboBox",
+         "",
+         1300,
+         WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN,
+         0,
          {7, 40, 60, 100}},
         {"LISTBOX", "ListBox", "", 1301, WS_CHILD | WS_VISIBLE | WS_BORDER | LBS_NOTIFY, 0, {7, 40, 60, 100}},
-        {"AUTOCHECKBOX", "Button", "Check", 1302, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_DISABLED | BS_AUTOCHECKBOX,
-         0, {7, 60, 50, 10}},
+        {"AUTOCHECKBOX",
+         "Button",
+         "Check",
+         1302,
+         WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_DISABLED | BS_AUTOCHECKBOX,
+         0,
+         {7, 60, 50, 10}},
     };
     for (std::size_t i = 0; i < t.controls.size(); ++i) {
         const ControlTemplate& c = t.controls[i];

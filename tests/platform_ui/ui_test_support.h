@@ -13,7 +13,10 @@ namespace UiTest {
 
 // The application object of the test program (made by the Qt test main in tests/support/qt;
 // offscreen platform, set by CTest).
-inline QApplication& App() { return *static_cast<QApplication*>(QApplication::instance()); }
+inline QApplication& App()
+{
+    return *static_cast<QApplication*>(QApplication::instance());
+}
 
 // A resource set made of texts held by the object.
 using Resources = TestSupport::TestResources;

@@ -22,9 +22,18 @@ std::string label(const std::string& group, int index);
 // The first SHOPLABELS record fills its whole width with no zero byte; BATTLELABELS record 1 holds
 // a line break (what the strings file must receive instead is the test's business).
 constexpr int kTintVariant = 17;
-inline bool flag(int index) { return index % 2 == 1; }
-inline std::uint8_t tint_tile(int k) { return static_cast<std::uint8_t>(k % 9); }
-inline std::uint8_t smart_tool(int k) { return static_cast<std::uint8_t>(255 - k); }
+inline bool flag(int index)
+{
+    return index % 2 == 1;
+}
+inline std::uint8_t tint_tile(int k)
+{
+    return static_cast<std::uint8_t>(k % 9);
+}
+inline std::uint8_t smart_tool(int k)
+{
+    return static_cast<std::uint8_t>(255 - k);
+}
 
 struct Options {
     std::string magic = "VRH1";

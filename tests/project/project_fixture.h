@@ -15,25 +15,23 @@ namespace Fixture {
 using TempFolder = TestSupport::ScratchFolder;
 
 // Changes the current folder for the lifetime of the object.
-class CurrentFolder
-{
+class CurrentFolder {
 public:
-  explicit CurrentFolder(const std::string& folder);
-  ~CurrentFolder();
-  CurrentFolder(const CurrentFolder&) = delete;
-  CurrentFolder& operator=(const CurrentFolder&) = delete;
+    explicit CurrentFolder(const std::string& folder);
+    ~CurrentFolder();
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
 
 private:
-  std::string m_previous;
+    std::string m_previous;
 };
 
 using TestSupport::ReadText;
 using TestSupport::WriteText;
 
 // The project file's own files, as the program's generator names them.
-struct Names
-{
-  std::string revert, workrom, values, revertvals, strings, editorsettings, nespal, stdtable, dtetable, dialogue;
+struct Names {
+    std::string revert, workrom, values, revertvals, strings, editorsettings, nespal, stdtable, dtetable, dialogue;
 };
 Names NamesFor(const std::string& title, bool assembly);
 

@@ -70,7 +70,8 @@ TEST_F(DatImport, FullFileFillsSettingsAndEveryLabelGroup)
     for (const auto& g : DatFixture::groups()) {
         for (int i = 0; i < g.count; ++i) {
             std::string expected = DatFixture::label(g.name, i);
-            if (g.name == "BATTLELABELS" && i == 1) continue; // below
+            if (g.name == "BATTLELABELS" && i == 1)
+                continue; // below
             ASSERT_EQ(Ini::ReadString(strings, g.name, std::to_string(i), "<missing>"), expected) << g.name << " " << i;
         }
         EXPECT_EQ(Ini::ReadString(strings, g.name, std::to_string(g.count), "<missing>"), "<missing>") << g.name;
@@ -90,7 +91,8 @@ TEST_F(DatImport, LongerFileIsReadUpToItsLayout)
     longer.size_change = 1;
     auto r = project.ImportDat(dat(longer));
     ASSERT_TRUE(r.first) << r.second;
-    EXPECT_EQ(Ini::ReadString(project.StringsPath, "DIALOGUELABELS", "255", ""), DatFixture::label("DIALOGUELABELS", 255));
+    EXPECT_EQ(Ini::ReadString(project.StringsPath, "DIALOGUELABELS", "255", ""),
+              DatFixture::label("DIALOGUELABELS", 255));
     EXPECT_EQ(project.SmartTools.back(), DatFixture::smart_tool(170));
 }
 
@@ -113,7 +115,8 @@ TEST_F(DatImport, RefusedFilesChangeNothing)
         options.size_change = c.size_change;
         const std::string path = dat(options);
         std::string expected = c.message;
-        if (auto at = expected.find("%s"); at != std::string::npos) expected.replace(at, 2, path);
+        if (auto at = expected.find("%s"); at != std::string::npos)
+            expected.replace(at, 2, path);
         auto r = project.ImportDat(path);
         EXPECT_FALSE(r.first);
         EXPECT_EQ(r.second, expected);

@@ -15,7 +15,8 @@ std::map<std::string, std::string> snapshot(const std::string& folder)
 {
     std::map<std::string, std::string> files;
     for (const auto& e : fs::recursive_directory_iterator(folder))
-        if (e.is_regular_file()) files[fs::relative(e.path(), folder).string()] = read_text(e.path().string());
+        if (e.is_regular_file())
+            files[fs::relative(e.path(), folder).string()] = read_text(e.path().string());
     return files;
 }
 

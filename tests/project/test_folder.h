@@ -11,8 +11,14 @@ namespace TestFolder {
 using Scratch = TestSupport::ScratchFolder;
 
 // Makes missing parent folders; throws when the file cannot be written.
-inline void write_text(const std::string& path, const std::string& text) { TestSupport::WriteText(path, text); }
-inline std::string read_text(const std::string& path) { return TestSupport::ReadText(path); }
+inline void write_text(const std::string& path, const std::string& text)
+{
+    TestSupport::WriteText(path, text);
+}
+inline std::string read_text(const std::string& path)
+{
+    return TestSupport::ReadText(path);
+}
 bool exists(const std::string& path);
 
 // Every file below the folder (relative name -> bytes), to show that nothing changed.

@@ -33,7 +33,8 @@ std::vector<std::string> working_folders()
 {
     std::vector<std::string> found;
     for (const auto& e : fs::directory_iterator(Paths::GetTempFolder()))
-        if (e.is_directory() && e.path().filename().string().rfind("vrh", 0) == 0) found.push_back(e.path().string());
+        if (e.is_directory() && e.path().filename().string().rfind("vrh", 0) == 0)
+            found.push_back(e.path().string());
     return found;
 }
 
@@ -99,7 +100,8 @@ TEST_P(UpgradeFrom, EveryVersionEndsAt971)
     EXPECT_EQ(get(P, "REF", "addlmodpath"), "/opt/mods");
     EXPECT_FALSE(Ini::SectionExists(P, "EDITORS"));
     EXPECT_EQ(get(editors, "EDITOR-Enemies", "modulepath"), "*builtin");
-    for (const auto& name : Ini::GetSectionNames(editors)) EXPECT_EQ(name.rfind("EDITOR-", 0), 0u) << name;
+    for (const auto& name : Ini::GetSectionNames(editors))
+        EXPECT_EQ(name.rfind("EDITOR-", 0), 0u) << name;
 
     EXPECT_EQ(read_text(in_project("asm/marker.asm")), marker);
 
@@ -177,8 +179,9 @@ TEST_F(Upgrade, FailedStepLeavesTheProjectAsItWas)
     answers = {false};
     auto r = UpgradeProject(project_file());
     EXPECT_FALSE(r.first);
-    EXPECT_EQ(r.second,
-              "You chose to abort the upgrade.\nErrors were written to the project folder file 'Quest.upgrade-err.txt'.");
+    EXPECT_EQ(
+        r.second,
+        "You chose to abort the upgrade.\nErrors were written to the project folder file 'Quest.upgrade-err.txt'.");
 
     auto after = snapshot(project_folder());
     ASSERT_EQ(after.count("Quest.upgrade-err.txt"), 1u);
@@ -211,7 +214,8 @@ TEST_F(Upgrade, CopyBackIgnoresFileTimes)
     UpgradeFixture::write_old_project(project_folder(), 9);
     const auto ahead = fs::file_time_type::clock::now() + std::chrono::hours(48);
     for (const auto& e : fs::directory_iterator(project_folder()))
-        if (e.is_regular_file()) fs::last_write_time(e.path(), ahead);
+        if (e.is_regular_file())
+            fs::last_write_time(e.path(), ahead);
     // The clean ROM is often kept read-only; the upgrade does not change it.
     fs::permissions(in_project("Quest.rom.clean"), fs::perms::owner_write, fs::perm_options::remove);
     auto r = UpgradeProject(project_file());
@@ -237,8 +241,8 @@ TEST_F(Upgrade, CopyBackReplacesChangedFilesOnly)
     // A read-only file that did not change is no obstacle.
     read_only(prj + "/same.rom");
     ASSERT_TRUE(CopyUpgradeBack(prj, work).first);
-    EXPECT_EQ(snapshot(prj), (std::map<std::string, std::string>{
-                                 {"changed.ini", "new"}, {"same.rom", "clean"}, {"own.txt", "own"}}));
+    EXPECT_EQ(snapshot(prj),
+              (std::map<std::string, std::string>{{"changed.ini", "new"}, {"same.rom", "clean"}, {"own.txt", "own"}}));
 
     // A changed file that cannot be replaced stops the copy before anything is replaced.
     write_text(work + "/changed.ini", "newer");
@@ -268,7 +272,8 @@ protected:
                                EXPECT_EQ(CVarnholdProject::ReadProjectVersion(project), from);
                                Ini::WriteString(project, "TRACE", std::to_string(to), "ran");
                                if (to == failing_target) {
-                                   if (throwing) throw std::runtime_error("boom");
+                                   if (throwing)
+                                       throw std::runtime_error("boom");
                                    return {false, "step " + std::to_string(to) + " failed"};
                                }
                                return {true, std::string()};
@@ -320,10 +325,9 @@ TEST_F(Driver, StepChecks)
     EXPECT_EQ(mismatch.text, "Unable to perform conversion from version 6 to 7");
 
     // A failed step does not record its version.
-    auto r = RunUpgradeStep(5, 6, project_folder(), P,
-                            [](int, int, const std::string&, const std::string&) {
-                                return pair_result<std::string>{false, std::string("no")};
-                            });
+    auto r = RunUpgradeStep(5, 6, project_folder(), P, [](int, int, const std::string&, const std::string&) {
+        return pair_result<std::string>{false, std::string("no")};
+    });
     EXPECT_EQ(r.second, "no");
     EXPECT_EQ(CVarnholdProject::ReadProjectVersion(P), 5);
 }

@@ -165,7 +165,8 @@ TEST_F(Steps, V3MovesTheEditorListAndAddsTileValues)
         EXPECT_EQ(get(file, "BATTLESPRITETILE_COUNT", "value"), "32");
         EXPECT_EQ(get(file, "BATTLESPRITETILE_COUNT", "type"), "uint8");
         EXPECT_EQ(get(file, "BATTLESPRITETILE_COUNT", "group"), "Graphics");
-        EXPECT_EQ(get(file, "BATTLESPRITETILE_BYTES", "desc"), "The size of each battle character composite tile in bytes");
+        EXPECT_EQ(get(file, "BATTLESPRITETILE_BYTES", "desc"),
+                  "The size of each battle character composite tile in bytes");
     }
     EXPECT_EQ(get(values(), "MAPMANSPRITETILE_BYTES", "value"), "99");
     EXPECT_EQ(get(values(), "MAPMANSPRITETILE_BYTES", "type"), "hex8");
@@ -233,8 +234,8 @@ TEST_F(Steps, V5Failures)
     Ini::DeleteKey(P(), "STRINGCOUNTS", "BACKROPLABELS");
     auto r = run(UpgradeToV5, 4, 5);
     EXPECT_FALSE(r.first);
-    EXPECT_EQ(r.second,
-              "Can't find new value BACKDROPLABELS, and also can't move the old incorrect value BACKROPLABELS to the new one.");
+    EXPECT_EQ(r.second, "Can't find new value BACKDROPLABELS, and also can't move the old incorrect value "
+                        "BACKROPLABELS to the new one.");
 
     std::filesystem::remove(strings());
     r = run(UpgradeToV5, 4, 5);
@@ -396,17 +397,19 @@ TEST_F(Steps, V9CopyErrorsGoToTheErrorFileAndAQuestion)
     answers = {false};
     auto r = run(UpgradeToV9, 8, 9);
     EXPECT_FALSE(r.first);
-    EXPECT_EQ(r.second,
-              "You chose to abort the upgrade.\nErrors were written to the project folder file 'Quest.upgrade-err.txt'.");
+    EXPECT_EQ(
+        r.second,
+        "You chose to abort the upgrade.\nErrors were written to the project folder file 'Quest.upgrade-err.txt'.");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].first, UpgradePrompt::Kind::ErrorOkCancel);
     EXPECT_EQ(asked[0].second,
               "Encounted 2 error(s) while processing reserved INI values.\nIf you continue, you might have to manually "
               "modify the values and/or revert values files.\nFailure to do so coul dprevent multiple editors from "
               "running.\n\nClick OK to take this risk and proceed.\nClick Cancel to abort the upgrade attempt.");
-    EXPECT_EQ(read_text(in_project("Quest.upgrade-err.txt")),
-              "Section copy from app INI failed.\n -> " + values() + ", section: bridgescene, value: \n"
-              "Section copy from app INI failed.\n -> " + revert() + ", section: bridgescene, value: \n");
+    EXPECT_EQ(read_text(in_project("Quest.upgrade-err.txt")), "Section copy from app INI failed.\n -> " + values() +
+                                                                  ", section: bridgescene, value: \n"
+                                                                  "Section copy from app INI failed.\n -> " +
+                                                                  revert() + ", section: bridgescene, value: \n");
     // With errors the count is not repaired.
     EXPECT_EQ(get(P(), "STRINGCOUNTS", "PATTERNTABLELABELS"), "BATTLEBACKDROP_COUNT");
 

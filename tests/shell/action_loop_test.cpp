@@ -64,8 +64,7 @@ class FakeGenerator : public IActionStep {
 public:
     FakeGenerator(Trace& trace, std::deque<std::string> next, std::function<void()> onCall = {})
         : trace_(trace), next_(std::move(next)), onCall_(std::move(onCall))
-    {
-    }
+    {}
     std::string ProcessAction(const std::string& action, const std::string& path) override
     {
         trace_.steps.push_back("generator " + action + " [" + path + "]");
@@ -165,8 +164,7 @@ public:
     TestApp(int argc, const char* const* argv, std::function<std::unique_ptr<IWelcomeStep>(AppSettings*)> welcome,
             std::function<std::unique_ptr<IActionStep>(AppSettings*)> generator)
         : CVarnholdApp(argc, argv), welcome_(std::move(welcome)), generator_(std::move(generator))
-    {
-    }
+    {}
 
 protected:
     std::unique_ptr<IWelcomeStep> MakeWelcome(AppSettings* s) override { return welcome_(s); }

@@ -128,8 +128,9 @@ TEST_F(AppSettingsDialog, WithoutTheHelpChoiceTheRowsGoAndTheHelpSettingsStay)
                   const auto units = d.Units();
                   EXPECT_EQ(d.Item(IDC_APPSTGS_STATIC_EXECTORUN)->y(), units.ToPixels(0, 146, 0, 0).y());
                   EXPECT_EQ(d.Item(IDCANCEL)->y(), units.ToPixels(0, 272 - 54, 0, 0).y());
-                  EXPECT_EQ(d.Window()->height(), units.ToPixels(0, 0, 358, 292).height() -
-                                                      (units.ToPixels(0, 200, 0, 0).y() - units.ToPixels(0, 146, 0, 0).y()));
+                  EXPECT_EQ(d.Window()->height(),
+                            units.ToPixels(0, 0, 358, 292).height() -
+                                (units.ToPixels(0, 200, 0, 0).y() - units.ToPixels(0, 146, 0, 0).y()));
                   ShellTest::Shoot(d, "IDD_APPSETTINGS_nohelp");
                   Click(d, IDOK);
               }),
@@ -218,8 +219,8 @@ TEST_F(AppSettingsDialog, WithoutSettingsTheDialogAborts)
     CDlgAppSettings dlg;
     Prompts().AnswerMessageBox(IDOK);
     EXPECT_EQ(dlg.DoModal(), IDABORT);
-    EXPECT_EQ(Boxes(),
-              std::vector<std::string>{"App AppStgs editor can't be displayed:\nno app settings were specified to edit."});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{
+                           "App AppStgs editor can't be displayed:\nno app settings were specified to edit."});
 }
 
 TEST_F(AppSettingsDialog, ClearingTheRecentListHoldsEvenWhenCancelled)

@@ -74,11 +74,13 @@ TEST_F(Import, ValuesAndLabelsFromAnotherProject)
     auto before = TestFolder::snapshot(folder);
     EXPECT_EQ(Run({IDC_CHECK2, IDC_CHECK4}, "", other, true), IDOK);
     EXPECT_TRUE(Boxes().empty());
-    EXPECT_EQ(Generated::ReadFile(OwnFile("values")), Generated::ReadFile(CVarnholdProject::GetIniFilePath(other, "values")));
-    EXPECT_EQ(Generated::ReadFile(OwnFile("strings")), Generated::ReadFile(CVarnholdProject::GetIniFilePath(other, "strings")));
+    EXPECT_EQ(Generated::ReadFile(OwnFile("values")),
+              Generated::ReadFile(CVarnholdProject::GetIniFilePath(other, "values")));
+    EXPECT_EQ(Generated::ReadFile(OwnFile("strings")),
+              Generated::ReadFile(CVarnholdProject::GetIniFilePath(other, "strings")));
     auto after = TestFolder::snapshot(folder);
-    for (const std::string& changed : {fs::path(OwnFile("values")).filename().string(),
-                                       fs::path(OwnFile("strings")).filename().string()}) {
+    for (const std::string& changed :
+         {fs::path(OwnFile("values")).filename().string(), fs::path(OwnFile("strings")).filename().string()}) {
         EXPECT_NE(before[changed], after[changed]) << changed;
         before.erase(changed);
         after.erase(changed);
@@ -123,7 +125,8 @@ TEST_F(Import, WithoutAProjectTheDialogAborts)
     CDlgImport dlg;
     Prompts().AnswerMessageBox(IDOK);
     EXPECT_EQ(dlg.DoModal(), IDABORT);
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"A project must be specified before anything can be imported into it."});
+    EXPECT_EQ(Boxes(),
+              std::vector<std::string>{"A project must be specified before anything can be imported into it."});
 }
 
 TEST_F(Import, TheDatGoesIntoTheProjectFileAndTheStringsFile)
@@ -138,8 +141,8 @@ TEST_F(Import, TheDatGoesIntoTheProjectFileAndTheStringsFile)
     EXPECT_EQ(Ini::ReadString(OwnFile("strings"), "STDMAPLABELS", "0", ""), DatFixture::label("STDMAPLABELS", 0));
     EXPECT_EQ(project.StringsPath, OwnFile("strings")) << "the working copy is gone";
     auto after = TestFolder::snapshot(folder);
-    for (const std::string& changed : {fs::path(file).filename().string(),
-                                       fs::path(OwnFile("strings")).filename().string()}) {
+    for (const std::string& changed :
+         {fs::path(file).filename().string(), fs::path(OwnFile("strings")).filename().string()}) {
         before.erase(changed);
         after.erase(changed);
     }
@@ -157,8 +160,9 @@ TEST_F(Import, ADatImportStaysWhenTheProjectPartFailsLater)
     const std::string valuesBefore = Generated::ReadFile(OwnFile("values"));
     EXPECT_EQ(Run({IDC_CHECK1, IDC_CHECK2, IDC_CHECK3}, dat, other, false, 1), IDCANCEL);
     ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_EQ(Boxes()[0], "DAT import succeeded.\nHowever, Couldn't import the 'dialogue' file tied to the the project '" +
-                              other + "'.\n");
+    EXPECT_EQ(Boxes()[0],
+              "DAT import succeeded.\nHowever, Couldn't import the 'dialogue' file tied to the the project '" + other +
+                  "'.\n");
     EXPECT_EQ(Ini::ReadString(file, "SETTINGS", "TintVariant", ""), std::to_string(DatFixture::kTintVariant));
     EXPECT_EQ(Generated::ReadFile(OwnFile("values")), valuesBefore) << "the values copied first were put back";
     EXPECT_EQ(Generated::ReadFile(dialogue), dialogueBefore);
@@ -168,12 +172,16 @@ TEST_F(Import, ADatImportStaysWhenTheProjectPartFailsLater)
 struct Refusal {
     std::string name;
     std::vector<int> checks;
-    std::function<std::string(const std::string& otherFile, const std::string& own, const std::string& scratch)> arrange;
-    std::string box; // the box starts with this; "$OTHER" is the other project's path
+    std::function<std::string(const std::string& otherFile, const std::string& own, const std::string& scratch)>
+        arrange;
+    std::string box;  // the box starts with this; "$OTHER" is the other project's path
     bool dat = false; // the path goes into the DAT field
 };
 
-void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
+void PrintTo(const Refusal& r, std::ostream* os)
+{
+    *os << r.name;
+}
 
 std::string Fill(std::string text, const std::string& other)
 {
@@ -205,90 +213,100 @@ const std::vector<int> kAll{IDC_CHECK2, IDC_CHECK4, IDC_CHECK3};
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ImportRefusals,
-    ::testing::Values(
-        Refusal{"EntryLeavingItsFolder", kValues,
-                [](const std::string& o, const std::string&, const std::string&) {
-                    Ini::WriteString(o, "FILES", "values", "../../x");
-                    return o;
-                },
-                "Couldn't find the 'values' file tied to the the project '$OTHER'.\n"},
-        Refusal{"SourceIsAFolder", kAll,
-                [](const std::string& o, const std::string&, const std::string&) {
-                    fs::create_directories(fs::path(o).parent_path() / "talk");
-                    Ini::WriteString(o, "FILES", "dialogue", "talk");
-                    return o;
-                },
-                "Couldn't import the 'dialogue' file tied to the the project '$OTHER'.\n"},
-        Refusal{"SourceIsAFifo", kAll,
-                [](const std::string& o, const std::string&, const std::string&) {
-                    const std::string fifo = (fs::path(o).parent_path() / "pipe").string();
-                    EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-                    Ini::WriteString(o, "FILES", "strings", "pipe");
-                    return o;
-                },
-                "Couldn't import the 'strings' file tied to the the project '$OTHER'.\n"},
-        Refusal{"SourceIsNotText", kValues,
-                [](const std::string& o, const std::string&, const std::string&) {
-                    Generated::WriteFile(CVarnholdProject::GetIniFilePath(o, "values"), std::string("[ROM_SIZE]\0", 11));
-                    return o;
-                },
-                "Couldn't import the 'values' file tied to the the project '$OTHER'.\n"},
-        Refusal{"ValuesWithoutARomSize", kAll,
-                [](const std::string& o, const std::string&, const std::string&) {
-                    Ini::WriteString(CVarnholdProject::GetIniFilePath(o, "values"), "ROM_SIZE", "value", "zz");
-                    return o;
-                },
-                "Couldn't import the 'values' file tied to the the project '$OTHER'.\nCould not read ROM_SIZE"},
-        Refusal{"MissingDialogueCopiesNoValues", {IDC_CHECK2, IDC_CHECK3},
-                [](const std::string& o, const std::string&, const std::string&) {
-                    fs::remove(CVarnholdProject::GetIniFilePath(o, "dialogue"));
-                    return o;
-                },
-                "Couldn't find the 'dialogue' file tied to the the project '$OTHER'.\n"},
-        Refusal{"SameProjectText", kAll, [](const std::string&, const std::string& own, const std::string&) { return own; },
-                "Please select a project file that's different from the current project."},
-        Refusal{"SameProjectOtherSpelling", kAll,
-                [](const std::string&, const std::string& own, const std::string&) {
-                    const fs::path p(own);
-                    return (p.parent_path() / "." / p.filename()).string();
-                },
-                "Please select a project file that's different from the current project."},
-        Refusal{"SameProjectThroughALink", kAll,
-                [](const std::string&, const std::string& own, const std::string& scratch) {
-                    fs::create_directories(scratch);
-                    const std::string link = scratch + "/link.do1rom";
-                    fs::create_symlink(own, link);
-                    return link;
-                },
-                "Please select a project file that's different from the current project."},
-        Refusal{"MissingProjectFile", kAll,
-                [](const std::string&, const std::string&, const std::string& scratch) { return scratch + "/none.do1rom"; },
-                "Project import failed because the specified Project file could not be located."},
-        Refusal{"ShortDat", {IDC_CHECK1},
-                [](const std::string&, const std::string&, const std::string& scratch) {
-                    fs::create_directories(scratch);
-                    DatFixture::Options options;
-                    options.size_change = -100;
-                    DatFixture::write_file(scratch + "/Varnhold.dat", DatFixture::make_dat(options));
-                    return scratch + "/Varnhold.dat";
-                },
-                "Expected the DAT file to have as least 34713 bytes", true},
-        Refusal{"DatOfAnotherFormat", {IDC_CHECK1},
-                [](const std::string& o, const std::string&, const std::string& scratch) {
-                    fs::create_directories(scratch);
-                    DatFixture::Options options;
-                    options.magic = "XXXX";
-                    DatFixture::write_file(scratch + "/Varnhold.dat", DatFixture::make_dat(options));
-                    (void)o;
-                    return scratch + "/Varnhold.dat";
-                },
-                "Varnhold DAT format not recpgnized", true},
-        Refusal{"FailureOnTheSecondFileReplaced", {IDC_CHECK2, IDC_CHECK4},
-                [](const std::string& o, const std::string& own, const std::string&) {
-                    EXPECT_TRUE(Os::SetReadOnly(CVarnholdProject::GetIniFilePath(own, "strings")));
-                    return o;
-                },
-                "Couldn't import the 'strings' file tied to the the project '$OTHER'.\n"}),
+    ::testing::
+        Values(Refusal{"EntryLeavingItsFolder", kValues,
+                       [](const std::string& o, const std::string&, const std::string&) {
+                           Ini::WriteString(o, "FILES", "values", "../../x");
+                           return o;
+                       },
+                       "Couldn't find the 'values' file tied to the the project '$OTHER'.\n"},
+               Refusal{"SourceIsAFolder", kAll,
+                       [](const std::string& o, const std::string&, const std::string&) {
+                           fs::create_directories(fs::path(o).parent_path() / "talk");
+                           Ini::WriteString(o, "FILES", "dialogue", "talk");
+                           return o;
+                       },
+                       "Couldn't import the 'dialogue' file tied to the the project '$OTHER'.\n"},
+               Refusal{"SourceIsAFifo", kAll,
+                       [](const std::string& o, const std::string&, const std::string&) {
+                           const std::string fifo = (fs::path(o).parent_path() / "pipe").string();
+                           EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+                           Ini::WriteString(o, "FILES", "strings", "pipe");
+                           return o;
+                       },
+                       "Couldn't import the 'strings' file tied to the the project '$OTHER'.\n"},
+               Refusal{"SourceIsNotText", kValues,
+                       [](const std::string& o, const std::string&, const std::string&) {
+                           Generated::WriteFile(CVarnholdProject::GetIniFilePath(o, "values"),
+                                                std::string("[ROM_SIZE]\0", 11));
+                           return o;
+                       },
+                       "Couldn't import the 'values' file tied to the the project '$OTHER'.\n"},
+               Refusal{"ValuesWithoutARomSize", kAll,
+                       [](const std::string& o, const std::string&, const std::string&) {
+                           Ini::WriteString(CVarnholdProject::GetIniFilePath(o, "values"), "ROM_SIZE", "value", "zz");
+                           return o;
+                       },
+                       "Couldn't import the 'values' file tied to the the project '$OTHER'.\nCould not read ROM_SIZE"},
+               Refusal{"MissingDialogueCopiesNoValues",
+                       {IDC_CHECK2, IDC_CHECK3},
+                       [](const std::string& o, const std::string&, const std::string&) {
+                           fs::remove(CVarnholdProject::GetIniFilePath(o, "dialogue"));
+                           return o;
+                       },
+                       "Couldn't find the 'dialogue' file tied to the the project '$OTHER'.\n"},
+               Refusal{"SameProjectText", kAll,
+                       [](const std::string&, const std::string& own, const std::string&) { return own; },
+                       "Please select a project file that's different from the current project."},
+               Refusal{"SameProjectOtherSpelling", kAll,
+                       [](const std::string&, const std::string& own, const std::string&) {
+                           const fs::path p(own);
+                           return (p.parent_path() / "." / p.filename()).string();
+                       },
+                       "Please select a project file that's different from the current project."},
+               Refusal{"SameProjectThroughALink", kAll,
+                       [](const std::string&, const std::string& own, const std::string& scratch) {
+                           fs::create_directories(scratch);
+                           const std::string link = scratch + "/link.do1rom";
+                           fs::create_symlink(own, link);
+                           return link;
+                       },
+                       "Please select a project file that's different from the current project."},
+               Refusal{"MissingProjectFile", kAll,
+                       [](const std::string&, const std::string&, const std::string& scratch) {
+                           return scratch + "/none.do1rom";
+                       },
+                       "Project import failed because the specified Project file could not be located."},
+               Refusal{"ShortDat",
+                       {IDC_CHECK1},
+                       [](const std::string&, const std::string&, const std::string& scratch) {
+                           fs::create_directories(scratch);
+                           DatFixture::Options options;
+                           options.size_change = -100;
+                           DatFixture::write_file(scratch + "/Varnhold.dat", DatFixture::make_dat(options));
+                           return scratch + "/Varnhold.dat";
+                       },
+                       "Expected the DAT file to have as least 34713 bytes",
+                       true},
+               Refusal{"DatOfAnotherFormat",
+                       {IDC_CHECK1},
+                       [](const std::string& o, const std::string&, const std::string& scratch) {
+                           fs::create_directories(scratch);
+                           DatFixture::Options options;
+                           options.magic = "XXXX";
+                           DatFixture::write_file(scratch + "/Varnhold.dat", DatFixture::make_dat(options));
+                           (void)o;
+                           return scratch + "/Varnhold.dat";
+                       },
+                       "Varnhold DAT format not recpgnized",
+                       true},
+               Refusal{"FailureOnTheSecondFileReplaced",
+                       {IDC_CHECK2, IDC_CHECK4},
+                       [](const std::string& o, const std::string& own, const std::string&) {
+                           EXPECT_TRUE(Os::SetReadOnly(CVarnholdProject::GetIniFilePath(own, "strings")));
+                           return o;
+                       },
+                       "Couldn't import the 'strings' file tied to the the project '$OTHER'.\n"}),
     [](const ::testing::TestParamInfo<Refusal>& p) { return p.param.name; });
 
 } // namespace

@@ -65,7 +65,8 @@ TEST(InitialAction, TheCommandLineBecomesTheFirstAction)
     };
     for (const Case& c : cases) {
         const Outcome o = Decide(c.args);
-        const std::string label = c.args.empty() ? "(none)" : c.args.front() + " ... (" + std::to_string(c.args.size()) + ")";
+        const std::string label =
+            c.args.empty() ? "(none)" : c.args.front() + " ... (" + std::to_string(c.args.size()) + ")";
         EXPECT_EQ(o.action, c.action) << label;
         EXPECT_EQ(o.out, c.out) << label;
         if (c.err.empty()) {

@@ -42,7 +42,10 @@ std::string Read(const std::string& path)
     return s.str();
 }
 
-void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+void Write(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
 
 std::map<std::string, std::string> Snapshot(const std::string& folder)
 {
@@ -54,7 +57,8 @@ std::map<std::string, std::string> Snapshot(const std::string& folder)
 }
 
 // The files that differ between two snapshots, by name.
-std::vector<std::string> Changed(const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b)
+std::vector<std::string> Changed(const std::map<std::string, std::string>& a,
+                                 const std::map<std::string, std::string>& b)
 {
     std::vector<std::string> names;
     for (const auto& [name, bytes] : b)

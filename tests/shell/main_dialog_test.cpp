@@ -457,8 +457,8 @@ TEST_F(MainDialog, RightClicksOnTextAndSpriteDialogueOpenTheirSettingsOnTheProje
             int button;
             int templateId;
         };
-        for (const Case& c : {Case{"text", kText, IDD_TEXT_SETTINGS},
-                              Case{"dialogue", kDialogue, IDD_SPRITE_DIALOGUE_SETTINGS}}) {
+        for (const Case& c :
+             {Case{"text", kText, IDD_TEXT_SETTINGS}, Case{"dialogue", kDialogue, IDD_SPRITE_DIALOGUE_SETTINGS}}) {
             SCOPED_TRACE(c.name);
             bool running = false;
             ui.Drive(c.templateId, [&](Dialog& s) {

@@ -189,8 +189,9 @@ TEST_F(Commands, ACompilerRomOfTheWrongSizeFails)
     Generated::WriteFile(Folder() + "/asm/build.sh", "head -c 1000 /dev/zero > \"$3\"\n");
     Prompts().AnswerMessageBox(IDOK);
     ProjectCommands::Compile(nullptr, project);
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"Compilation failed:\nexpected the compiler ROM to be 262160 bytes, but "
-                                                "it's 1000 instead.."});
+    EXPECT_EQ(Boxes(),
+              std::vector<std::string>{"Compilation failed:\nexpected the compiler ROM to be 262160 bytes, but "
+                                       "it's 1000 instead.."});
     EXPECT_EQ(Generated::ReadFile(project.WorkRomPath), before);
 }
 
@@ -211,11 +212,14 @@ TEST_F(Commands, RunCompilesFirstAndStartsTheEmulatorInItsFolder)
 struct RunRow {
     std::string name;
     std::string params;
-    std::string romName; // the working ROM's file name
+    std::string romName;           // the working ROM's file name
     std::vector<std::string> args; // "$ROM" is the working ROM's path
 };
 
-void PrintTo(const RunRow& r, std::ostream* os) { *os << r.name; }
+void PrintTo(const RunRow& r, std::ostream* os)
+{
+    *os << r.name;
+}
 
 class RunParameters : public Commands, public ::testing::WithParamInterface<RunRow> {};
 
@@ -318,8 +322,8 @@ protected:
     {
         ui.Drive(templateId, [this, templateId, column, text, button](Gui::Dialog& d) {
             copy = templateId == IDD_STRINGS ? project.StringsPath : project.ValuesPath;
-            Gui::ListView list = d.Get<Gui::ListView>(templateId == IDD_STRINGS ? IDC_LISTELEMENTS
-                                                                               : IDC_SCALARS_LISTELEMENTS);
+            Gui::ListView list =
+                d.Get<Gui::ListView>(templateId == IDD_STRINGS ? IDC_LISTELEMENTS : IDC_SCALARS_LISTELEMENTS);
             EXPECT_GT(list.GetItemCount(), 0);
             name = list.GetItemText(0, templateId == IDD_STRINGS ? 0 : 1);
             list.SetItemText(0, column, text);
@@ -484,10 +488,9 @@ TEST_F(Commands, EditorsHandTheChosenListToTheRebuildAndReportItsFailure)
     ui.Drive(IDD_EDITORDIGEST2, [](Gui::Dialog& d) { Click(d, IDOK); });
     Prompts().AnswerMessageBox(IDOK);
     Prompts().AnswerMessageBox(IDOK);
-    EXPECT_EQ(ProjectCommands::Editors(nullptr, project, current,
-                                       [](const std::vector<Editors2::sEditorInfo>&) {
-                                           throw std::runtime_error("no buttons");
-                                       }),
+    EXPECT_EQ(ProjectCommands::Editors(
+                  nullptr, project, current,
+                  [](const std::vector<Editors2::sEditorInfo>&) { throw std::runtime_error("no buttons"); }),
               IDOK);
     EXPECT_EQ(Boxes().back(), "An error occurred while recreating the editor buttons.");
 

@@ -120,7 +120,10 @@ struct Check {
     std::string box;
 };
 
-void PrintTo(const Check& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Check& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ProjectSettingsChecks : public ProjectSettings, public ::testing::WithParamInterface<Check> {};
 
@@ -151,17 +154,17 @@ TEST_P(ProjectSettingsChecks, KeepTheDialogOpenOnTheField)
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ProjectSettingsChecks,
-    ::testing::Values(
-        Check{"MissingReversionFile", false, IDC_PROJSET_EDIT_REVERTPATH, "$DIR/none.nes",
-              "If the reversion file is specified, then it must exist."},
-        Check{"MissingModulesFolder", false, IDC_APPSETTINGS_EDIT_ADDLMODFOLDER, "$DIR/none",
-              "If the additional modules folder is specified, then the folder must exist."},
-        Check{"PublishIntoAMissingFolder", false, IDC_EDIT2, "$DIR/none/Hack.nes",
-              "If the publish path folder is specified, then the folder must exist."},
-        Check{"MissingLibrary", true, IDC_EDIT1, "$DIR/none.so", "The assembly DLL must exist."},
-        Check{"EmptyLibrary", true, IDC_EDIT1, "", "The specified DLL is not recognized as an DO1 assembly DLL."},
-        Check{"NotALibrary", true, IDC_EDIT1, "/bin/sh",
-              "The specified DLL is not recognized as an DO1 assembly DLL."}),
+    ::testing::Values(Check{"MissingReversionFile", false, IDC_PROJSET_EDIT_REVERTPATH, "$DIR/none.nes",
+                            "If the reversion file is specified, then it must exist."},
+                      Check{"MissingModulesFolder", false, IDC_APPSETTINGS_EDIT_ADDLMODFOLDER, "$DIR/none",
+                            "If the additional modules folder is specified, then the folder must exist."},
+                      Check{"PublishIntoAMissingFolder", false, IDC_EDIT2, "$DIR/none/Hack.nes",
+                            "If the publish path folder is specified, then the folder must exist."},
+                      Check{"MissingLibrary", true, IDC_EDIT1, "$DIR/none.so", "The assembly DLL must exist."},
+                      Check{"EmptyLibrary", true, IDC_EDIT1, "",
+                            "The specified DLL is not recognized as an DO1 assembly DLL."},
+                      Check{"NotALibrary", true, IDC_EDIT1, "/bin/sh",
+                            "The specified DLL is not recognized as an DO1 assembly DLL."}),
     [](const ::testing::TestParamInfo<Check>& p) { return p.param.name; });
 
 TEST_F(ProjectSettings, APublishPathWithoutAFolderPasses)
@@ -208,8 +211,8 @@ TEST_F(AboutBox, ShowsTheNameAndReleaseAndOpensLocalPages)
     EXPECT_EQ(about.DoModal(), IDOK);
     ASSERT_NE(about.Icon(), nullptr) << "the program's own icon";
     EXPECT_EQ(about.Icon()->pixelColor(12, 12).alpha(), 255);
-    EXPECT_EQ(opened, (std::vector<std::string>{"file:///usr/share/doc/p7zip-full/copyright", CAbout::DatImportArticle(),
-                                                CAbout::IconsArticle()}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"file:///usr/share/doc/p7zip-full/copyright",
+                                                CAbout::DatImportArticle(), CAbout::IconsArticle()}));
     for (const std::string& page : opened)
         EXPECT_EQ(page.rfind("file://", 0), 0u) << page;
     EXPECT_EQ(TestFolder::snapshot(dir.path()), before) << "nothing written";

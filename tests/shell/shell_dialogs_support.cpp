@@ -45,7 +45,10 @@ void DialogTest::SetUp()
     project.ApplicationSettings = &settings;
 }
 
-void DialogTest::TearDown() { Os::SetProgramPath(""); }
+void DialogTest::TearDown()
+{
+    Os::SetProgramPath("");
+}
 
 std::string DialogTest::Make(CVarnholdProject& into, const std::string& title, bool assembly)
 {

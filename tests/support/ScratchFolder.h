@@ -12,18 +12,18 @@ namespace TestSupport {
 // it with everything in it, read-only folders included; links inside are removed, never followed.
 class ScratchFolder {
 public:
-  explicit ScratchFolder(std::string_view name = "test");
-  ~ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
+    explicit ScratchFolder(std::string_view name = "test");
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
 
-  const std::string& path() const { return path_; }
-  // The path of an entry below the folder ("a/b" for a nested one).
-  std::string file(std::string_view name) const;
-  std::string operator/(std::string_view name) const { return file(name); }
+    const std::string& path() const { return path_; }
+    // The path of an entry below the folder ("a/b" for a nested one).
+    std::string file(std::string_view name) const;
+    std::string operator/(std::string_view name) const { return file(name); }
 
 private:
-  std::string path_;
+    std::string path_;
 };
 
 // Writes the bytes as the whole file, making missing parent folders; throws when it cannot.

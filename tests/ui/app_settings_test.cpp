@@ -49,11 +49,24 @@ TEST(AppSettings, WithoutAFileEverySettingHasItsDefaultAndTheFirstWriteMakesEver
 
     s.MRU = {"/p/a.do1rom", "/p/b.do1asm"};
     s.Write();
-    const std::vector<std::string> expected = {
-        "PromptOnClose", "PurgeLogFileOnStartup", "RunExe", "RunParams", "SaveHexAsUppercase", "ShowBackgroundArt",
-        "ForceNewLabelsForNewProjects", "DisplayStrikeChecksAsNormalCheckboxes", "StrikeCheckedColor",
-        "CompileBeforeRun", "UseFileDialogToBrowseFolders", "EnforceAssemblyDllCompatibility",
-        "WarnAssemblyDllCompatibility", "HelpTypeId", "HelpPath", "EnableHelpChoice", "MRU", "MruMaxCount"};
+    const std::vector<std::string> expected = {"PromptOnClose",
+                                               "PurgeLogFileOnStartup",
+                                               "RunExe",
+                                               "RunParams",
+                                               "SaveHexAsUppercase",
+                                               "ShowBackgroundArt",
+                                               "ForceNewLabelsForNewProjects",
+                                               "DisplayStrikeChecksAsNormalCheckboxes",
+                                               "StrikeCheckedColor",
+                                               "CompileBeforeRun",
+                                               "UseFileDialogToBrowseFolders",
+                                               "EnforceAssemblyDllCompatibility",
+                                               "WarnAssemblyDllCompatibility",
+                                               "HelpTypeId",
+                                               "HelpPath",
+                                               "EnableHelpChoice",
+                                               "MRU",
+                                               "MruMaxCount"};
     EXPECT_EQ(Ini::GetSectionNames(path), expected);
     EXPECT_EQ(Ini::ReadString(path, "StrikeCheckedColor", "value", ""), "16744512") << "decimal, not hex";
     EXPECT_EQ(Ini::ReadString(path, "PurgeLogFileOnStartup", "value", ""), "true");
@@ -202,8 +215,9 @@ TEST(AppSettings, LibraryAnswersAreKeptAndSurviveASettingThatFailsToRead)
     back.Read();
     EXPECT_EQ(back.TrustedLibraries, s.TrustedLibraries);
 
-    FrameTest::WriteFile(path, Section("PromptOnClose", "yes") +
-                                   "[TrustedLibraries]\r\na=true|/lib/a.so\r\nb=maybe|/lib/b.so\r\nc=false|\r\nd=false\r\n");
+    FrameTest::WriteFile(path,
+                         Section("PromptOnClose", "yes") +
+                             "[TrustedLibraries]\r\na=true|/lib/a.so\r\nb=maybe|/lib/b.so\r\nc=false|\r\nd=false\r\n");
     scripted.Prompts().AnswerMessageBox(IDOK);
     AppSettings odd(path);
     odd.Read();

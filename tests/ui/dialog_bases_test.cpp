@@ -130,7 +130,10 @@ public:
     explicit ShellProbe(const Gui::ResourceInstance& r) : CDialogWithBackground(kDialog, nullptr, &r) {}
 };
 
-void SendF1(Gui::Dialog& d, bool shift) { Gui::UserInput::PressKey(d, Qt::Key_F1, shift ? MK_SHIFT : 0); }
+void SendF1(Gui::Dialog& d, bool shift)
+{
+    Gui::UserInput::PressKey(d, Qt::Key_F1, shift ? MK_SHIFT : 0);
+}
 
 } // namespace
 
@@ -144,8 +147,7 @@ TEST(DialogBases, ADialogThatAbortsItsStartShowsItsMessageAndIsNeverShown)
     EXPECT_EQ(d.DoModal(), IDABORT);
     EXPECT_TRUE(d.InitAborted());
     EXPECT_FALSE(d.started);
-    EXPECT_EQ(scripted.Prompts().MessageTexts(),
-              std::vector<std::string>{"The ROM has no room for 100% of this: %s"});
+    EXPECT_EQ(scripted.Prompts().MessageTexts(), std::vector<std::string>{"The ROM has no room for 100% of this: %s"});
     EXPECT_EQ(scripted.Prompts().Log()[0].flags, MB_OK) << "a plain box";
 
     // An empty message aborts without a box.

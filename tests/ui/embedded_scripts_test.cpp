@@ -14,7 +14,10 @@ using namespace Rc;
 
 namespace {
 
-const Gui::ResourceInstance& Program() { return Gui::ProgramResources(); }
+const Gui::ResourceInstance& Program()
+{
+    return Gui::ProgramResources();
+}
 
 // Every dialog the program has, with its id and the script that holds it.
 const std::map<std::string, std::pair<int, std::string>>& AllDialogs()
@@ -25,25 +28,62 @@ const std::map<std::string, std::pair<int, std::string>>& AllDialogs()
             for (const auto& [name, id] : dialogs)
                 m[name] = {id, script};
         };
-        add("DO1-EDITORS.RC", {{"IDD_TEXT", 501}, {"IDD_ARMOR", 502}, {"IDD_WEAPON", 503}, {"IDD_ENEMY", 504},
-                               {"IDD_ATTACK", 505}, {"IDD_MAGIC", 506}, {"IDD_SHOP", 507}, {"IDD_CLASSES", 510},
-                               {"IDD_STARTINGITEMS", 512}, {"IDD_BATTLE", 513}, {"IDD_OVERWORLDMAP", 514},
-                               {"IDD_MAPS", 515}, {"IDD_PARTYSETUP", 516}, {"IDD_SPRITE_DIALOGUE2", 528}});
-        add("DO1-SETTINGS.RC", {{"IDD_CLASSES_SETTINGS", 301}, {"IDD_ENEMY_SETTINGS", 302}, {"IDD_MAGIC_SETTINGS", 303},
-                                {"IDD_SPRITE_DIALOGUE_SETTINGS", 304}, {"IDD_TEXT_SETTINGS", 3015},
+        add("DO1-EDITORS.RC", {{"IDD_TEXT", 501},
+                               {"IDD_ARMOR", 502},
+                               {"IDD_WEAPON", 503},
+                               {"IDD_ENEMY", 504},
+                               {"IDD_ATTACK", 505},
+                               {"IDD_MAGIC", 506},
+                               {"IDD_SHOP", 507},
+                               {"IDD_CLASSES", 510},
+                               {"IDD_STARTINGITEMS", 512},
+                               {"IDD_BATTLE", 513},
+                               {"IDD_OVERWORLDMAP", 514},
+                               {"IDD_MAPS", 515},
+                               {"IDD_PARTYSETUP", 516},
+                               {"IDD_SPRITE_DIALOGUE2", 528}});
+        add("DO1-SETTINGS.RC", {{"IDD_CLASSES_SETTINGS", 301},
+                                {"IDD_ENEMY_SETTINGS", 302},
+                                {"IDD_MAGIC_SETTINGS", 303},
+                                {"IDD_SPRITE_DIALOGUE_SETTINGS", 304},
+                                {"IDD_TEXT_SETTINGS", 3015},
                                 {"IDD_BATTLE_SETTINGS", 3017}});
-        add("DO1-SUBEDITORS.RC",
-            {{"IDD_NEWLABEL", 400}, {"IDD_NESPALETTE", 401}, {"IDD_BATTLEPALETTES", 402}, {"IDD_LOADING", 403},
-             {"IDD_CUSTOMTOOL", 404}, {"IDD_TINT", 405}, {"IDD_WEPMAG_GRAPHIC", 406}, {"IDD_BATTLEPIC", 407},
-             {"IDD_MAPMAN", 408}, {"IDD_BACKDROPGRAPHIC", 409}, {"IDD_BATTLEPATTERNTABLES", 410}, {"IDD_TILEEDIT", 411},
-             {"IDD_COORDS", 413}, {"IDD_SCALARS", 414}, {"IDD_STRINGS", 415}, {"IDD_EDITINIVALUE", 416},
-             {"IDD_PASTETARGETS", 417}, {"IDD_INPLACEARRAYEDIT", 419}});
-        add("DO1-UTILS.RC", {{"DUMMY", 106}, {"DUMMY1", 108}, {"DUMMY2", 110}, {"IDD_INPUTLINE", 200},
-                             {"IDD_INPLACE_COMBO", 201}, {"IDD_INPLACE_EDIT", 202}, {"IDD_INLINEBOOL", 203},
-                             {"IDD_INPLACECHECK", 204}, {"IDD_DATALIST", 208}, {"IDD_WAITING", 421}});
-        add("TOLVANE.RC", {{"IDD_VARNHOLD_DIALOG", 111}, {"IDD_ABOUT", 114}, {"IDD_WELCOME", 115},
-                           {"IDD_DLG_NEWASM", 116}, {"IDD_PROJECTSETTINGS", 117}, {"IDD_APPSETTINGS", 118},
-                           {"IDD_IMPORT", 122}, {"IDD_EDITORDIGEST2", 230}});
+        add("DO1-SUBEDITORS.RC", {{"IDD_NEWLABEL", 400},
+                                  {"IDD_NESPALETTE", 401},
+                                  {"IDD_BATTLEPALETTES", 402},
+                                  {"IDD_LOADING", 403},
+                                  {"IDD_CUSTOMTOOL", 404},
+                                  {"IDD_TINT", 405},
+                                  {"IDD_WEPMAG_GRAPHIC", 406},
+                                  {"IDD_BATTLEPIC", 407},
+                                  {"IDD_MAPMAN", 408},
+                                  {"IDD_BACKDROPGRAPHIC", 409},
+                                  {"IDD_BATTLEPATTERNTABLES", 410},
+                                  {"IDD_TILEEDIT", 411},
+                                  {"IDD_COORDS", 413},
+                                  {"IDD_SCALARS", 414},
+                                  {"IDD_STRINGS", 415},
+                                  {"IDD_EDITINIVALUE", 416},
+                                  {"IDD_PASTETARGETS", 417},
+                                  {"IDD_INPLACEARRAYEDIT", 419}});
+        add("DO1-UTILS.RC", {{"DUMMY", 106},
+                             {"DUMMY1", 108},
+                             {"DUMMY2", 110},
+                             {"IDD_INPUTLINE", 200},
+                             {"IDD_INPLACE_COMBO", 201},
+                             {"IDD_INPLACE_EDIT", 202},
+                             {"IDD_INLINEBOOL", 203},
+                             {"IDD_INPLACECHECK", 204},
+                             {"IDD_DATALIST", 208},
+                             {"IDD_WAITING", 421}});
+        add("TOLVANE.RC", {{"IDD_VARNHOLD_DIALOG", 111},
+                           {"IDD_ABOUT", 114},
+                           {"IDD_WELCOME", 115},
+                           {"IDD_DLG_NEWASM", 116},
+                           {"IDD_PROJECTSETTINGS", 117},
+                           {"IDD_APPSETTINGS", 118},
+                           {"IDD_IMPORT", 122},
+                           {"IDD_EDITORDIGEST2", 230}});
         return m;
     }();
     return all;
@@ -160,7 +200,8 @@ TEST(EmbeddedScriptsTest, FilesFollowTheAuthoringRules)
                 ++headerLines;
             if (line.find("AFX_DIALOG_LAYOUT") != std::string::npos)
                 layoutSeen = true;
-            const bool header = line.find(" DIALOGEX ") != std::string::npos || line.find(" DIALOG ") != std::string::npos;
+            const bool header =
+                line.find(" DIALOGEX ") != std::string::npos || line.find(" DIALOG ") != std::string::npos;
             if (header) {
                 EXPECT_FALSE(layoutSeen) << "a dialog after AFX_DIALOG_LAYOUT: " << line;
                 EXPECT_TRUE(line.find("//") == std::string::npos) << line;

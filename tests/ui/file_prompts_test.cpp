@@ -106,7 +106,8 @@ TEST(FilePrompts, TheLibraryPromptRefusesAFileThatIsNotAnAssemblyLibrary)
     EXPECT_FALSE(refused.first);
     EXPECT_EQ(refused.second, "The selected file is not an DO1 Assembly DLL.");
     EXPECT_EQ(checked, std::vector<std::string>{f.file});
-    const pair_result<std::string> accepted = PromptForAsmDll(nullptr, f.folder, [](const std::string&) { return true; });
+    const pair_result<std::string> accepted =
+        PromptForAsmDll(nullptr, f.folder, [](const std::string&) { return true; });
     EXPECT_TRUE(accepted.first);
     EXPECT_EQ(accepted.second, f.file);
     const pair_result<std::string> cancelled = PromptForAsmDll(nullptr, "", refuse);
@@ -125,7 +126,8 @@ TEST(FilePrompts, TheFolderPromptFollowsTheSettingAndItsCancelDiffers)
 
     // No application: the file dialog's folder mode, the setting's default.
     q.CancelFolder();
-    const pair_result<std::string> byFileDialog = PromptForFolder(nullptr, "Select a folder to hold the project backup file", f.folder);
+    const pair_result<std::string> byFileDialog =
+        PromptForFolder(nullptr, "Select a folder to hold the project backup file", f.folder);
     EXPECT_FALSE(byFileDialog.first);
     EXPECT_EQ(byFileDialog.second, "");
     EXPECT_EQ(q.Log().back().flags, 1u) << "file-dialog style";

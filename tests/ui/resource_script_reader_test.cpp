@@ -122,8 +122,8 @@ TEST(ResourceDefinesTest, OnlyDecimalPositiveValuesBeforeTheFirstApsLine)
     EXPECT_EQ(d.at("IDC_SUFFIX"), 42u);
     EXPECT_EQ(d.at("IDC_INDENTED"), 4060u); // indented, but the skip after the line before reaches it
     EXPECT_EQ(d.at("IDOK"), 1u);            // the standard ids cannot be changed
-    for (const char* missing : {"IDCANCEL2", "IDC_NEGATIVE", "IDC_PAREN", "IDC_NOVALUE", "IDC_AFTER",
-                                "_APS_NEXT_CONTROL_VALUE"})
+    for (const char* missing :
+         {"IDCANCEL2", "IDC_NEGATIVE", "IDC_PAREN", "IDC_NOVALUE", "IDC_AFTER", "_APS_NEXT_CONTROL_VALUE"})
         EXPECT_EQ(d.count(missing), 0u) << missing;
     EXPECT_EQ(added, 15);
     EXPECT_EQ(ReadResourceDefines(d, kHeader), 0); // nothing new the second time
@@ -183,16 +183,16 @@ TEST(ControlIdNameTest, ControlLineGrammar)
         const char* name;
     };
     const Case cases[] = {
-        {1030, "IDC_STATIC1"}, // LTEXT with a text
-        {4045, "IDC_LIST"},    // LISTBOX: no text field
-        {4005, "IDC_NAME"},    // EDITTEXT
-        {4046, "IDC_COMBO"},   // COMBOBOX
-        {4043, "IDC_VIEW"},    // CONTROL with an empty text and a class
-        {1, "IDOK"},           // a standard id
-        {1006, ""},            // "IDC_SAVE " keeps its blank and is not defined
-        {4051, ""},            // a comma inside the text
-        {4050, ""},            // SCROLLBAR is read as if it had a text field
-        {0xDFFF, ""},          // written in hexadecimal: no name
+        {1030, "IDC_STATIC1"},  // LTEXT with a text
+        {4045, "IDC_LIST"},     // LISTBOX: no text field
+        {4005, "IDC_NAME"},     // EDITTEXT
+        {4046, "IDC_COMBO"},    // COMBOBOX
+        {4043, "IDC_VIEW"},     // CONTROL with an empty text and a class
+        {1, "IDOK"},            // a standard id
+        {1006, ""},             // "IDC_SAVE " keeps its blank and is not defined
+        {4051, ""},             // a comma inside the text
+        {4050, ""},             // SCROLLBAR is read as if it had a text field
+        {0xDFFF, ""},           // written in hexadecimal: no name
         {4060, "IDC_INDENTED"}, // a statement continued on the next line still has its id on the first
         {9999, ""},
     };

@@ -292,8 +292,7 @@ TEST_F(SpriteDialogueEditor, WithoutTheSettingAnInvalidSpriteIsDisabledAndExplai
                   Click(d, IDCANCEL);
               }),
               IDCANCEL);
-    EXPECT_EQ(Prompts().MessageTexts(),
-              std::vector<std::string>{"Disabling 1 sprite(s) due to an invalid handler."});
+    EXPECT_EQ(Prompts().MessageTexts(), std::vector<std::string>{"Disabling 1 sprite(s) due to an invalid handler."});
 }
 
 TEST_F(SpriteDialogueEditor, TheSettingsButtonShowsTheSpriteAgainWithTheNewSettings)

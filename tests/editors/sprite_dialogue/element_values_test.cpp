@@ -8,9 +8,9 @@
 
 namespace {
 
-constexpr int kBank = 0x40;     // the routine's bank address
-constexpr int kCode = 0x140;    // where its code lies: bank address + pointer adder
-constexpr int kRecord = 0x308;  // sprite 2's talk data record
+constexpr int kBank = 0x40;    // the routine's bank address
+constexpr int kCode = 0x140;   // where its code lies: bank address + pointer adder
+constexpr int kRecord = 0x308; // sprite 2's talk data record
 
 struct Image {
     CVarnholdProject project;
@@ -41,9 +41,9 @@ struct Image {
 struct ReadCase {
     std::string rule;
     std::string marker;
-    int place;                    // image offset of the value
-    std::vector<int> bytes;       // what lies there
-    std::string location;         // offset (hard-coded) or byte index
+    int place;              // image offset of the value
+    std::vector<int> bytes; // what lies there
+    std::string location;   // offset (hard-coded) or byte index
     std::string text;
     int value;
 };
@@ -83,7 +83,8 @@ const ReadCase kReads[] = {
     {"gold", "gold", kRecord, {0x01}, "0", "01: gold 1", 1},
     {"unknown marker", "Item", kRecord, {0x01}, "0", "<unsupported>", -1},
 };
-INSTANTIATE_TEST_SUITE_P(Markers, MarkerReadTable, testing::ValuesIn(kReads), TestSupport::RowNameOf<&ReadCase::rule>());
+INSTANTIATE_TEST_SUITE_P(Markers, MarkerReadTable, testing::ValuesIn(kReads),
+                         TestSupport::RowNameOf<&ReadCase::rule>());
 
 TEST(MarkerRead, TextFollowsTheShowActualTextSource)
 {

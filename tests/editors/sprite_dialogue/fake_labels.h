@@ -11,7 +11,7 @@ namespace TalkTest {
 
 class FakeLabels : public ITalkLabelSource {
 public:
-    int count = 16;       // entries in each list; a single read past it throws, as a label group does
+    int count = 16; // entries in each list; a single read past it throws, as a label group does
     bool actualText = false;
 
     static std::string Prefixed(int value, const std::string& text)

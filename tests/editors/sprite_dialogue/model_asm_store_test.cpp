@@ -57,11 +57,9 @@ struct AsmEditor {
         p.VariablesAndConstants = {{"items", 0x6020}, {"unsram", 0x6000}, {"ITEM_ONE", 0x6021}};
         for (const char* file : {"asm/bank_0E.asm", "asm/bank_0A.dat", "asm/bin/0E_95D5_objectdata.bin"})
             TestSupport::WriteText(files.dir / file, "x");
-        store.handlers["Talk_Guard"] = {Element("hcitem", "elem0", "ITEM_ONE", 16),
-                                        Element("text", "elem1", "1", 8),
+        store.handlers["Talk_Guard"] = {Element("hcitem", "elem0", "ITEM_ONE", 16), Element("text", "elem1", "1", 8),
                                         Element("hcfanfare", "elem2", "0", 8)};
-        store.handlers["Talk_Sage"] = {Element("hcbyte", "elem0", "%00001100", 8),
-                                       Element("battle", "elemX", "9", 8)};
+        store.handlers["Talk_Sage"] = {Element("hcbyte", "elem0", "%00001100", 8), Element("battle", "elemX", "9", 8)};
     }
 };
 
@@ -114,13 +112,12 @@ TEST(SpriteDialogueAsmStore, SaveWritesNamesAndOperandTexts)
     editor.model.StoreValues();
     editor.model.SaveRom(&editor.store, [&] { return editor.guard.Save(); });
 
-    EXPECT_EQ(editor.store.savedNames,
-              (std::vector<std::string>{"Talk_Guard", "Talk_Sage", "Talk_Sage", "Talk_Guard", "Talk_Guard",
-                                        "Talk_Sage"}));
+    EXPECT_EQ(editor.store.savedNames, (std::vector<std::string>{"Talk_Guard", "Talk_Sage", "Talk_Sage", "Talk_Guard",
+                                                                 "Talk_Guard", "Talk_Sage"}));
     const auto& guard = editor.store.savedHandlers.at("Talk_Guard");
     EXPECT_EQ(guard[0].value, "$6021"); // a symbol outside the item names lists
     EXPECT_EQ(guard[0].comment, "Given");
-    EXPECT_EQ(guard[1].value, "1");     // talk data markers keep their texts
+    EXPECT_EQ(guard[1].value, "1"); // talk data markers keep their texts
     EXPECT_EQ(guard[2].value, "1");
     EXPECT_EQ(editor.store.savedHandlers.at("Talk_Sage")[0].value, "$c8");
     EXPECT_EQ(editor.store.binSaves, (std::vector<std::string>{"bank_0A.dat", "bin/0E_95D5_objectdata.bin"}));

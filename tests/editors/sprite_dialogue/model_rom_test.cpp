@@ -23,7 +23,10 @@ struct Editor {
 
     Editor() { labels.count = 6; }
     void Load() { model.LoadRom(nullptr); }
-    void Save() { model.SaveRom(nullptr, [this] { return guard.Save(); }); }
+    void Save()
+    {
+        model.SaveRom(nullptr, [this] { return guard.Save(); });
+    }
     std::vector<std::uint8_t> WorkRom() const { return TestSupport::ReadBytes(files.project.WorkRomPath); }
 };
 
@@ -46,7 +49,8 @@ TEST(SpriteDialogueRom, LoadsRoutinesAndDisablesSpritesWithoutOne)
     EXPECT_EQ(editor.shown, std::vector<std::string>{"Disabling 2 sprite(s) due to an invalid handler."});
 
     editor.model.SelectSprite(3);
-    EXPECT_EQ(editor.model.Message(), "Can't edit this sprite because it uses an unmapped routine at bank address $1234");
+    EXPECT_EQ(editor.model.Message(),
+              "Can't edit this sprite because it uses an unmapped routine at bank address $1234");
     EXPECT_TRUE(editor.model.Rows().empty());
     editor.model.SelectSprite(4);
     EXPECT_EQ(editor.model.Message(), "Can't edit this sprite because it uses an unknown routine");

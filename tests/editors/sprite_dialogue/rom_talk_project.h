@@ -47,9 +47,9 @@ inline std::vector<std::uint8_t> DefaultRom()
     // Talk_Guard: LDA #item word, INC fanfare; Talk_Sage: LDY #count.
     rom[0x140] = 0xA9, rom[0x141] = 0x21, rom[0x142] = 0x60, rom[0x144] = 0xE6, rom[0x145] = 0x7D;
     rom[0x180] = 0xA0, rom[0x181] = 0x0C;
-    rom[0x301] = 0x02; // sprite 0 says text 2
+    rom[0x301] = 0x02;                    // sprite 0 says text 2
     rom[0x308] = 0x05, rom[0x309] = 0x03; // sprite 2 names sprite 5 and says text 3
-    rom[0x314] = 0x04; // sprite 5 is sprite 4
+    rom[0x314] = 0x04;                    // sprite 5 is sprite 4
     return rom;
 }
 
@@ -57,8 +57,8 @@ struct RomTalkProject {
     TestSupport::ScratchFolder dir{"talkrom"};
     CVarnholdProject project;
 
-    explicit RomTalkProject(const std::string& values = DefaultValues(), const std::string& dialogue = DefaultDialogue(),
-                            const std::string& settings = "")
+    explicit RomTalkProject(const std::string& values = DefaultValues(),
+                            const std::string& dialogue = DefaultDialogue(), const std::string& settings = "")
     {
         project.ProjectTypeId = ProjectType::Rom;
         project.ProjectTypeName = "rom";

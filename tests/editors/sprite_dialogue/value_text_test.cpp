@@ -11,8 +11,8 @@ using namespace SpriteDialogueText;
 namespace {
 
 const SymbolMap kSymbols = {
-    {"BTL_B", 5}, {"BTL_A", 5}, {"ABTL_X", 5}, {"OBJID_GUARD", 0x12}, {"ITEM_HERB", 0x6021},
-    {"ITEM_KEY", 0x6022}, {"ITEM_OTHER", 0x6023}, {"items", 0x6020}, {"WPNID_SWORD", 3}, {"DLGID_HELLO", 0x1A},
+    {"BTL_B", 5},         {"BTL_A", 5},           {"ABTL_X", 5},     {"OBJID_GUARD", 0x12}, {"ITEM_HERB", 0x6021},
+    {"ITEM_KEY", 0x6022}, {"ITEM_OTHER", 0x6023}, {"items", 0x6020}, {"WPNID_SWORD", 3},    {"DLGID_HELLO", 0x1A},
 };
 
 std::vector<std::string> Names(const std::vector<std::string>& valueNames)
