@@ -105,8 +105,8 @@ TEST_F(MainDialog, BothDemosOpenWithTheirEditorButtonsAndLeaveScreenshots)
         std::string project;
         bool rom;
     };
-    for (const Case& c :
-         {Case{"main_dialog_rom", world.RomProject(), true}, Case{"main_dialog_asm", world.AsmProject(), false}}) {
+    for (const Case& c : {Case{"IDD_VARNHOLD_DIALOG_rom", world.RomProject(), true},
+                          Case{"IDD_VARNHOLD_DIALOG_asm", world.AsmProject(), false}}) {
         SCOPED_TRACE(c.name);
         CVarnholdDlg dlg;
         const int result = Run(dlg, c.project, [&](CVarnholdDlg& d) {

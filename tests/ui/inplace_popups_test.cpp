@@ -195,7 +195,7 @@ TEST_F(Popups, TheEditCommitsOnceForEnterOrAFocusLossAndNeverAfterEscape)
     EXPECT_FALSE(edit.m_cancelled);
     EXPECT_EQ(InplacePopup::ScreenRect(edit).topLeft(), Cell(3, 1).topLeft());
     EXPECT_EQ(InplacePopup::ScreenRect(edit).width(), Cell(3, 1).width());
-    Shoot(host.Window(), "inplace_edit");
+    Shoot(host.Window(), "IDD_INPLACE_EDIT");
     PressEscape(edit);
 }
 
@@ -246,7 +246,7 @@ TEST_F(Popups, TheComboCommitsOnceAndItsDropDownIsNoFocusLoss)
     Settle();
     EXPECT_TRUE(combo.Combo().GetDroppedState());
     EXPECT_TRUE(combo.Window()->isVisible());
-    Shoot(host.Window(), "inplace_combo_dropped");
+    Shoot(host.Window(), "IDD_INPLACE_COMBO_dropped");
     combo.Combo().ShowDropDown(false);
     Settle();
     EXPECT_TRUE(got.empty());
@@ -321,7 +321,7 @@ TEST_F(Popups, TheCheckCommitsOnceAndItsAutoTextFollowsTheClicks)
     Gui::UserInput::Click(check, IDC_INLINEBOOL_CHECK);
     EXPECT_EQ(check.Box().GetText(), "Poisoned");
     Gui::UserInput::Click(check, IDC_INLINEBOOL_CHECK);
-    Shoot(host.Window(), "inplace_check");
+    Shoot(host.Window(), "IDD_INLINEBOOL");
     got.clear();
     PressEnter(check);
     EXPECT_EQ(got, std::vector<bool>{true});

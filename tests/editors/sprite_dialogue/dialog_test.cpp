@@ -175,7 +175,7 @@ TEST_F(SpriteDialogueEditor, RomDemoEditsThroughThePopupsAndSaves)
                   EXPECT_EQ(choices.GetLBText(1), "EAEA: don't play");
                   Choose(e, 1);
                   EXPECT_EQ(list.GetItemText(2, 1), "EAEA: don't play");
-                  Shot(d, "CSpriteDialogue2_rom.png");
+                  Shot(d, "IDD_SPRITE_DIALOGUE2_rom.png");
                   Click(d, IDC_SAVE);
                   Click(d, IDCANCEL);
               }),
@@ -288,7 +288,7 @@ TEST_F(SpriteDialogueEditor, WithoutTheSettingAnInvalidSpriteIsDisabledAndExplai
                   EXPECT_EQ(message.GetText(),
                             "Can't edit this sprite because it uses an unmapped routine at bank address $1234");
                   EXPECT_FALSE(e.Get<Gui::ListView>(IDC_LIST_TALKELEMENTS).IsVisible());
-                  Shot(d, "CSpriteDialogue2_invalid.png");
+                  Shot(d, "IDD_SPRITE_DIALOGUE2_invalid.png");
                   Click(d, IDCANCEL);
               }),
               IDCANCEL);
@@ -413,7 +413,7 @@ TEST_F(SpriteDialogueEditor, AssemblyDemoSavesSourcesThatBuildAsPredicted)
                   auto list = e.Get<Gui::ListView>(IDC_LIST_TALKELEMENTS);
                   ASSERT_EQ(list.GetItemCount(), 3);
                   EXPECT_EQ(list.GetItemText(2, 1), "7DE6: play");
-                  Shot(d, "CSpriteDialogue2_asm.png");
+                  Shot(d, "IDD_SPRITE_DIALOGUE2_asm.png");
                   Select(d, IDC_LIST, SpriteOf(e, "Talk_Smith"));
                   ClickCell(d, 1, 1);
                   CommitText(e, "0x2A");

@@ -193,7 +193,8 @@ TEST_F(TemplateRom, EveryRoutineOpensFilledWithTheSeededValues)
                           const QString dir = QStringLiteral(TOLVANE_BINARY_DIR "/screenshots");
                           QDir().mkpath(dir);
                           d.Window()->show();
-                          EXPECT_TRUE(d.Window()->grab().save(dir + QStringLiteral("/CSpriteDialogue2_template.png")));
+                          EXPECT_TRUE(
+                              d.Window()->grab().save(dir + QStringLiteral("/IDD_SPRITE_DIALOGUE2_template.png")));
                       }
                   }
                   Click(d, IDCANCEL);
