@@ -32,6 +32,26 @@ struct SpawnAttributes {
     SpawnAttributes& operator=(const SpawnAttributes&) = delete;
 };
 
+// A child in its own process group, with no signal blocked and the usual ones at their default action
+// (whatever this program ignores or handles). Answers posix_spawn's error code, 0 on success.
+int OwnGroupWithDefaultSignals(SpawnAttributes& attributes)
+{
+    sigset_t no_signals, default_signals;
+    sigemptyset(&no_signals);
+    sigemptyset(&default_signals);
+    for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGCHLD, SIGHUP})
+        sigaddset(&default_signals, sig);
+    int rc = posix_spawnattr_setflags(&attributes.attributes,
+                                      POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    if (rc == 0)
+        rc = posix_spawnattr_setpgroup(&attributes.attributes, 0);
+    if (rc == 0)
+        rc = posix_spawnattr_setsigmask(&attributes.attributes, &no_signals);
+    if (rc == 0)
+        rc = posix_spawnattr_setsigdefault(&attributes.attributes, &default_signals);
+    return rc;
+}
+
 int ExitCodeOf(int status)
 {
     if (WIFEXITED(status))
@@ -77,22 +97,10 @@ StartResult StartProcess(const std::string& program, const std::vector<std::stri
         rc = posix_spawn_file_actions_addclosefrom_np(&files.actions, 3);
     if (rc == 0 && !folder.empty())
         rc = posix_spawn_file_actions_addchdir_np(&files.actions, folder.c_str());
-    SpawnAttributes attributes;
-    sigset_t no_signals, default_signals;
-    sigemptyset(&no_signals);
-    sigemptyset(&default_signals);
-    for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGCHLD, SIGHUP})
-        sigaddset(&default_signals, sig);
     // Its own group: a Ctrl+C in the program's terminal does not close the browser it started.
+    SpawnAttributes attributes;
     if (rc == 0)
-        rc = posix_spawnattr_setflags(&attributes.attributes,
-                                      POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    if (rc == 0)
-        rc = posix_spawnattr_setpgroup(&attributes.attributes, 0);
-    if (rc == 0)
-        rc = posix_spawnattr_setsigmask(&attributes.attributes, &no_signals);
-    if (rc == 0)
-        rc = posix_spawnattr_setsigdefault(&attributes.attributes, &default_signals);
+        rc = OwnGroupWithDefaultSignals(attributes);
     if (rc != 0) {
         result.error = rc;
         return result;
@@ -138,20 +146,8 @@ ProcessResult RunProcess(const ProcessRequest& request)
         rc = posix_spawn_file_actions_addchdir_np(&files.actions, request.working_folder.c_str());
 
     SpawnAttributes attributes;
-    sigset_t no_signals, default_signals;
-    sigemptyset(&no_signals);
-    sigemptyset(&default_signals);
-    for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGCHLD, SIGHUP})
-        sigaddset(&default_signals, sig);
     if (rc == 0)
-        rc = posix_spawnattr_setflags(&attributes.attributes,
-                                      POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    if (rc == 0)
-        rc = posix_spawnattr_setpgroup(&attributes.attributes, 0);
-    if (rc == 0)
-        rc = posix_spawnattr_setsigmask(&attributes.attributes, &no_signals);
-    if (rc == 0)
-        rc = posix_spawnattr_setsigdefault(&attributes.attributes, &default_signals);
+        rc = OwnGroupWithDefaultSignals(attributes);
     if (rc != 0) {
         result.error = rc;
         return result;
