@@ -281,6 +281,19 @@ TEST_F(Popups, TheComboCoversItsCellCutAtTheClientWidthAndStartsEmpty)
     PressEscape(combo);
 }
 
+TEST_F(Popups, TheDefaultCheckTemplateCoversItsCellAndShowsItsState)
+{
+    CInplaceCheck check;
+    ASSERT_TRUE(check.CreateOver(host.Item(kList)));
+    check.m_commit = [](bool) { return true; };
+    check.BeginEdit(Cell(1, 1), "", true);
+    Settle();
+    EXPECT_TRUE(check.Window()->isVisible());
+    EXPECT_EQ(check.Box().GetCheck(), BST_CHECKED);
+    Shoot(host.Window(), "IDD_INPLACECHECK");
+    PressEscape(check);
+}
+
 TEST_F(Popups, TheCheckCommitsOnceAndItsAutoTextFollowsTheClicks)
 {
     CInplaceCheck check(IDD_INLINEBOOL);
