@@ -4,6 +4,7 @@
 #include "editors/text_items/ProjectTalkLabels.h"
 #include "editors/text_items/TalkAsmStore.h"
 #include "labels/EntriesLoader.h"
+#include "res/resource.h"
 #include "res/resource_editors.h"
 #include "res/shared_resids.h"
 #include "ui/SpriteDialogueSettingsDlg.h"
@@ -45,7 +46,7 @@ void WithWaiting(const char* status, Fn&& fn)
 } // namespace
 
 CSpriteDialogue2::CSpriteDialogue2(CVarnholdProject* project, QWidget* parent, const Gui::ResourceInstance* resources)
-    : CEditorWithBackground(IDD_SPRITE_DIALOGUE2, parent, resources)
+    : CEditorWithBackground(IDD_SPRITE_DIALOGUE2, parent, resources), m_settings(IDPNG_GEARSM, "PNG")
 {
     m_proj = project;
     if (project) {
@@ -90,6 +91,7 @@ bool CSpriteDialogue2::OnInitDialog()
     m_spriteList.Attach(*this, IDC_LIST);
     m_elementList.Attach(*this, IDC_LIST_TALKELEMENTS);
     m_routineCombo.Attach(*this, IDC_COMBO_TALKROUTINETYPE);
+    m_settings.Attach(*this, IDC_SPRITE_DIALOGUE_SETTINGS);
     m_close.Attach(*this, IDCANCEL2);
     m_help.Attach(*this, IDHELPBOOK);
     try {

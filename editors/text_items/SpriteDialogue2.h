@@ -78,6 +78,7 @@ private:
     CBorderedListBox m_spriteList;
     CBorderedListCtrl m_elementList;
     CClearComboBox m_routineCombo;
+    CClearButton m_settings;
     CCloseButton m_close;
     CHelpbookButton m_help;
 };

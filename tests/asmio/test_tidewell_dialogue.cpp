@@ -350,6 +350,7 @@ TEST_F(TalkSource, TheSourceIsReplacedWholeAndKeepsItsPermissions)
 struct TalkElementPlace {
     std::string handler, tag, type;
     std::size_t rom_offset = 0;
+    int bits = 8;
 };
 
 class TalkPrototype : public ::testing::Test {
@@ -374,7 +375,7 @@ protected:
                 request.dialogue_ini = out + "/asm/" + f[2];
                 label = f[3];
             } else if (f[0] == "E")
-                places.push_back({f[1], f[2], f[3], std::stoul(f[4])});
+                places.push_back({f[1], f[2], f[3], std::stoul(f[4]), std::stoi(f[5])});
         }
         ASSERT_FALSE(response.empty());
     }
@@ -406,7 +407,8 @@ TEST_F(TalkPrototype, EveryHandlerRoundTrips)
     ASSERT_EQ(run(Export::save, "writedialogue", label + "\n" + response).code, 0) << log;
     EXPECT_EQ(read_file(request.asm_path), source);
 
-    // Every handler edited: other names, every operand and fanfare changed.
+    // Every handler edited: other names, every operand and every fanfare the source states changed. A word
+    // operand stays a word, so that no instruction changes its length.
     std::istringstream is(response);
     std::vector<std::string> names;
     talkelement_map handlers;
@@ -417,8 +419,11 @@ TEST_F(TalkPrototype, EveryHandlerRoundTrips)
     std::map<std::string, std::string> edited; // handler/tag -> new value
     for (auto& [name, elements] : handlers)
         for (auto& e : elements) {
-            if (e.type == "hcfanfare")
-                e.value = e.value == "1" ? "0" : "1";
+            if (e.type == "hcfanfare") {
+                if (e.value != "2")
+                    e.value = e.value == "1" ? "0" : "1";
+            } else if (e.type.starts_with("hc") && e.valuetype == 16)
+                e.value = e.value == "$6031" ? "$6030" : "$6031";
             else if (e.type.starts_with("hc"))
                 e.value = e.value == "$3F" ? "$3E" : "$3F";
             edited[name + "/" + e.tag] = e.value;
@@ -450,9 +455,14 @@ TEST_F(TalkPrototype, EveryHandlerRoundTrips)
         const std::string& value = edited.at(p.handler + "/" + p.tag);
         const auto byte = static_cast<std::uint8_t>(rom[p.rom_offset]);
         if (p.type == "hcfanfare") {
-            EXPECT_EQ(byte, value == "1" ? 0xE6 : 0xA5) << p.handler << " " << p.tag; // INC or LDA zero page
+            // INC zero page, the first NOP of SKP, or the instruction of a fanfare left alone
+            EXPECT_EQ(byte, value == "1" ? 0xE6 : value == "0" ? 0xEA : 0xA5) << p.handler << " " << p.tag;
         } else if (p.type.starts_with("hc")) {
-            EXPECT_EQ(byte, std::stoul(value.substr(1), nullptr, 16)) << p.handler << " " << p.tag;
+            const unsigned long number = std::stoul(value.substr(1), nullptr, 16);
+            EXPECT_EQ(byte, number & 0xFF) << p.handler << " " << p.tag;
+            if (p.bits == 16) {
+                EXPECT_EQ(static_cast<std::uint8_t>(rom[p.rom_offset + 1]), number >> 8) << p.handler << " " << p.tag;
+            }
         }
     }
 }

@@ -436,6 +436,8 @@ class WriteCases(unittest.TestCase):
                     elem = next(e for e in dlg["handlers"][handler]["elements"] if e["tag"] == tag)
                     new = next(e["value"] for e in w["elements"][handler] if e["tag"] == tag)
                     if elem["type"] == "hcfanfare":
+                        if new not in ("0", "1"):
+                            continue  # an ignored fanfare keeps its instruction
                         true_text, false_text = re.search(r'\?"(.*)":"(.*)"', line).groups()
                         old, repl = (true_text, false_text) if new == "0" else (false_text, true_text)
                         lines[i] = line.replace(old, repl, 1)

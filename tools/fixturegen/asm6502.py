@@ -23,10 +23,14 @@ OPCODES = {
     "NOP": {"imp": 0xEA},
 }
 SIZES = {"imm": 2, "zp": 2, "abs": 3, "rel": 2, "imp": 1}
+# Macros of the prototype's macros.inc, by the bytes they make whatever their argument.
+MACROS = {"SKP": bytes([0xEA, 0xEA])}
 
 
 def encode(mnemonic, mode, value=0, pc=0, target=None):
     """Bytes of one instruction at address pc; a branch takes its target address."""
+    if mode == "macro":
+        return MACROS[mnemonic]
     op = OPCODES[mnemonic][mode]
     if mode == "imp":
         return bytes([op])

@@ -6,7 +6,9 @@ import os
 from . import image as img
 from . import proto as P
 from . import scale
+from . import talkedits
 from . import texttable
+from . import values as V
 from .proto import bank_file
 
 FIXED_TIME = 946684800  # 2000-01-01, so archives made from the folder do not depend on the clock
@@ -139,8 +141,7 @@ def dialogue_ini(proto):
     lines = ["[Label_EndParsingMarker]", "value=" + P.END_MARKER, "[Label_TalkJumpTable]", "value=" + P.JUMP_TABLE,
              "[VALUETYPES]"]
     lines += ["%s=%s" % kv for kv in P.VALUETYPES]
-    descs = {"Talk_None": "Nobody", "Talk_Guard": "Guard gives a herb", "Talk_Sage": "Sage",
-             "Talk_Smith": "Smith", "Talk_Keeper": "Keeper gives a key"}
+    descs = {name: desc for name, desc, _ in P.TALK_HANDLERS}
     for h in P.HANDLERS:
         lines += ["[%s]" % h, "bankaddr=0x%04x" % blk.labels[h], "desc=" + descs[h]]
         for key, etype, off, param, comment in proto.talk["elements"].get(h, []):
@@ -154,7 +155,7 @@ def varmap_text():
 
 
 def talk_expectations(proto, rom):
-    """The handlers as the library reads them, and the ROM bytes a talk-data load touches."""
+    """The handlers as the library reads them, the ROM bytes a talk-data load touches, and the write cases."""
     blk = proto.talk["block"]
     ptradd = 0x30010
     table_offset = img.rom_offset(0x0E, 0x90D3)
@@ -180,6 +181,9 @@ def talk_expectations(proto, rom):
             c = c[:-1] if c.endswith(";") else c
             tag_rest = text[tag_at + 2:]
             tag_name, _, rest = tag_rest.partition(" ")
+            rom_off = addr + off + ptradd
+            width = 2 if etype in P.TWO_BYTE_MARKERS else 1
+            number = -1
             if etype == "hcfanfare":
                 true_text, false_text = rest.split('"')[1], rest.split('"')[3]
                 tokens = code.replace(",", " ").split()
@@ -188,18 +192,22 @@ def talk_expectations(proto, rom):
                 value = code.split()[1].lstrip("#")
             else:
                 value = str(param)
-            rom_off = addr + off + ptradd
+            if etype.startswith("hc"):
+                number = int.from_bytes(rom[rom_off:rom_off + width], "little")
             elems.append({"tag": tag_name, "type": etype, "valuetype": valuetype[etype], "value": value,
                           "comment": c, "ini_offset": off, "param": param, "rom_offset": rom_off,
-                          "rom_byte": rom[rom_off], "written_by_talk_load": etype.startswith("hc")})
+                          "rom_byte": rom[rom_off], "width": width, "number": number,
+                          "written_by_talk_load": etype.startswith("hc")})
         handlers[h] = {"bankaddr": addr, "rom_offset": addr + ptradd, "elements": elems}
     names = proto.talk["entries"]
     vec = "vec<%d>[%s]" % (len(names), ", ".join(names))
     response = vec + "\n" + handler_map(handlers)
+    editor = talkedits.editor_case(handlers, names, rom, V.numbers())
     return {"file": "bank_0E.asm", "ini": "dialogue.ini", "label": P.JUMP_TABLE, "end_marker": P.END_MARKER,
             "jump_table": {"offset": table_offset, "ptradd": ptradd, "entries": names},
             "handlers": handlers, "readdialogue_response": response, "not_returned": ["Talk_After"],
-            "write": dialogue_write_case(handlers, names, table_offset)}
+            "write": dialogue_write_case(handlers, names, table_offset, editor["texts"]),
+            "editor": editor}
 
 
 def handler_map(handlers):
@@ -211,39 +219,29 @@ def handler_map(handlers):
     return "map<%d>{%s}" % (len(parts), ", ".join(parts))
 
 
-# New element values of the dialogue write case, by handler and tag.
-NEW_ELEMENT_VALUES = {("Talk_Guard", "elem0"): "ITEM_KEY", ("Talk_Guard", "elem2"): "0",
-                      ("Talk_Sage", "elem0"): "$0B", ("Talk_Smith", "elem0"): "%00000101",
-                      ("Talk_Smith", "elem1"): "13", ("Talk_Smith", "elem2"): "1",
-                      ("Talk_Keeper", "elem0"): "ITEM_HERB"}
-FANFARE_OPCODES = {"0": 0xA5, "1": 0xE6}  # LDA zp (the false text) and INC zp (the true text)
+def operand_bytes(element, text):
+    """What ca65 makes at an element's ROM offset of the operand text written there."""
+    if element["type"] == "hcfanfare":
+        return {"0": b"\xEA\xEA", "1": b"\xE6\x7D"}.get(text, bytes([element["rom_byte"], 0x7D]))
+    return (P.operand_number(text) & ((1 << (8 * element["width"])) - 1)).to_bytes(element["width"], "little")
 
 
-def operand_value(text):
-    if text in P.VARMAP:
-        return P.VARMAP[text]
-    if text.startswith("$"):
-        return int(text[1:], 16)
-    if text.startswith("%"):
-        return int(text[1:], 2)
-    return int(text)
-
-
-def dialogue_write_case(handlers, names, table_offset):
-    """A writedialogue request (the jump table reversed, element values changed) and the bytes that the ROM
-    built from the rewritten source holds afterwards: the table's words and every hard-coded element's byte."""
+def dialogue_write_case(handlers, names, table_offset, texts):
+    """A writedialogue request (the jump table reversed, every hard-coded element given the text the editor's
+    write case saves) and the bytes that the ROM built from the rewritten source holds afterwards: the table's
+    words and every hard-coded element's bytes."""
     new_names = list(reversed(names))
     new_handlers = {}
     rebuilt = {}
     for h, info in handlers.items():
+        saved = {t["tag"]: t["text"] for t in texts.get(h, [])}
         elems = []
         for e in info["elements"]:
             e = dict(e)
-            e["value"] = NEW_ELEMENT_VALUES.get((h, e["tag"]), e["value"])
-            if e["type"] == "hcfanfare":
-                rebuilt[e["rom_offset"]] = FANFARE_OPCODES[e["value"]]
-            elif e["type"].startswith("hc"):
-                rebuilt[e["rom_offset"]] = operand_value(e["value"]) & 0xFF
+            if e["type"].startswith("hc"):
+                e["value"] = saved[e["tag"]]
+                for i, b in enumerate(operand_bytes(e, e["value"])):
+                    rebuilt[e["rom_offset"] + i] = b
             elems.append(e)
         new_handlers[h] = {"elements": elems}
     table = bytearray()

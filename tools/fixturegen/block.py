@@ -11,7 +11,7 @@ def with_comment(code, comment="", tag=""):
     """code, then "; comment |:tag" at a fixed column (the tag always sits inside the comment)."""
     if not comment and not tag:
         return code
-    text = code.ljust(CODE_COLUMN) + ";"
+    text = (code.ljust(CODE_COLUMN) if len(code) < CODE_COLUMN else code + " ") + ";"
     if comment:
         text += " " + comment
     if tag:

@@ -73,10 +73,21 @@ def dialogue_labels(count):
     return ["Dialogue %02X" % i for i in range(count)]
 
 
+# Label groups the sprite dialogue editor shows besides the dialogue labels: (group, count value, label form).
+TALK_LABEL_GROUPS = [("SPRITELABELS", "SPRITE_COUNT", "Object %02X"), ("BATTLELABELS", "BATTLE_COUNT", "Battle %02X"),
+                     ("NNTELEPORTLABELS", "NNTELEPORT_COUNT", "Teleport %02X"),
+                     ("NOTELEPORTLABELS", "NOTELEPORT_COUNT", "Exit %02X")]
+
+
 def strings_text(builder):
-    """The demo's label groups: the dialogue labels, one per dialogue text."""
+    """The demo's label groups: the dialogue labels, one per dialogue text, and the groups of the talk
+    elements."""
+    v = V.numbers()
     lines = ["; label groups of the demo project", "[DIALOGUELABELS]"]
-    lines += ["%d=%s" % kv for kv in enumerate(dialogue_labels(V.numbers()["DIALOGUE_COUNT"]))]
+    lines += ["%d=%s" % kv for kv in enumerate(dialogue_labels(v["DIALOGUE_COUNT"]))]
+    for group, count, form in TALK_LABEL_GROUPS:
+        lines.append("[%s]" % group)
+        lines += ["%d=%s" % (i, form % i) for i in range(v[count])]
     return "\r\n".join(lines) + "\r\n"
 
 

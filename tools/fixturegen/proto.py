@@ -7,11 +7,26 @@ from .block import Block
 
 CLASSES = ["CLS_FT", "CLS_TH", "CLS_BB", "CLS_RM", "CLS_WM", "CLS_BM", "CLS_KN", "CLS_NJ", "CLS_MA", "CLS_RW",
            "CLS_WW", "CLS_BW"]
+# Constants of the talk routines' families: object ids, dialogue ids, two battles of one value, a weapon, teleports.
+TALK_CONSTANTS = [("OBJID_KING", "$02", 0x02), ("OBJID_SAGE", "$2A", 0x2A), ("OBJID_SMITH", "$3C", 0x3C),
+                  ("OBJID_FAIRY", "$5E", 0x5E), ("DLGID_THANKS", "$20", 0x20), ("DLGID_BYE", "$21", 0x21),
+                  ("BTL_PIRATES", "$7E", 0x7E), ("BTL_ROGUES", "$7E", 0x7E), ("BTL_GUARDIAN", "$85", 0x85),
+                  ("WPNID_XCALBER", "40", 40), ("NORMTELE_CAVE", "$12", 0x12), ("NOUTTELE_TOWN", "5", 5)]
 CONSTANTS = [("ITEM_HERB", "$10", 0x10), ("ITEM_KEY", "$11", 0x11), ("CLASS_COUNT", "6", 6),
              ("HP_START", "35", 35), ("BANK_SIZE", "$4000", 0x4000), ("lut_A", "$9000", 0x9000)] + \
-            [(name, str(i), i) for i, name in enumerate(CLASSES)]
-# The item variables and unsram, which the sprite dialogue editor takes its item base from.
-TALK_VARIABLES = [("unsram", "$6000", 0x6000), ("items", "$6020", 0x6020)]
+            [(name, str(i), i) for i, name in enumerate(CLASSES)] + TALK_CONSTANTS
+# The RAM the talk routines test and change: unsram and the item base, the map-object flags, and one variable per
+# item from items+1 on (key items, the canoe, the orbs, the provisions).
+ITEM_VARIABLES = ["item_lute", "item_crown", "item_crystal", "item_herb", "item_mystickey", "item_tnt",
+                  "item_adamant", "item_slab", "item_ruby", "item_rod", "item_floater", "item_chime", "item_tail",
+                  "item_cube", "item_bottle", "item_oxyale", "item_canoe", "orb_fire", "orb_water", "orb_air",
+                  "orb_earth", "item_tent", "item_cabin", "item_house", "item_heal", "item_pure", "item_soft"]
+ITEM_BASE = 0x6020
+MAP_OBJECTS = [("ship_vis", 0x6000), ("airship_vis", 0x6004), ("bridge_vis", 0x6008), ("canal_vis", 0x600C),
+               ("has_canoe", 0x6012)]
+TALK_VARIABLES = [("unsram", "$6000", 0x6000), ("items", "$%04X" % ITEM_BASE, ITEM_BASE)] + \
+                 [(n, "$%04X" % v, v) for n, v in MAP_OBJECTS] + \
+                 [(n, "$%04X" % (ITEM_BASE + 1 + i), ITEM_BASE + 1 + i) for i, n in enumerate(ITEM_VARIABLES)]
 VARIABLES = [("dlg_sfx", "$7D", 0x7D), ("tmp", "$10", 0x10)] + TALK_VARIABLES
 CLS = {name: i for i, name in enumerate(CLASSES)}
 
@@ -77,8 +92,111 @@ INCLUDES = [
 ]
 WHOLE_BANKS = [0x00, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x0A]
 
-HANDLERS = ["Talk_None", "Talk_Guard", "Talk_Sage", "Talk_Smith", "Talk_Keeper"]
-VALUETYPES = [("hcitem", "8|Item"), ("hcbyte", "8|Byte"), ("hcfanfare", "8|Fanfare"), ("text", "8|Text")]
+# The talk routines: (name, description, lines). A line is one instruction that is an element of the routine:
+# (mnemonic, mode, operand text, marker type, talk-data byte index or -1, comment). Hard-coded operands come in the
+# game's forms: one-byte immediates, absolute item and map-object words, the fanfare as "INC dlg_sfx" (play), as
+# the two NOPs of SKP (don't play) or as another instruction (ignored); a talk-data element reads its byte of the
+# object's record from tmp+index.
+TALK_HANDLERS = [
+    ("Talk_None", "Nobody", []),
+    ("Talk_Guard", "Guard gives a herb", [
+        ("LDA", "abs", "item_herb", "hcitem", -1, "item given ;"),
+        ("LDX", "zp", "tmp+1", "text", 1, "text shown"),
+        ("INC", "zp", "dlg_sfx", "hcfanfare", -1, "fanfare")]),
+    ("Talk_Sage", "Sage", [
+        ("LDY", "imm", "#OBJID_SAGE", "hcobj", -1, "the sage"),
+        ("LDA", "imm", "#DLGID_THANKS", "hctext", -1, "thanks"),
+        ("INC", "abs", "item_crown", "hcitem", -1, "crown given"),
+        ("SKP", "macro", "dlg_sfx", "hcfanfare", -1, "no fanfare"),
+        ("LDA", "zp", "tmp+0", "obj", 0, "object shown"),
+        ("LDX", "zp", "tmp+1", "text", 1, "text")]),
+    ("Talk_Smith", "Smith", [
+        ("LDY", "imm", "#OBJID_SMITH", "hcevent", -1, "event"),
+        ("LDA", "imm", "#WPNID_XCALBER", "hcweapon", -1, "weapon made"),
+        ("LDY", "imm", "#%00001100", "hcbyte", -1, "count"),
+        ("LDX", "imm", "#200", "hcuint8", -1, "price"),
+        ("LDA", "zp", "dlg_sfx", "hcfanfare", -1, "fanfare left alone"),
+        ("LDA", "zp", "tmp+2", "weapon", 2, "weapon shown"),
+        ("LDX", "zp", "tmp+1", "text", 1, "text")]),
+    ("Talk_Keeper", "Keeper gives a key", [
+        ("LDA", "abs", "has_canoe", "hcitemorcanoe", -1, "canoe flag"),
+        ("INC", "abs", "item_canoe", "hcitemorcanoe", -1, "canoe given"),
+        ("LDA", "abs", "bridge_vis", "hcitemormap", -1, "bridge"),
+        ("LDA", "abs", "orb_fire", "hcitemormap", -1, "orb"),
+        ("LDA", "zp", "tmp+0", "item", 0, "item needed"),
+        ("LDX", "zp", "tmp+1", "text", 1, "text"),
+        ("LDA", "zp", "tmp+2", "gold", 2, "gold"),
+        ("INC", "zp", "dlg_sfx", "hcfanfare", -1, "fanfare")]),
+    ("Talk_Captain", "Captain fights pirates", [
+        ("LDA", "abs", "ship_vis", "hcmap", -1, "ship"),
+        ("STA", "abs", "canal_vis", "hcmap", -1, "canal"),
+        ("LDA", "imm", "#BTL_ROGUES", "hcbattle", -1, "pirates"),
+        ("LDA", "imm", "#BTL_GUARDIAN", "hcbattle", -1, "second formation"),
+        ("LDY", "imm", "#OBJID_KING", "hcspr", -1, "king"),
+        ("LDA", "zp", "tmp+3", "battle", 3, "battle"),
+        ("LDX", "zp", "tmp+0", "spr", 0, "sprite"),
+        ("LDY", "zp", "tmp+1", "text", 1, "text")]),
+    ("Talk_Porter", "Porter sends you away", [
+        ("LDA", "imm", "#NORMTELE_CAVE", "hcnntele", -1, "teleport"),
+        ("LDX", "imm", "#NOUTTELE_TOWN", "hcnotele", -1, "exit"),
+        ("LDA", "imm", "#$10", "hcgold", -1, "gold"),
+        ("LDA", "zp", "tmp+0", "nntele", 0, "teleport shown"),
+        ("LDX", "zp", "tmp+2", "notele", 2, "exit shown"),
+        ("LDY", "zp", "tmp+3", "event", 3, "event"),
+        ("LDA", "zp", "tmp+1", "text", 1, "text")]),
+]
+HANDLERS = [name for name, _, _ in TALK_HANDLERS]
+FANFARE_CONDITION = ' ?"INC":"SKP"'
+
+# Value widths of every marker type, as the editor's vocabulary has them: the word operands are 16 bits.
+TWO_BYTE_MARKERS = ("hcitem", "hcmap", "hcitemormap", "hcitemorcanoe", "hcfanfare")
+MARKER_NAMES = [("text", "Text"), ("hctext", "Text"), ("obj", "Object"), ("hcobj", "Object"), ("event", "Event"),
+                ("hcevent", "Event"), ("spr", "Sprite"), ("hcspr", "Sprite"), ("battle", "Battle"),
+                ("hcbattle", "Battle"), ("item", "Item"), ("hcitem", "Item"), ("hcmap", "Map object"),
+                ("weapon", "Weapon"), ("hcweapon", "Weapon"), ("hcitemormap", "Item or map object"),
+                ("hcitemorcanoe", "Item or canoe"), ("hcfanfare", "Fanfare"), ("nntele", "Teleport"),
+                ("hcnntele", "Teleport"), ("notele", "Exit teleport"), ("hcnotele", "Exit teleport"),
+                ("hcuint8", "Number"), ("hcbyte", "Byte"), ("gold", "Gold"), ("hcgold", "Gold")]
+VALUETYPES = [(m, "%d|%s" % (16 if m in TWO_BYTE_MARKERS else 8, label)) for m, label in MARKER_NAMES]
+
+# The label ranges of the talk-data markers: what a record byte read by the marker may hold.
+TALK_DATA_RANGES = {"text": (0, 256), "obj": (0, 208), "event": (0, 208), "spr": (0, 208), "battle": (0, 256),
+                    "item": (1, 28), "weapon": (1, 41), "gold": (0, 68), "nntele": (0, 64), "notele": (0, 16)}
+
+
+def symbol_values():
+    return {n: v for n, _, v in CONSTANTS + VARIABLES}
+
+
+def operand_number(text):
+    """The number ca65 makes of an operand text: symbols, "$" hexadecimal, "%" binary, decimal, joined by "+"."""
+    total = 0
+    symbols = symbol_values()
+    for term in text.lstrip("#").split("+"):
+        if not term:
+            continue
+        if term in symbols:
+            total += symbols[term]
+        elif term.startswith("$"):
+            total += int(term[1:], 16)
+        elif term.startswith("%"):
+            total += int(term[1:], 2)
+        else:
+            total += int(term)
+    return total
+
+
+def describe(comment):
+    text = comment.strip().rstrip(";").strip()
+    return text[:1].upper() + text[1:]
+
+
+def talk_entries(rng, count=208):
+    """Object 0 talks through Talk_None; every routine serves at least one object."""
+    rest = HANDLERS[1:]
+    rng.shuffle(rest)
+    entries = ["Talk_None"] + rest
+    return entries + [rng.choice(HANDLERS) for _ in range(count - len(entries))]
 
 
 def bank_file(bank):
@@ -223,49 +341,24 @@ class Prototype:
         rng = random.Random("%s:TALK" % self.seed)
         b = self.block(0x0E, 0x90D3, JUMP_TABLE)
         b.label(JUMP_TABLE)
-        entries = ["Talk_None"] + [rng.choice(HANDLERS) for _ in range(207)]
+        entries = talk_entries(rng)
         for i in range(0, len(entries), 4):
             b.row(".WORD", [(n, n) for n in entries[i:i + 4]])
         h = self.block(0x0E, 0x9296, "TalkHandlers")
         elements = {}
-
-        def elem(handler, key, etype, off, param, comment):
-            elements.setdefault(handler, []).append((key, etype, off, param, comment))
-
-        h.label("Talk_None")
-        h.ins("RTS")
-        h.text("")
-        h.label("Talk_Guard")
-        h.ins("LDA", "imm", "#ITEM_HERB", 0x10, comment="item given ;", tag="elem0")
-        elem("Talk_Guard", "elem0", "hcitem", 0x01, -1, "Item given")
-        h.ins("LDX", "zp", "tmp+1", 0x11, comment="text shown", tag="elem1")
-        elem("Talk_Guard", "elem1", "text", 0x03, 1, "Text shown")
-        h.ins("INC", "zp", "dlg_sfx", 0x7D, comment="fanfare", tag='elem2 ?"INC":"LDA"')
-        elem("Talk_Guard", "elem2", "hcfanfare", 0x04, -1, "Fanfare")
-        h.label("done", local=True)
-        h.ins("RTS")
-        h.text("")
-        h.label("Talk_Sage")
-        h.ins("LDA", "imm", "#$0A", 0x0A, tag="elem0")
-        elem("Talk_Sage", "elem0", "hcitem", 0x01, -1, "Item")
-        h.ins("RTS")
-        h.text("")
-        h.label("Talk_Smith")
-        h.ins("LDA", "imm", "#%00000011", 3, comment="item", tag="elem0")
-        elem("Talk_Smith", "elem0", "hcitem", 0x01, -1, "Item")
-        h.ins("LDY", "imm", "#12", 12, comment="count", tag="elem1")
-        elem("Talk_Smith", "elem1", "hcbyte", 0x03, -1, "Count")
-        h.ins("LDA", "zp", "dlg_sfx", 0x7D, comment="no fanfare", tag='elem2 ?"INC":"LDA"')
-        elem("Talk_Smith", "elem2", "hcfanfare", 0x04, -1, "Fanfare")
-        h.ins("RTS")
-        h.text("")
-        h.label("Talk_Keeper")
-        h.ins("LDA", "imm", "#ITEM_KEY", 0x11, comment="key", tag="elem0")
-        elem("Talk_Keeper", "elem0", "hcitem", 0x01, -1, "Key")
-        h.ins("LDX", "imm", "#2", 2, comment="second text", tag="elem1")
-        elem("Talk_Keeper", "elem1", "text", 0x03, 2, "Text")
-        h.ins("RTS")
-        h.text("")
+        for name, _, lines in TALK_HANDLERS:
+            h.label(name)
+            start = h.pc
+            for n, (mnem, mode, operand, marker, index, comment) in enumerate(lines):
+                tag = "elem%d" % n + (FANFARE_CONDITION if marker == "hcfanfare" else "")
+                at = h.pc
+                value = operand_number(operand)
+                h.ins(mnem, mode, operand, value, comment=comment, tag=tag)
+                # A fanfare covers its whole instruction; any other operand follows its opcode.
+                offset = at - start + (0 if marker == "hcfanfare" else 1)
+                elements.setdefault(name, []).append(("elem%d" % n, marker, offset, index, describe(comment)))
+            h.ins("RTS")
+            h.text("")
         h.text("; " + END_MARKER)
         h.label("Talk_After")
         h.ins("RTS")
@@ -341,5 +434,22 @@ def place_code(builder, scale=0):
     for bank, blocks in sorted(proto.blocks.items()):
         for blk in blocks:
             img.put_consistent(builder.image, img.rom_offset(bank, blk.addr), blk.data(), "asm:" + blk.name)
+    talk_data_in_range(builder, proto)
     builder.proto = proto
     return proto
+
+
+def talk_data_in_range(builder, proto):
+    """Every record byte that an object's routine reads as a talk-data element gets a value its label source
+    knows (the other bytes stay as the ROM's records made them)."""
+    v = builder.v
+    rng = random.Random("%s:TALKDATA" % proto.seed)
+    records = builder.manifest["records"]["TALKROUTINEDATA"]
+    offset, size = v["TALKROUTINEDATA_OFFSET"], v["TALKROUTINEDATA_BYTES"]
+    for i, name in enumerate(proto.talk["entries"]):
+        rec = bytearray(builder.image.data[offset + i * size:offset + (i + 1) * size])
+        for _, marker, _, index, _ in proto.talk["elements"].get(name, []):
+            if index >= 0:
+                rec[index] = rng.randrange(*TALK_DATA_RANGES[marker])
+        builder.image.data[offset + i * size:offset + (i + 1) * size] = rec
+        records["data"][i] = bytes(rec).hex().upper()

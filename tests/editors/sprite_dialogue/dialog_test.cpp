@@ -3,6 +3,7 @@
 // commits and the prompt queue.
 #include "editors/text_items/SpriteDialogue2.h"
 
+#include "core/FilePathRestorer.h"
 #include "core/ini_functions.h"
 #include "core/io_functions.h"
 #include "labels/EntriesLoader.h"
@@ -18,6 +19,10 @@
 #include "res/resource_editors.h"
 #include "res/resource_settings.h"
 #include "res/shared_resids.h"
+#include "editors/text_items/ProjectTalkLabels.h"
+#include "editors/text_items/SpriteDialogueModel.h"
+#include "editors/text_items/TalkAsmStore.h"
+#include "tests/editors/sprite_dialogue/talk_edits.h"
 #include "tests/editors/text_items/text_fixture.h"
 #include "tests/platform_ui/ui_test_support.h"
 #include "tests/support/ScratchFolder.h"
@@ -29,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -39,8 +45,10 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-constexpr int kSmithCount = 0x92A1 + 3 + 0x30010;   // Talk_Smith's LDY operand
-constexpr int kGuardFanfare = 0x9297 + 4 + 0x30010; // Talk_Guard's INC of the fanfare
+// Rows of the generated routines: the smith's count (typed) and two fanfares, one left alone.
+constexpr int kSmithCountRow = 2;
+constexpr int kSmithFanfareRow = 4;
+constexpr int kGuardFanfareRow = 2;
 
 class SpriteDialogueEditor : public testing::Test {
 protected:
@@ -118,6 +126,86 @@ protected:
         d.Window()->show();
         EXPECT_TRUE(d.Window()->grab().save(dir + QLatin1Char('/') + QLatin1String(name)));
     }
+    // Every element of every routine is given the generator's new value on the routine's first
+    // object: a choice of its popup list or a typed text; a kept row's popup is cancelled; a row
+    // that offers nothing opens nothing. Then the routine change.
+    static void EditEveryKind(CSpriteDialogue2& e, Gui::Dialog& d)
+    {
+        const auto& x = TalkEdits::Expect();
+        auto list = e.Get<Gui::ListView>(IDC_LIST_TALKELEMENTS);
+        for (const auto& routine : x.RoutineNames()) {
+            SCOPED_TRACE(routine);
+            Select(d, IDC_LIST, x.firstSprite.at(routine));
+            const auto edits = x.EditsOf(routine);
+            ASSERT_EQ(list.GetItemCount(), static_cast<int>(edits.size()));
+            for (const auto* edit : edits) {
+                SCOPED_TRACE(edit->type);
+                if (edit->how != "fixed") {
+                    EXPECT_NE(list.GetItemData(edit->row), -1) << list.GetItemText(edit->row, 2);
+                }
+                ClickCell(d, edit->row, 1);
+                if (edit->how == "choice") {
+                    ASSERT_TRUE(Shown(e.InplaceCombo()));
+                    auto choices = e.InplaceCombo().Combo();
+                    int index = -1;
+                    for (int i = 0; i < choices.GetCount() && index < 0; ++i)
+                        if (choices.GetItemData(i) == edit->value)
+                            index = i;
+                    ASSERT_GE(index, 0) << "no choice has the value " << edit->value;
+                    Choose(e, index);
+                    EXPECT_EQ(list.GetItemText(edit->row, 1), choices.GetLBText(index));
+                } else if (edit->how == "text") {
+                    ASSERT_TRUE(Shown(e.InplaceEdit()));
+                    CommitText(e, edit->typed);
+                    EXPECT_EQ(list.GetItemText(edit->row, 1), edit->typed);
+                } else if (edit->how == "keep") {
+                    if (Shown(e.InplaceCombo()))
+                        e.InplaceCombo().OnCancel();
+                    else if (Shown(e.InplaceEdit()))
+                        e.InplaceEdit().OnCancel();
+                    else
+                        ADD_FAILURE() << "row " << edit->row << " opened no popup";
+                } else {
+                    EXPECT_FALSE(Shown(e.InplaceCombo()) || Shown(e.InplaceEdit()));
+                }
+                if (edit->how == "choice" || edit->how == "text") {
+                    EXPECT_EQ(list.GetItemData(edit->row), edit->value);
+                }
+            }
+        }
+        Select(d, IDC_LIST, x.change.sprite);
+        auto combo = e.Get<Gui::ComboBox>(IDC_COMBO_TALKROUTINETYPE);
+        for (int i = 0; i < combo.GetCount(); ++i)
+            if (combo.GetLBText(i) == x.change.to)
+                Select(d, IDC_COMBO_TALKROUTINETYPE, i);
+        EXPECT_EQ(combo.GetLBText(combo.GetCurSel()), x.change.to);
+    }
+    // Shown again after the save: every edited row holds its new value, the moved object its routine.
+    static void CheckEveryKind(CSpriteDialogue2& e, Gui::Dialog& d)
+    {
+        const auto& x = TalkEdits::Expect();
+        auto list = e.Get<Gui::ListView>(IDC_LIST_TALKELEMENTS);
+        for (const auto& routine : x.RoutineNames()) {
+            SCOPED_TRACE(routine);
+            Select(d, IDC_LIST, x.firstSprite.at(routine));
+            for (const auto* edit : x.EditsOf(routine)) {
+                if (edit->how == "choice" || edit->how == "text") {
+                    EXPECT_EQ(list.GetItemData(edit->row), edit->value) << edit->type;
+                }
+            }
+        }
+        Select(d, IDC_LIST, x.change.sprite);
+        auto combo = e.Get<Gui::ComboBox>(IDC_COMBO_TALKROUTINETYPE);
+        EXPECT_EQ(combo.GetLBText(combo.GetCurSel()), x.change.to);
+    }
+    static void ExpectSameBytes(const Bytes& actual, const Bytes& predicted)
+    {
+        ASSERT_EQ(actual.size(), predicted.size());
+        for (std::size_t i = 0; i < actual.size(); ++i)
+            if (actual[i] != predicted[i])
+                ADD_FAILURE() << "byte 0x" << std::hex << i << " is " << int(actual[i]) << ", predicted "
+                              << int(predicted[i]);
+    }
     Bytes WorkRom() const { return TextFixture::ReadBytes(project.WorkRomPath); }
 
     TestSupport::ScratchFolder scratch{"spritedialogue"};
@@ -135,57 +223,54 @@ TEST_F(SpriteDialogueEditor, RomDemoEditsThroughThePopupsAndSaves)
 {
     Open();
     const std::string realIni = project.DialoguePath;
+    const int smith = TalkEdits::Expect().firstSprite.at("Talk_Smith");
     EXPECT_EQ(Run([&](CSpriteDialogue2& e, Gui::Dialog& d) {
                   EXPECT_EQ(d.Window()->size(), QSize(960, 480));
                   auto sprites = e.Get<Gui::ListBox>(IDC_LIST);
                   EXPECT_EQ(sprites.GetCount(), 208);
                   EXPECT_EQ(e.Model()->CurrentSprite(), 0);
-                  const int smith = SpriteOf(e, "Talk_Smith");
-                  ASSERT_GE(smith, 0);
                   Select(d, IDC_LIST, smith);
                   auto list = e.Get<Gui::ListView>(IDC_LIST_TALKELEMENTS);
-                  ASSERT_EQ(list.GetItemCount(), 3);
-                  EXPECT_EQ(list.GetItemText(1, 0), "hcbyte");
-                  EXPECT_EQ(list.GetItemText(1, 1), "$0c");
-                  EXPECT_EQ(list.GetItemText(1, 2), "Count");
+                  EXPECT_EQ(list.GetItemText(kSmithCountRow, 0), "hcbyte");
+                  EXPECT_EQ(list.GetItemText(kSmithCountRow, 1), "$0c");
+                  EXPECT_EQ(list.GetItemText(kSmithCountRow, 2), "Count");
+                  EXPECT_EQ(list.GetItemText(kSmithFanfareRow, 1), "IGNORED");
                   auto combo = e.Get<Gui::ComboBox>(IDC_COMBO_TALKROUTINETYPE);
                   EXPECT_EQ(combo.GetLBText(combo.GetCurSel()), "Talk_Smith");
                   EXPECT_EQ(combo.WindowRect().right(), e.Get<Gui::Button>(IDCANCEL).WindowRect().right());
-
-                  ClickCell(d, 1, 0); // the type column opens nothing
+                  ClickCell(d, kSmithCountRow, 0); // the type column opens nothing
                   EXPECT_FALSE(Shown(e.InplaceEdit()) || Shown(e.InplaceCombo()));
-                  ClickCell(d, 1, 1);
-                  ASSERT_TRUE(Shown(e.InplaceEdit()));
-                  EXPECT_EQ(e.InplaceEdit().GetText(), "$0c");
-                  CommitText(e, "$21");
-                  EXPECT_EQ(list.GetItemText(1, 1), "$21");
-                  EXPECT_EQ(list.GetItemData(1), 0x21);
-                  ClickCell(d, 1, 2);
+                  ClickCell(d, kSmithCountRow, 2);
                   ASSERT_TRUE(Shown(e.InplaceEdit()));
                   CommitText(e, "How many");
-                  EXPECT_EQ(list.GetItemText(1, 2), "How many");
-                  // The guard's fanfare plays; the choice list offers both words.
-                  Select(d, IDC_LIST, SpriteOf(e, "Talk_Guard"));
-                  EXPECT_EQ(list.GetItemText(2, 1), "7DE6: play");
-                  ClickCell(d, 2, 1);
+                  EXPECT_EQ(list.GetItemText(kSmithCountRow, 2), "How many");
+                  // The guard's fanfare plays; its choice list offers both words.
+                  Select(d, IDC_LIST, TalkEdits::Expect().firstSprite.at("Talk_Guard"));
+                  EXPECT_EQ(list.GetItemText(kGuardFanfareRow, 1), "7DE6: play");
+                  ClickCell(d, kGuardFanfareRow, 1);
                   ASSERT_TRUE(Shown(e.InplaceCombo()));
                   auto choices = e.InplaceCombo().Combo();
                   ASSERT_EQ(choices.GetCount(), 2);
                   EXPECT_EQ(choices.GetCurSel(), 0);
                   EXPECT_EQ(choices.GetLBText(1), "EAEA: don't play");
-                  Choose(e, 1);
-                  EXPECT_EQ(list.GetItemText(2, 1), "EAEA: don't play");
+                  e.InplaceCombo().OnCancel();
+
+                  EditEveryKind(e, d);
+                  Select(d, IDC_LIST, TalkEdits::Expect().firstSprite.at("Talk_Keeper"));
                   Shot(d, "IDD_SPRITE_DIALOGUE2_rom.png");
                   Click(d, IDC_SAVE);
                   Click(d, IDCANCEL);
               }),
               IDCANCEL);
-    Bytes predicted = original;
-    predicted[kSmithCount] = 0x21;
-    predicted[kGuardFanfare] = 0xEA, predicted[kGuardFanfare + 1] = 0xEA;
-    EXPECT_EQ(WorkRom(), predicted);
+    ExpectSameBytes(WorkRom(), TalkEdits::Predicted(original));
     EXPECT_EQ(project.DialoguePath, realIni);
-    EXPECT_EQ(Ini::ReadString(realIni, "Talk_Smith", "elem1", ""), "hcbyte|0x03|-1|How many");
+    EXPECT_EQ(Ini::ReadString(realIni, "Talk_Smith", "elem2", ""), "hcbyte|0x05|-1|How many");
+
+    EXPECT_EQ(Run([&](CSpriteDialogue2& e, Gui::Dialog& d) {
+                  CheckEveryKind(e, d);
+                  Click(d, IDCANCEL);
+              }),
+              IDCANCEL);
 }
 
 TEST_F(SpriteDialogueEditor, CancelAfterAChoiceLeavesRomAndIniByteIdentical)
@@ -194,7 +279,7 @@ TEST_F(SpriteDialogueEditor, CancelAfterAChoiceLeavesRomAndIniByteIdentical)
     const std::string iniBefore = TestSupport::ReadText(project.DialoguePath);
     EXPECT_EQ(Run([&](CSpriteDialogue2& e, Gui::Dialog& d) {
                   Select(d, IDC_LIST, SpriteOf(e, "Talk_Smith"));
-                  ClickCell(d, 1, 1);
+                  ClickCell(d, kSmithCountRow, 1);
                   CommitText(e, "99");
                   ClickCell(d, 0, 2);
                   CommitText(e, "Changed");
@@ -212,17 +297,17 @@ TEST_F(SpriteDialogueEditor, APopupCancelledOrRefusedChangesNothing)
     EXPECT_EQ(Run([&](CSpriteDialogue2& e, Gui::Dialog& d) {
                   Select(d, IDC_LIST, SpriteOf(e, "Talk_Guard"));
                   auto list = e.Get<Gui::ListView>(IDC_LIST_TALKELEMENTS);
-                  ClickCell(d, 2, 1);
+                  ClickCell(d, kGuardFanfareRow, 1);
                   e.InplaceCombo().Combo().SetCurSel(1);
                   e.InplaceCombo().OnCancel();
-                  EXPECT_EQ(list.GetItemText(2, 1), "7DE6: play");
+                  EXPECT_EQ(list.GetItemText(kGuardFanfareRow, 1), "7DE6: play");
                   Select(d, IDC_LIST, SpriteOf(e, "Talk_Smith"));
-                  ClickCell(d, 1, 1);
+                  ClickCell(d, kSmithCountRow, 1);
                   CommitText(e, "many"); // not a number: ignored
-                  EXPECT_EQ(list.GetItemText(1, 1), "$0c");
-                  ClickCell(d, 2, 1); // an ignored fanfare is not edited
+                  EXPECT_EQ(list.GetItemText(kSmithCountRow, 1), "$0c");
+                  ClickCell(d, kSmithFanfareRow, 1); // an ignored fanfare is not edited
                   EXPECT_FALSE(Shown(e.InplaceCombo()));
-                  ClickCell(d, 7, 1); // past the rows
+                  ClickCell(d, 9, 1); // past the rows
                   Click(d, IDOK);
               }),
               IDOK);
@@ -243,7 +328,8 @@ TEST_F(SpriteDialogueEditor, RoutineChangeIsSavedWithTheSprite)
                   for (int i = 0; i < combo.GetCount(); ++i)
                       if (combo.GetLBText(i) == "Talk_Sage")
                           Select(d, IDC_COMBO_TALKROUTINETYPE, i);
-                  EXPECT_EQ(e.Get<Gui::ListView>(IDC_LIST_TALKELEMENTS).GetItemCount(), 1);
+                  EXPECT_EQ(e.Get<Gui::ListView>(IDC_LIST_TALKELEMENTS).GetItemCount(),
+                            static_cast<int>(TalkEdits::Expect().EditsOf("Talk_Sage").size()));
                   Click(d, IDOK);
               }),
               IDOK);
@@ -328,19 +414,32 @@ std::map<std::string, Bytes> FilesOf(const std::string& folder)
     return files;
 }
 
-TEST_F(SpriteDialogueEditor, AMissingOrRefusedLibraryStopsTheStartAndChangesNoFile)
+TEST_F(SpriteDialogueEditor, AMissingOrRefusedLibraryOrAnUnreadableOperandStopsTheStartAndChangesNoFile)
 {
     struct Case {
         const char* rule;
         std::function<std::string(const std::string& folder)> library;
+        std::string reason;
     };
     const Case cases[] = {
-        {"missing", [](const std::string& folder) { return folder + "/missing.so"; }},
+        {"missing", [](const std::string& folder) { return folder + "/missing.so"; }, ""},
         {"refused",
          [](const std::string& folder) {
              std::filesystem::copy_file(TOLVANE_BINARY_DIR "/bin/tidewell.so", folder + "/tidewell.so");
              return folder + "/tidewell.so";
-         }},
+         },
+         ""},
+        {"an operand that names no symbol",
+         [this](const std::string& folder) {
+             const std::string source = folder + "/asm/bank_0E.asm";
+             std::string text = TestSupport::ReadText(source);
+             const auto at = text.find("LDA item_herb");
+             EXPECT_NE(at, std::string::npos);
+             text.replace(at, 13, "LDA item_gone");
+             TestSupport::WriteText(source, text);
+             return project.AsmDllPath;
+         },
+         "Can't translate item_gone into an index."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rule);
@@ -357,6 +456,7 @@ TEST_F(SpriteDialogueEditor, AMissingOrRefusedLibraryStopsTheStartAndChangesNoFi
         const auto texts = Prompts().MessageTexts();
         ASSERT_FALSE(texts.empty());
         EXPECT_TRUE(texts.back().starts_with("Failed to load game data:\n")) << texts.back();
+        EXPECT_NE(texts.back().find(c.reason), std::string::npos) << texts.back();
         EXPECT_EQ(FilesOf(folder), before);
         std::filesystem::remove_all(folder);
     }
@@ -407,28 +507,44 @@ TEST_F(SpriteDialogueEditor, TheStartRefusesWhatItCannotServe)
 TEST_F(SpriteDialogueEditor, AssemblyDemoSavesSourcesThatBuildAsPredicted)
 {
     Open(true);
+    const auto& x = TalkEdits::Expect();
     EXPECT_EQ(Run([&](CSpriteDialogue2& e, Gui::Dialog& d) {
-                  EXPECT_EQ(e.Get<Gui::ComboBox>(IDC_COMBO_TALKROUTINETYPE).GetCount(), 5);
-                  Select(d, IDC_LIST, SpriteOf(e, "Talk_Guard"));
+                  EXPECT_EQ(e.Get<Gui::ComboBox>(IDC_COMBO_TALKROUTINETYPE).GetCount(),
+                            static_cast<int>(x.RoutineNames().size()));
+                  Select(d, IDC_LIST, x.firstSprite.at("Talk_Guard"));
                   auto list = e.Get<Gui::ListView>(IDC_LIST_TALKELEMENTS);
-                  ASSERT_EQ(list.GetItemCount(), 3);
-                  EXPECT_EQ(list.GetItemText(2, 1), "7DE6: play");
-                  Shot(d, "IDD_SPRITE_DIALOGUE2_asm.png");
-                  Select(d, IDC_LIST, SpriteOf(e, "Talk_Smith"));
-                  ClickCell(d, 1, 1);
-                  CommitText(e, "0x2A");
-                  ClickCell(d, 1, 2);
+                  EXPECT_EQ(list.GetItemText(kGuardFanfareRow, 1), "7DE6: play");
+                  EditEveryKind(e, d);
+                  Select(d, IDC_LIST, x.firstSprite.at("Talk_Smith"));
+                  ClickCell(d, kSmithCountRow, 2);
                   CommitText(e, "Coins");
+                  Select(d, IDC_LIST, x.firstSprite.at("Talk_Captain"));
+                  Shot(d, "IDD_SPRITE_DIALOGUE2_asm.png");
                   Click(d, IDOK);
               }),
               IDOK);
-    EXPECT_NE(TestSupport::ReadText(project.DialoguePath).find("elem1=hcbyte|0x03|-1|Coins"), std::string::npos);
+    EXPECT_NE(TestSupport::ReadText(project.DialoguePath).find("elem2=hcbyte|0x05|-1|Coins"), std::string::npos);
     const std::string asmFolder = folder + "/asm";
     std::filesystem::remove(asmFolder + "/do1.nes");
     ASSERT_EQ(Io::RunProgram(asmFolder, "build.sh", "ca65 ld65 do1.nes 262160", 120000), 0);
-    Bytes predicted = original;
-    predicted[kSmithCount] = 0x2A;
-    EXPECT_EQ(TextFixture::ReadBytes(asmFolder + "/do1.nes"), predicted);
+    ExpectSameBytes(TextFixture::ReadBytes(asmFolder + "/do1.nes"), TalkEdits::Predicted(original));
+
+    // The source read back: every hard-coded operand holds the text the editor makes of its value.
+    Paths::FilePathRestorer guard(project.DialoguePath);
+    CEntriesLoader entries(&project);
+    ProjectTalkLabels labels(project, entries);
+    SpriteDialogueModel model(project, labels, [](const std::string&) {});
+    SerializerTalkStore store(project);
+    model.LoadRom(&store);
+    for (const auto& [routine, texts] : x.texts)
+        for (const auto& [tag, text] : texts) {
+            const auto& elements = model.Handlers().at(routine);
+            const auto found =
+                std::find_if(elements.begin(), elements.end(), [&](const talkelement& el) { return el.tag == tag; });
+            ASSERT_NE(found, elements.end()) << routine << " " << tag;
+            EXPECT_EQ(found->value, text) << routine << " " << tag;
+        }
+    EXPECT_EQ(model.TalkNames().at(static_cast<std::size_t>(x.change.sprite)), x.change.to);
 }
 
 } // namespace

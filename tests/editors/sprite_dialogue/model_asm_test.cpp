@@ -9,6 +9,7 @@
 #include "project/AppSettingsCore.h"
 #include "project/LibraryTrust.h"
 #include "project/VarnholdProject.h"
+#include "tests/editors/sprite_dialogue/talk_edits.h"
 #include "tests/editors/text_items/text_fixture.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -70,16 +71,9 @@ int FirstSpriteOf(const SpriteDialogueModel& model, const std::string& name)
     return -1;
 }
 
-int AddressOf(const SpriteDialogueModel& model, const std::string& name)
-{
-    for (const auto& routine : model.Routines())
-        if (routine.name == name)
-            return routine.address;
-    return -1;
-}
-
 TEST_F(SpriteDialogueAsm, ReadsEveryRoutineAndItsPointers)
 {
+    const auto& x = TalkEdits::Expect();
     Paths::FilePathRestorer guard(project.DialoguePath);
     CEntriesLoader entries(&project);
     ProjectTalkLabels labels(project, entries);
@@ -88,7 +82,7 @@ TEST_F(SpriteDialogueAsm, ReadsEveryRoutineAndItsPointers)
     SerializerTalkStore store(project);
     model.LoadRom(&store);
 
-    EXPECT_EQ(model.Routines().size(), 5u);
+    EXPECT_EQ(model.Routines().size(), x.RoutineNames().size());
     EXPECT_EQ(model.TalkNames().size(), 208u);
     EXPECT_EQ(model.SpriteTexts().size(), 208u);
     for (int i = 0; i < 208; ++i) {
@@ -97,21 +91,37 @@ TEST_F(SpriteDialogueAsm, ReadsEveryRoutineAndItsPointers)
         const int at = 0x390E3 + 2 * i;
         EXPECT_EQ(model.PointerWord(i), original[at] | original[at + 1] << 8);
     }
-    const int smith = FirstSpriteOf(model, "Talk_Smith");
-    ASSERT_GE(smith, 0);
-    model.SelectSprite(smith);
-    ASSERT_EQ(model.Rows().size(), 3u);
-    EXPECT_EQ(model.Rows()[1].text, "$0c");
-    EXPECT_EQ(model.Rows()[1].desc, "Count");
-    EXPECT_EQ(model.Rows()[2].text, "EAEA: don't play");
-    const int guard0 = FirstSpriteOf(model, "Talk_Guard");
-    model.SelectSprite(guard0);
+    // Every operand is placed where and as wide as the ROM project holds it, so that both kinds
+    // show the same rows; a fanfare as the table's word of its flag, an ignored one as 02 00.
+    for (const auto& [routine, operands] : x.operands)
+        for (const auto& [tag, operand] : operands) {
+            SCOPED_TRACE(routine + " " + tag);
+            int placed = project.ROM.at(static_cast<std::size_t>(operand.offset));
+            if (operand.width == 2)
+                placed |= project.ROM.at(static_cast<std::size_t>(operand.offset) + 1) << 8;
+            EXPECT_EQ(placed, operand.number == 0x7DA5 ? 2 : operand.number);
+        }
+    model.SelectSprite(x.firstSprite.at("Talk_Smith"));
+    ASSERT_EQ(model.Rows().size(), x.EditsOf("Talk_Smith").size());
+    EXPECT_EQ(model.Rows()[2].text, "$0c");
+    EXPECT_EQ(model.Rows()[2].desc, "Count");
+    EXPECT_EQ(model.Rows()[3].text, "200");
+    EXPECT_EQ(model.Rows()[4].text, "IGNORED");
+    model.SelectSprite(x.firstSprite.at("Talk_Guard"));
     EXPECT_EQ(model.Rows()[2].text, "7DE6: play");
+    model.SelectSprite(x.firstSprite.at("Talk_Sage"));
+    EXPECT_EQ(model.Rows()[3].text, "EAEA: don't play");
+    model.SelectSprite(x.firstSprite.at("Talk_Keeper"));
+    EXPECT_EQ(model.Rows()[0].text, "6012: has_canoe");
+    EXPECT_TRUE(model.Rows()[1].text.starts_with("6031: ")) << model.Rows()[1].text;
+    EXPECT_EQ(model.Rows()[2].text, "6008: bridge_vis");
 }
 
 TEST_F(SpriteDialogueAsm, SavedSourcesBuildIntoThePredictedBytes)
 {
-    int smith = -1, sprite = -1, sageAddress = -1, smithAddress = -1;
+    const auto& x = TalkEdits::Expect();
+    const int smith = x.firstSprite.at("Talk_Smith");
+    const int sprite = x.change.sprite;
     {
         Paths::FilePathRestorer guard(project.DialoguePath);
         CEntriesLoader entries(&project);
@@ -119,30 +129,26 @@ TEST_F(SpriteDialogueAsm, SavedSourcesBuildIntoThePredictedBytes)
         SpriteDialogueModel model(project, labels, [](const std::string&) {});
         SerializerTalkStore store(project);
         model.LoadRom(&store);
-        smith = FirstSpriteOf(model, "Talk_Smith");
-        sageAddress = AddressOf(model, "Talk_Sage");
-        smithAddress = AddressOf(model, "Talk_Smith");
-        // The count of the smith's routine, its description, and a guard turned sage.
+        // The count of the smith's routine, its description, and an object given another routine.
         model.SelectSprite(smith);
-        ASSERT_TRUE(model.CommitNumber(1, "$21"));
-        model.CommitDescription(1, "How many");
-        sprite = FirstSpriteOf(model, "Talk_Guard");
+        ASSERT_TRUE(model.CommitNumber(2, "$21"));
+        model.CommitDescription(2, "How many");
         model.SelectSprite(sprite);
-        int sage = -1;
+        int to = -1;
         for (std::size_t i = 0; i < model.Routines().size(); ++i)
-            if (model.Routines()[i].name == "Talk_Sage")
-                sage = static_cast<int>(i);
-        model.SelectRoutine(sage);
+            if (model.Routines()[i].name == x.change.to)
+                to = static_cast<int>(i);
+        model.SelectRoutine(to);
         model.StoreValues();
         model.SaveRom(&store, [&] { return guard.Save(); });
     }
     EXPECT_EQ(project.DialoguePath, realIni);
-    EXPECT_NE(TestSupport::ReadText(realIni).find("elem1=hcbyte|0x03|-1|How many"), std::string::npos);
+    EXPECT_NE(TestSupport::ReadText(realIni).find("elem2=hcbyte|0x05|-1|How many"), std::string::npos);
 
     Bytes predicted = original;
-    predicted[static_cast<std::size_t>(smithAddress + 3 + 0x30010)] = 0x21;
-    predicted[static_cast<std::size_t>(0x390E3 + 2 * sprite)] = static_cast<std::uint8_t>(sageAddress & 0xFF);
-    predicted[static_cast<std::size_t>(0x390E4 + 2 * sprite)] = static_cast<std::uint8_t>(sageAddress >> 8);
+    predicted[static_cast<std::size_t>(x.operands.at("Talk_Smith").at("elem2").offset)] = 0x21;
+    predicted[static_cast<std::size_t>(0x390E3 + 2 * sprite)] = static_cast<std::uint8_t>(x.change.address & 0xFF);
+    predicted[static_cast<std::size_t>(0x390E4 + 2 * sprite)] = static_cast<std::uint8_t>(x.change.address >> 8);
     const Bytes built = Build();
     ASSERT_EQ(built.size(), predicted.size());
     for (std::size_t i = 0; i < built.size(); ++i)
@@ -162,7 +168,7 @@ TEST_F(SpriteDialogueAsm, CancelLeavesEveryFileByteIdentical)
         SerializerTalkStore store(project);
         model.LoadRom(&store);
         model.SelectSprite(FirstSpriteOf(model, "Talk_Smith"));
-        ASSERT_TRUE(model.CommitNumber(1, "7"));
+        ASSERT_TRUE(model.CommitNumber(2, "7"));
         model.CommitDescription(0, "Changed");
         model.SelectSprite(0);
     }
