@@ -19,6 +19,14 @@ GEN = os.environ.get("TOLVANE_FIXTUREGEN") or os.path.join(os.path.dirname(__fil
                                                            "fixturegen")
 TMP_ROOT = os.environ.get("TOLVANE_TEST_TMP") or tempfile.gettempdir()
 ROM_SIZE = 262160
+# The sprite dialogue editor's marker types, the word-wide ones, and what a talk-data byte of each kind may hold
+# (object ids, battles with their second formations, one-based items and weapons, gold items, teleports).
+TALK_MARKERS = ("text", "hctext", "obj", "hcobj", "event", "hcevent", "spr", "hcspr", "battle", "hcbattle", "item",
+                "hcitem", "hcmap", "weapon", "hcweapon", "hcitemormap", "hcitemorcanoe", "hcfanfare", "nntele",
+                "hcnntele", "notele", "hcnotele", "hcuint8", "hcbyte", "gold", "hcgold")
+TWO_BYTE_MARKERS = ("hcitem", "hcmap", "hcitemormap", "hcitemorcanoe", "hcfanfare")
+TALK_DATA_RANGES = {"text": (0, 256), "obj": (0, 208), "event": (0, 208), "spr": (0, 208), "battle": (0, 256),
+                    "item": (1, 28), "weapon": (1, 41), "gold": (0, 68), "nntele": (0, 64), "notele": (0, 16)}
 
 
 def generate(command, out, seed=1, *extra):
@@ -297,6 +305,25 @@ class Prototype(unittest.TestCase):
         self.assertEqual(ini["label_talkjumptable"]["value"], dlg["label"])
         self.assertEqual(ini["label_endparsingmarker"]["value"], dlg["end_marker"])
         self.assertTrue(dlg["readdialogue_response"].startswith("vec<208>[Talk_None, "))
+
+    def test_talk_routines_cover_every_marker_kind_and_their_data_stays_in_range(self):
+        dlg = self.exp["dialogue"]
+        ini = read_ini(os.path.join(self.work, "asm", dlg["ini"]))
+        kinds = {e["type"] for h in dlg["handlers"].values() for e in h["elements"]}
+        self.assertEqual(kinds, set(TALK_MARKERS))
+        for marker in TALK_MARKERS:
+            width = int(ini["valuetypes"][marker].split("|")[0])
+            self.assertEqual(width, 16 if marker in TWO_BYTE_MARKERS else 8, marker)
+        # every fanfare form: played, not played (the two NOPs), left alone
+        fanfares = {e["number"] for h in dlg["handlers"].values() for e in h["elements"] if e["type"] == "hcfanfare"}
+        self.assertEqual(fanfares, {0x7DE6, 0xEAEA, 0x7DA5})
+        offset, size = 0x395E5, 4   # TALKROUTINEDATA_OFFSET, TALKROUTINEDATA_BYTES
+        for sprite, name in enumerate(dlg["jump_table"]["entries"]):
+            for e in dlg["handlers"][name]["elements"]:
+                if not e["type"].startswith("hc"):
+                    lo, hi = TALK_DATA_RANGES[e["type"]]
+                    byte = self.built[offset + size * sprite + e["param"]]
+                    self.assertTrue(lo <= byte < hi, (sprite, name, e["tag"], byte))
 
     def test_zip_made_by_7za_extracts_to_a_buildable_folder(self):
         zip_path = os.path.join(self.dir, "asm.zip")

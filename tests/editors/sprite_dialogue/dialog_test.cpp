@@ -314,6 +314,54 @@ TEST_F(SpriteDialogueEditor, APopupCancelledOrRefusedChangesNothing)
     EXPECT_EQ(WorkRom(), original);
 }
 
+TEST_F(SpriteDialogueEditor, AReadOnlyDialogueIniFailsTheSaveAndStaysAsItWas)
+{
+    // The working copy keeps the file's mode: a changed description is refused while it is stored,
+    // before the ROM; a changed value reaches the ROM, and the copy back is refused.
+    struct Case {
+        const char* rule;
+        int column;
+        const char* typed;
+        std::string message;
+        bool romWritten;
+    };
+    const Case cases[] = {
+        {"a value", 1, "$21", "Unable to save ROM:\nUnable to save the dialogue INI ", true},
+        {"a description", 2, "Lost", "Unable to save ROM:\nRoutine 'Talk_Smith' Element 'elem2' could not be written",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        Open();
+        const std::string realIni = project.DialoguePath;
+        const std::string iniBefore = TestSupport::ReadText(realIni);
+        std::filesystem::permissions(realIni, std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::remove);
+        const std::size_t shown = Prompts().MessageTexts().size();
+        Prompts().AnswerMessageBox(IDOK);
+        EXPECT_EQ(Run([&](CSpriteDialogue2& e, Gui::Dialog& d) {
+                      Select(d, IDC_LIST, SpriteOf(e, "Talk_Smith"));
+                      ClickCell(d, kSmithCountRow, c.column);
+                      CommitText(e, c.typed);
+                      Click(d, IDC_SAVE);
+                      Click(d, IDCANCEL);
+                  }),
+                  IDCANCEL);
+        const auto texts = Prompts().MessageTexts();
+        ASSERT_EQ(texts.size(), shown + 1);
+        EXPECT_TRUE(texts.back().starts_with(c.message)) << texts.back();
+        std::filesystem::permissions(realIni, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+        EXPECT_EQ(TestSupport::ReadText(realIni), iniBefore);
+        EXPECT_EQ(project.DialoguePath, realIni);
+        Bytes predicted = original;
+        if (c.romWritten)
+            predicted[static_cast<std::size_t>(TalkEdits::Expect().operands.at("Talk_Smith").at("elem2").offset)] =
+                0x21;
+        ExpectSameBytes(WorkRom(), predicted);
+        std::filesystem::remove_all(folder);
+    }
+}
+
 TEST_F(SpriteDialogueEditor, RoutineChangeIsSavedWithTheSprite)
 {
     Open();
