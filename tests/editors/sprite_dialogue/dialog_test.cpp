@@ -22,6 +22,7 @@
 #include "editors/text_items/ProjectTalkLabels.h"
 #include "editors/text_items/SpriteDialogueModel.h"
 #include "editors/text_items/TalkAsmStore.h"
+#include "tests/editors/sprite_dialogue/element_list_driver.h"
 #include "tests/editors/sprite_dialogue/talk_edits.h"
 #include "tests/editors/text_items/text_fixture.h"
 #include "tests/platform_ui/ui_test_support.h"
@@ -91,23 +92,9 @@ protected:
         for (std::size_t i = 0; i < names.size(); ++i)
             if (names[i] == routine)
                 return static_cast<int>(i);
-        // A ROM project: the first sprite whose pointer is the routine's address.
-        for (const auto& r : e.Model()->Routines())
-            if (r.name == routine)
-                for (std::size_t i = 0; i < e.Model()->SpriteTexts().size(); ++i)
-                    if (e.Model()->PointerWord(static_cast<int>(i)) == r.address)
-                        return static_cast<int>(i);
-        return -1;
+        return SpriteDialogueDriver::FirstSpriteByPointer(e, routine); // a ROM project
     }
-    static void ClickCell(Gui::Dialog& d, int row, int column)
-    {
-        Gui::NotifyInfo info;
-        info.id = IDC_LIST_TALKELEMENTS;
-        info.code = NM_CLICK;
-        info.item = row;
-        info.subItem = column;
-        d.Notify(info);
-    }
+    static void ClickCell(Gui::Dialog& d, int row, int column) { SpriteDialogueDriver::ClickCell(d, row, column); }
     static bool Shown(Gui::Dialog& popup) { return popup.Window() && popup.Window()->isVisible(); }
     static void CommitText(CSpriteDialogue2& e, const std::string& text)
     {

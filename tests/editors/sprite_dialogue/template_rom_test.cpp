@@ -3,6 +3,7 @@
 // the values the generator seeded, and an edit of one element of each kind, saved, changes exactly
 // the bytes the generator's layout predicts.
 #include "editors/text_items/SpriteDialogue2.h"
+#include "tests/editors/sprite_dialogue/element_list_driver.h"
 
 #include "core/dialogue_helpers.h"
 #include "labels/EntriesLoader.h"
@@ -129,25 +130,11 @@ protected:
         ui.Drive(IDD_SPRITE_DIALOGUE2, [&](Gui::Dialog& d) { drive(editor, d); });
         return editor.DoModal();
     }
-    // The first sprite whose pointer is the routine's address.
     static int SpriteOf(CSpriteDialogue2& e, const std::string& routine)
     {
-        for (const auto& r : e.Model()->Routines())
-            if (r.name == routine)
-                for (std::size_t i = 0; i < e.Model()->SpriteTexts().size(); ++i)
-                    if (e.Model()->PointerWord(static_cast<int>(i)) == r.address)
-                        return static_cast<int>(i);
-        return -1;
+        return SpriteDialogueDriver::FirstSpriteByPointer(e, routine);
     }
-    static void ClickCell(Gui::Dialog& d, int row, int column)
-    {
-        Gui::NotifyInfo info;
-        info.id = IDC_LIST_TALKELEMENTS;
-        info.code = NM_CLICK;
-        info.item = row;
-        info.subItem = column;
-        d.Notify(info);
-    }
+    static void ClickCell(Gui::Dialog& d, int row, int column) { SpriteDialogueDriver::ClickCell(d, row, column); }
     // What the row shows as its value: the operand the generator seeded, or the sprite's talk data byte.
     int Seeded(const Element& e, int sprite) const
     {
