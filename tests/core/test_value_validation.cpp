@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -95,6 +97,12 @@ const std::vector<Case> kCases = {
     {"addr_no_width", A, "addr", -1, "$1", false, "Invalud byte width '-1' specified for type 'addr'."},
     {"addr_wraps", A, "addr", 2, "$100000000", false, "Value can't be above the [$0,$FFFF] range."},
 };
+
+// A row is listed by its name, not by its bytes.
+void PrintTo(const Case& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class ValidatorTable : public ::testing::TestWithParam<Case> {};
 

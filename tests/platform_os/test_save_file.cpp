@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -86,6 +88,12 @@ const Case kCases[] = {
      Step::None},
     {"FolderAtTheFixedWorkName", true, [](const Scene& s) { fs::create_directory(s.target + ".new"); }, Step::Create},
 };
+
+// A row is listed by its name, not by its bytes.
+void PrintTo(const Case& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class SaveFileTable : public ::testing::TestWithParam<Case> {
 protected:

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <fcntl.h>
 #include <filesystem>
 #include <unistd.h>
@@ -86,6 +88,12 @@ struct FailureCase {
     std::string variables; // empty: no variables.inc
     SymbolMap kept;        // what the map holds afterwards
 };
+
+// A row is listed by its name, not by its bytes.
+void PrintTo(const FailureCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class AsmProjectFailure : public AsmProject, public ::testing::WithParamInterface<FailureCase> {};
 

@@ -147,6 +147,12 @@ struct HelpType {
     bool browse;
 };
 
+// A row is listed by its name, not by its bytes.
+void PrintTo(const HelpType& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
 class HelpTypeRule : public AppSettingsDialog, public ::testing::WithParamInterface<HelpType> {};
 
 TEST_P(HelpTypeRule, EnablesThePathAndItsBrowseButton)
@@ -244,6 +250,12 @@ struct Invalid {
     int total;
     const char* box; // empty: no box
 };
+
+// A row is listed by its name, not by its bytes.
+void PrintTo(const Invalid& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class ClearInvalid : public AppSettingsDialog, public ::testing::WithParamInterface<Invalid> {};
 

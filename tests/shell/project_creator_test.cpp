@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <map>
 #include <set>
@@ -191,6 +193,12 @@ TEST_F(CreatorTest, EachMissingTemplateFailsAndLeavesTheParentAlone)
 struct FailRow {
     const char* step;
 };
+
+// A row is listed by its name, not by its bytes.
+void PrintTo(const FailRow& row, std::ostream* os)
+{
+    *os << row.step;
+}
 
 class FailureAfterStep : public CreatorTest, public ::testing::WithParamInterface<FailRow> {};
 

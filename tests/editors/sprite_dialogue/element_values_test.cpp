@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 constexpr int kBank = 0x40;    // the routine's bank address
@@ -47,6 +49,12 @@ struct ReadCase {
     std::string text;
     int value;
 };
+
+// A row is listed by its name, not by its bytes.
+void PrintTo(const ReadCase& row, std::ostream* os)
+{
+    *os << row.rule;
+}
 
 class MarkerReadTable : public testing::TestWithParam<ReadCase> {};
 
@@ -116,6 +124,12 @@ struct WriteCase {
     int place;
     std::vector<int> bytes; // the image from place on afterwards
 };
+
+// A row is listed by its name, not by its bytes.
+void PrintTo(const WriteCase& row, std::ostream* os)
+{
+    *os << row.rule;
+}
 
 class MarkerWriteTable : public testing::TestWithParam<WriteCase> {};
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <stdexcept>
 
 using namespace SpriteDialogueText;
@@ -32,6 +34,12 @@ struct ReadCase {
     std::string text;
     int value;
 };
+
+// A row is listed by its name, not by its bytes.
+void PrintTo(const ReadCase& row, std::ostream* os)
+{
+    *os << row.rule;
+}
 
 class TextToValueTable : public testing::TestWithParam<ReadCase> {};
 
@@ -73,6 +81,12 @@ struct WriteCase {
     int value;
     std::string text;
 };
+
+// A row is listed by its name, not by its bytes.
+void PrintTo(const WriteCase& row, std::ostream* os)
+{
+    *os << row.rule;
+}
 
 class ValueToTextTable : public testing::TestWithParam<WriteCase> {};
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <vector>
 
 using namespace TextItems;
@@ -33,6 +35,12 @@ struct Case {
     const char* box;
     std::vector<std::uint8_t> bytes; // with the final 0
 };
+
+// A row is listed by its name, not by its bytes.
+void PrintTo(const Case& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class Encoding : public ::testing::TestWithParam<Case> {};
 
