@@ -5,6 +5,11 @@
 #include "tests/support/qt/TestResources.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -29,5 +34,15 @@ struct Failures {
         return [this](const std::string& m) { messages.push_back(m); };
     }
 };
+
+// Saves a widget (a control or a whole dialog) to build/<preset>/screenshots/<name>.png.
+inline void Shoot(QWidget* w, const std::string& name)
+{
+    const QString dir = QStringLiteral(TOLVANE_BINARY_DIR "/screenshots");
+    QDir().mkpath(dir);
+    const QPixmap shot = w->grab();
+    ASSERT_FALSE(shot.isNull()) << name;
+    EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + QString::fromStdString(name) + QStringLiteral(".png"))) << name;
+}
 
 } // namespace UiTest

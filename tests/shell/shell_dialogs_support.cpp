@@ -3,10 +3,9 @@
 #include "platform/os/FileSystem.h"
 #include "shell/ProjectLoader.h"
 #include "tests/project/generated_project.h"
+#include "tests/platform_ui/ui_test_support.h"
 #include "tests/project/upgrade_fixture.h"
 
-#include <QDir>
-#include <QPixmap>
 #include <QDialog>
 
 #include <filesystem>
@@ -31,11 +30,7 @@ Shared& Data()
 
 void Shoot(Gui::Dialog& dialog, const std::string& name)
 {
-    const QString folder = QStringLiteral(TOLVANE_BINARY_DIR "/screenshots");
-    QDir().mkpath(folder);
-    const QPixmap shot = dialog.Window()->grab();
-    ASSERT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(folder + QLatin1Char('/') + QString::fromStdString(name) + QStringLiteral(".png")));
+    UiTest::Shoot(dialog.Window(), name);
 }
 
 void DialogTest::SetUp()

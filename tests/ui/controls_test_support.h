@@ -5,9 +5,7 @@
 #include "tests/platform_ui/ui_test_support.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QImage>
-#include <QPixmap>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -95,9 +93,7 @@ inline void Focus(Gui::Dialog& d, int id)
 // Saves a control (or the whole dialog) to build/<preset>/screenshots/<name>.png.
 inline void Shoot(QWidget* w, const std::string& name)
 {
-    const QString dir = QStringLiteral(TOLVANE_BINARY_DIR "/screenshots");
-    QDir().mkpath(dir);
-    EXPECT_TRUE(w->grab().save(dir + QLatin1Char('/') + QString::fromStdString(name) + QStringLiteral(".png")));
+    UiTest::Shoot(w, name);
 }
 
 } // namespace ControlsTest

@@ -29,8 +29,6 @@
 #include "tests/support/ScratchFolder.h"
 #include "ui/AppSettings.h"
 
-#include <QDir>
-#include <QPixmap>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -106,12 +104,10 @@ protected:
         e.InplaceCombo().Combo().SetCurSel(index);
         e.InplaceCombo().OnOK();
     }
-    static void Shot(Gui::Dialog& d, const char* name)
+    static void Shot(Gui::Dialog& d, const std::string& name)
     {
-        const QString dir = QStringLiteral(TOLVANE_BINARY_DIR "/screenshots");
-        QDir().mkpath(dir);
         d.Window()->show();
-        EXPECT_TRUE(d.Window()->grab().save(dir + QLatin1Char('/') + QLatin1String(name)));
+        UiTest::Shoot(d.Window(), name);
     }
     // Every element of every routine is given the generator's new value on the routine's first
     // object: a choice of its popup list or a typed text; a kept row's popup is cancelled; a row
@@ -244,7 +240,7 @@ TEST_F(SpriteDialogueEditor, RomDemoEditsThroughThePopupsAndSaves)
 
                   EditEveryKind(e, d);
                   Select(d, IDC_LIST, TalkEdits::Expect().firstSprite.at("Talk_Keeper"));
-                  Shot(d, "IDD_SPRITE_DIALOGUE2_rom.png");
+                  Shot(d, "IDD_SPRITE_DIALOGUE2_rom");
                   Click(d, IDC_SAVE);
                   Click(d, IDCANCEL);
               }),
@@ -409,7 +405,7 @@ TEST_F(SpriteDialogueEditor, WithoutTheSettingAnInvalidSpriteIsDisabledAndExplai
                   EXPECT_EQ(message.GetText(),
                             "Can't edit this sprite because it uses an unmapped routine at bank address $1234");
                   EXPECT_FALSE(e.Get<Gui::ListView>(IDC_LIST_TALKELEMENTS).IsVisible());
-                  Shot(d, "IDD_SPRITE_DIALOGUE2_invalid.png");
+                  Shot(d, "IDD_SPRITE_DIALOGUE2_invalid");
                   Click(d, IDCANCEL);
               }),
               IDCANCEL);
@@ -554,7 +550,7 @@ TEST_F(SpriteDialogueEditor, AssemblyDemoSavesSourcesThatBuildAsPredicted)
                   ClickCell(d, kSmithCountRow, 2);
                   CommitText(e, "Coins");
                   Select(d, IDC_LIST, x.firstSprite.at("Talk_Captain"));
-                  Shot(d, "IDD_SPRITE_DIALOGUE2_asm.png");
+                  Shot(d, "IDD_SPRITE_DIALOGUE2_asm");
                   Click(d, IDOK);
               }),
               IDOK);

@@ -19,8 +19,6 @@
 #include "tests/support/ScratchFolder.h"
 #include "ui/AppSettings.h"
 
-#include <QDir>
-#include <QPixmap>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -177,11 +175,8 @@ TEST_F(TemplateRom, EveryRoutineOpensFilledWithTheSeededValues)
                                     dialogue_helpers::ReadElement(kTemplate, r.name, el.key).comment);
                       }
                       if (r.name == "Talk_Smith") {
-                          const QString dir = QStringLiteral(TOLVANE_BINARY_DIR "/screenshots");
-                          QDir().mkpath(dir);
                           d.Window()->show();
-                          EXPECT_TRUE(
-                              d.Window()->grab().save(dir + QStringLiteral("/IDD_SPRITE_DIALOGUE2_template.png")));
+                          UiTest::Shoot(d.Window(), "IDD_SPRITE_DIALOGUE2_template");
                       }
                   }
                   Click(d, IDCANCEL);

@@ -22,9 +22,7 @@
 #include "text_fixture.h"
 #include "ui/AppSettings.h"
 
-#include <QDir>
 #include <QFontInfo>
-#include <QPixmap>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -102,12 +100,10 @@ protected:
     {
         return e.Get<Gui::Edit>(IsMultiLine(e.cur_main) ? IDC_DIALOGUEBOX : IDC_TEXTBOX).GetText();
     }
-    static void Shot(Gui::Dialog& d, const char* name)
+    static void Shot(Gui::Dialog& d, const std::string& name)
     {
-        const QString dir = QStringLiteral(TOLVANE_BINARY_DIR "/screenshots");
-        QDir().mkpath(dir);
         d.Window()->show();
-        EXPECT_TRUE(d.Window()->grab().save(dir + QLatin1Char('/') + QLatin1String(name)));
+        UiTest::Shoot(d.Window(), name);
     }
 
     TestSupport::ScratchFolder scratch{"texteditor"};
@@ -513,7 +509,7 @@ TEST_F(TextEditor, DialogueShowsLabelsWhenTheSettingSaysSo)
         // the screen-width guide holds only in a fixed-width face
         EXPECT_TRUE(QFontInfo(d.Item(IDC_DIALOGUEBOX)->font()).fixedPitch());
         EXPECT_TRUE(QFontInfo(d.Item(IDC_TEXTBOX)->font()).fixedPitch());
-        Shot(d, "text_editor_dialogue.png");
+        Shot(d, "text_editor_dialogue");
         // Edit Label through the rename dialog: the label is written and the row shows it
         ui.ui.Drive(IDD_NEWLABEL, [](Gui::Dialog& rename) {
             Type(rename, IDC_LABEL, "Innkeeper greets");
@@ -523,7 +519,7 @@ TEST_F(TextEditor, DialogueShowsLabelsWhenTheSettingSaysSo)
         EXPECT_EQ(e.Get<Gui::ListBox>(IDC_TEXTLIST).GetText(2), "Innkeeper greets");
         EXPECT_EQ(e.Get<Gui::ListBox>(IDC_TEXTLIST).GetCurSel(), 2);
         Show(e, d, Weapons, 1);
-        Shot(d, "text_editor_weapons.png");
+        Shot(d, "text_editor_weapons");
         Click(d, IDCANCEL);
     });
     EXPECT_EQ(Ini::ReadString(project.StringsPath, "DIALOGUELABELS", "2", ""), "Innkeeper greets");
