@@ -16,6 +16,7 @@
 #include "platform/ui/wait_cursor.h"
 #include "res/resource.h"
 #include "res/shared_resids.h"
+#include "ui/InkBounds.h"
 #include "ui/AppSettings.h"
 #include "ui/FFBaseApp.h"
 #include "ui/Loading.h"
@@ -303,6 +304,19 @@ void CVarnholdDlg::PaintTitle(Gui::Canvas& canvas)
 {
     QRect out;
     m_banner.Paint(canvas, 4, false, out);
+}
+
+std::vector<Gui::LayoutCheck::DrawnArea> CVarnholdDlg::DrawnAreas() const
+{
+    if (!Window())
+        return {};
+    const QRect banner = Ui::InkBounds(Window()->size(), [this](Gui::Canvas& c) {
+        QRect out;
+        m_banner.Paint(c, 4, false, out);
+    });
+    if (banner.isEmpty())
+        return {};
+    return {{"banner", banner}};
 }
 
 void CVarnholdDlg::PaintForeground(Gui::Canvas& canvas, const QRect& client)

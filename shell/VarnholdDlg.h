@@ -49,6 +49,7 @@ public:
     void OnCancel() override;
     void ApplyAppFont() override;
     void PaintTitle(Gui::Canvas& canvas) override;
+    std::vector<Gui::LayoutCheck::DrawnArea> DrawnAreas() const override;
     void PaintForeground(Gui::Canvas& canvas, const QRect& client) override;
 
     // The editor side.

@@ -1,5 +1,6 @@
 #include "ui/DialogWithBackground.h"
 
+#include "ui/InkBounds.h"
 #include "ui/AppSettings.h"
 
 CDialogWithBackground::CDialogWithBackground(int templateId, QWidget* parent, const Gui::ResourceInstance* resources)
@@ -24,4 +25,14 @@ void CDialogWithBackground::PaintTitle(Gui::Canvas& canvas)
 void CDialogWithBackground::OnPaint(Gui::Canvas& canvas)
 {
     PaintBackgroundDialog(*this, *this, canvas, [this](Gui::Canvas& c) { PaintTitle(c); });
+}
+
+std::vector<Gui::LayoutCheck::DrawnArea> CDialogWithBackground::DrawnAreas() const
+{
+    if (!Window())
+        return {};
+    const QRect title = Ui::InkBounds(Window()->size(), [this](Gui::Canvas& c) { m_title.Paint(c); });
+    if (title.isEmpty())
+        return {};
+    return {{"title", title}};
 }

@@ -19,6 +19,8 @@ public:
     AppSettings* m_pSettings = nullptr;
     GradientTitle m_title;
 
+    std::vector<Gui::LayoutCheck::DrawnArea> DrawnAreas() const override;
+
 protected:
     void OnPaint(Gui::Canvas& canvas) override;
 };

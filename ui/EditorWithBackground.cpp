@@ -1,5 +1,6 @@
 #include "ui/EditorWithBackground.h"
 
+#include "ui/InkBounds.h"
 #include "project/VarnholdProject.h"
 #include "ui/AppSettings.h"
 
@@ -40,4 +41,14 @@ void CEditorWithBackground::PaintTitle(Gui::Canvas& canvas)
 void CEditorWithBackground::OnPaint(Gui::Canvas& canvas)
 {
     PaintBackgroundDialog(*this, *this, canvas, [this](Gui::Canvas& c) { PaintTitle(c); });
+}
+
+std::vector<Gui::LayoutCheck::DrawnArea> CEditorWithBackground::DrawnAreas() const
+{
+    if (!Window())
+        return {};
+    const QRect title = Ui::InkBounds(Window()->size(), [this](Gui::Canvas& c) { m_title.Paint(c); });
+    if (title.isEmpty())
+        return {};
+    return {{"title", title}};
 }

@@ -20,6 +20,8 @@ public:
     CVarnholdProject* m_proj = nullptr; // borrowed from the launcher
     GradientTitle m_title;
 
+    std::vector<Gui::LayoutCheck::DrawnArea> DrawnAreas() const override;
+
 protected:
     void OnPaint(Gui::Canvas& canvas) override;
 };

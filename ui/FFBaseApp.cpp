@@ -10,11 +10,10 @@ CFFBaseApp* g_app = nullptr;
 constexpr const char* kIconName = "IDR_MAINFRAME.PNG";
 } // namespace
 
-CFFBaseApp::CFFBaseApp() : m_settings(AppSettings::GetDefaultPath())
+CFFBaseApp::CFFBaseApp() : m_settings(AppSettings::GetDefaultPath()), m_outer(g_app)
 {
     m_fonts.Create();
-    if (!g_app)
-        g_app = this;
+    g_app = this;
 }
 
 CFFBaseApp::~CFFBaseApp()
@@ -23,7 +22,7 @@ CFFBaseApp::~CFFBaseApp()
     m_largeIcon.reset();
     m_fonts.Destroy();
     if (g_app == this)
-        g_app = nullptr;
+        g_app = m_outer;
 }
 
 CFFBaseApp* CFFBaseApp::Current()

@@ -15,8 +15,9 @@ class ResourceInstance;
 }
 
 // The base of the application object: the application settings, the dialog index of our resource
-// scripts, the help set-up, the four fonts and the icons. There is one application object in the
-// process; code anywhere reaches it through Current() and skips what needs it when there is none.
+// scripts, the help set-up, the four fonts and the icons. The program makes one; code anywhere
+// reaches it through Current() and skips what needs it when there is none. One made while another
+// lives (a test's own) is the current one until it goes.
 class CFFBaseApp {
 public:
     CFFBaseApp();
@@ -62,4 +63,5 @@ private:
     std::optional<QPixmap> m_smallIcon;
     std::optional<QPixmap> m_largeIcon;
     const Gui::ResourceInstance* m_resources = nullptr;
+    CFFBaseApp* m_outer = nullptr; // the one that was current before
 };

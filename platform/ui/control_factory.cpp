@@ -233,7 +233,10 @@ QWidget* MakeList(Dialog& dlg, const ControlTemplate& c, QWidget* parent)
     else if (Has(c.style, LBS_MULTIPLESEL))
         l->setSelectionMode(QAbstractItemView::MultiSelection);
     if (Has(c.style, LBS_NOTIFY)) {
-        QObject::connect(l, &QListWidget::currentRowChanged, l, [&dlg, id](int) { dlg.Notify(id, LBN_SELCHANGE); });
+        // A click moves the current row before it selects: the notice waits for the selection, so
+        // that the handler reads the row the user chose. Selecting from code blocks the list's
+        // signals and so notifies nobody.
+        QObject::connect(l, &QListWidget::itemSelectionChanged, l, [&dlg, id] { dlg.Notify(id, LBN_SELCHANGE); });
         QObject::connect(l, &QListWidget::itemDoubleClicked, l,
                          [&dlg, id](QListWidgetItem*) { dlg.Notify(id, LBN_DBLCLK); });
     }

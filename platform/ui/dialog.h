@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/dialog_template.h"
+#include "platform/ui/layout_check.h"
 #include "platform/ui/dialog_units.h"
 #include "platform/ui/resource_table.h"
 #include "platform/ui/win_codes.h"
@@ -89,6 +90,11 @@ public:
 
     QDialog* Window() const;
     const DialogTemplate& Template() const { return template_; }
+    // The resources the template came from.
+    const ResourceInstance& Resources() const { return *resources_; }
+    // What OnPaint draws on the dialog's face where no control may lie (a title), for the layout
+    // check of the dialog as shown.
+    virtual std::vector<LayoutCheck::DrawnArea> DrawnAreas() const { return {}; }
     const DialogUnits& Units() const { return units_; }
 
     // The control with the id (the first one in template order), or nullptr.

@@ -1,6 +1,7 @@
 #include "platform/ui/layout_check.h"
 
 #include "platform/ui/control_factory.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/dialog_units.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/style_names.h"
@@ -12,6 +13,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
+#include <algorithm>
 #include <cctype>
 #include <sstream>
 
@@ -154,21 +156,26 @@ std::map<std::string, std::vector<OverlapMark>> OverlapMarks(std::string_view sc
     return out;
 }
 
-std::vector<std::string> Check(const DialogTemplate& t, const std::vector<OverlapMark>& marks,
-                               const std::vector<QFont>& captionFonts)
+namespace {
+
+// A control as the checks see it: its template, where it lies, the fonts its caption must fit in
+// and that caption.
+struct Placed {
+    const ControlTemplate* control;
+    QRect rect;
+    std::vector<QFont> fonts;
+    QString text;
+};
+
+std::vector<std::string> CheckPlaced(const std::string& dialogName, const QRect& client,
+                                     const std::vector<Placed>& placed, const std::vector<OverlapMark>& marks,
+                                     const std::vector<DrawnArea>& drawn)
 {
     std::vector<std::string> problems;
-    const std::string dlg = t.name + ": ";
-    const QFont font = TemplateFont(t);
-    const DialogUnits units = DialogUnits::FromFont(font);
-    const QRect client = units.ToPixels(0, 0, t.cx, t.cy);
-    std::vector<QRect> rects;
-    for (const ControlTemplate& c : t.controls)
-        rects.push_back(PixelRect(c, units, font));
-
-    for (std::size_t i = 0; i < t.controls.size(); ++i) {
-        const QRect& r = rects[i];
-        const std::string who = NameOf(t.controls[i]);
+    const std::string dlg = dialogName + ": ";
+    for (const Placed& p : placed) {
+        const QRect& r = p.rect;
+        const std::string who = NameOf(*p.control);
         const int past[] = {client.left() - r.left(), client.top() - r.top(), r.right() - client.right(),
                             r.bottom() - client.bottom()};
         const char* edges[] = {"left", "top", "right", "bottom"};
@@ -176,6 +183,16 @@ std::vector<std::string> Check(const DialogTemplate& t, const std::vector<Overla
             if (past[e] > 0)
                 problems.push_back(dlg + who + " goes past the " + edges[e] + " edge of the client area by " +
                                    std::to_string(past[e]) + " px");
+    }
+    for (const DrawnArea& a : drawn) {
+        if (!client.contains(a.rect))
+            problems.push_back(dlg + "the " + a.name + " goes past the client area");
+        for (const Placed& p : placed) {
+            const QRect both = a.rect & p.rect;
+            if (!both.isEmpty())
+                problems.push_back(dlg + "the " + a.name + " runs over " + NameOf(*p.control) + " by " +
+                                   std::to_string(both.width()) + " x " + std::to_string(both.height()) + " px");
+        }
     }
 
     auto marked = [&](const std::string& a, const std::string& b) {
@@ -185,14 +202,14 @@ std::vector<std::string> Check(const DialogTemplate& t, const std::vector<Overla
         return false;
     };
     auto around = [&](std::size_t outer, std::size_t inner) {
-        return KindOf(t.controls[outer]) == Kind::Group && rects[outer].contains(rects[inner]);
+        return KindOf(*placed[outer].control) == Kind::Group && placed[outer].rect.contains(placed[inner].rect);
     };
-    for (std::size_t i = 0; i < t.controls.size(); ++i)
-        for (std::size_t j = i + 1; j < t.controls.size(); ++j) {
-            const QRect both = rects[i] & rects[j];
+    for (std::size_t i = 0; i < placed.size(); ++i)
+        for (std::size_t j = i + 1; j < placed.size(); ++j) {
+            const QRect both = placed[i].rect & placed[j].rect;
             if (both.isEmpty() || around(i, j) || around(j, i))
                 continue;
-            const std::string a = NameOf(t.controls[i]), b = NameOf(t.controls[j]);
+            const std::string a = NameOf(*placed[i].control), b = NameOf(*placed[j].control);
             if (marked(a, b))
                 continue;
             problems.push_back(dlg + a + " overlaps " + b + " by " + std::to_string(both.width()) + " x " +
@@ -200,41 +217,39 @@ std::vector<std::string> Check(const DialogTemplate& t, const std::vector<Overla
         }
     for (const OverlapMark& m : marks) {
         std::vector<std::size_t> first, second;
-        for (std::size_t i = 0; i < t.controls.size(); ++i) {
-            if (NameOf(t.controls[i]) == m.first)
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            if (NameOf(*placed[i].control) == m.first)
                 first.push_back(i);
-            if (NameOf(t.controls[i]) == m.second)
+            if (NameOf(*placed[i].control) == m.second)
                 second.push_back(i);
         }
+        if (first.empty() || second.empty())
+            continue; // a control not on show overlaps nothing now
         bool overlap = false;
         for (std::size_t i : first)
             for (std::size_t j : second)
-                overlap |= i != j && !(rects[i] & rects[j]).isEmpty();
+                overlap |= i != j && !(placed[i].rect & placed[j].rect).isEmpty();
         if (!overlap)
             problems.push_back(dlg + "the overlap mark " + m.first + " " + m.second + " names no overlapping pair");
     }
 
-    std::vector<QFont> fonts{font};
-    fonts.insert(fonts.end(), captionFonts.begin(), captionFonts.end());
-    for (std::size_t i = 0; i < t.controls.size(); ++i) {
-        const ControlTemplate& c = t.controls[i];
+    for (const Placed& p : placed) {
+        const ControlTemplate& c = *p.control;
         const Kind kind = KindOf(c);
-        if (kind == Kind::None || c.text.empty())
+        if (kind == Kind::None || p.text.isEmpty())
             continue;
-        const bool noPrefix = kind == Kind::Static && (c.style & SS_NOPREFIX);
-        const QString text = ControlFactory::StaticText(c.text, noPrefix);
-        for (const QFont& f : fonts) {
+        for (const QFont& f : p.fonts) {
             const QFontMetrics fm(f);
-            const int width = rects[i].width() - StyleRoom(kind, f, text);
-            const int height = rects[i].height();
+            const int width = p.rect.width() - StyleRoom(kind, f, p.text);
+            const int height = p.rect.height();
             QSize need;
             bool fits = true;
             if (Wraps(c, kind)) {
-                const QRect b = fm.boundingRect(QRect(0, 0, std::max(width, 1), 1 << 20), Qt::TextWordWrap, text);
+                const QRect b = fm.boundingRect(QRect(0, 0, std::max(width, 1), 1 << 20), Qt::TextWordWrap, p.text);
                 need = b.size();
                 fits = b.width() <= width && b.height() <= height;
             } else {
-                need = QSize(fm.horizontalAdvance(text), fm.height());
+                need = QSize(fm.horizontalAdvance(p.text), fm.height());
                 fits = need.width() <= width;
             }
             if (!fits) {
@@ -246,6 +261,81 @@ std::vector<std::string> Check(const DialogTemplate& t, const std::vector<Overla
         }
     }
     return problems;
+}
+
+QString CaptionOf(const ControlTemplate& c)
+{
+    const bool noPrefix = KindOf(c) == Kind::Static && (c.style & SS_NOPREFIX);
+    return ControlFactory::StaticText(c.text, noPrefix);
+}
+
+} // namespace
+
+std::vector<std::string> Check(const DialogTemplate& t, const std::vector<OverlapMark>& marks,
+                               const std::vector<QFont>& captionFonts)
+{
+    const QFont font = TemplateFont(t);
+    const DialogUnits units = DialogUnits::FromFont(font);
+    std::vector<QFont> fonts{font};
+    fonts.insert(fonts.end(), captionFonts.begin(), captionFonts.end());
+    std::vector<Placed> placed;
+    for (const ControlTemplate& c : t.controls)
+        placed.push_back({&c, PixelRect(c, units, font), fonts, CaptionOf(c)});
+    return CheckPlaced(t.name, units.ToPixels(0, 0, t.cx, t.cy), placed, marks, {});
+}
+
+std::vector<std::string> CheckShown(const Dialog& dialog, const std::vector<OverlapMark>& marks,
+                                    const std::vector<DrawnArea>& drawn)
+{
+    QWidget* window = dialog.Window();
+    if (!window)
+        return {dialog.Template().name + ": the dialog has no window"};
+    std::vector<Placed> placed;
+    for (const ControlTemplate& c : dialog.Template().controls) {
+        QWidget* w = c.id == -1 ? nullptr : dialog.Item(c.id);
+        if (!w || !w->isVisibleTo(window) || w->window() != window)
+            continue;
+        // The caption the control shows now, in the font it shows it in.
+        QString text;
+        if (KindOf(c) == Kind::Group)
+            text = w->property("title").toString();
+        else
+            text = w->property("text").toString();
+        if (text.isEmpty() && !c.text.empty() && w->property("text").isNull())
+            text = CaptionOf(c); // a control that draws its caption itself
+        placed.push_back({&c, QRect(w->mapTo(window, QPoint(0, 0)), w->size()), {w->font()}, text});
+    }
+    // Statics without an id are found among the window's children by their caption.
+    std::vector<const QWidget*> taken;
+    for (const Placed& p : placed)
+        taken.push_back(dialog.Item(p.control->id));
+    for (const ControlTemplate& c : dialog.Template().controls) {
+        if (c.id != -1)
+            continue;
+        for (QWidget* w : window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!w->isVisibleTo(window) || std::find(taken.begin(), taken.end(), w) != taken.end())
+                continue;
+            if (w->property("text").toString() == CaptionOf(c)) {
+                taken.push_back(w);
+                placed.push_back({&c, w->geometry(), {w->font()}, CaptionOf(c)});
+                break;
+            }
+        }
+    }
+    return CheckPlaced(dialog.Template().name, window->rect(), placed, marks, drawn);
+}
+
+std::vector<OverlapMark> OverlapMarksOf(const ResourceInstance& resources, const std::string& dialogName)
+{
+    for (const std::string& name : resources.Names("RES_RC")) {
+        const ResourceEntry* entry = resources.Find(name, "RES_RC");
+        if (!entry)
+            continue;
+        auto marks = OverlapMarks(ResourceText(entry->bytes));
+        if (auto it = marks.find(dialogName); it != marks.end())
+            return it->second;
+    }
+    return {};
 }
 
 std::vector<std::string> CheckAll(const ResourceInstance& resources, const std::vector<QFont>& moreFonts)

@@ -4,6 +4,7 @@
 #include "platform/ui/resource_table.h"
 
 #include <QFont>
+#include <QRect>
 
 #include <map>
 #include <string>
@@ -23,6 +24,8 @@ namespace Gui {
 //   wrapped where the control wraps.
 // Each problem is one line that names the dialog, the controls (by id name, or a static without
 // one by its caption) and the pixels: "IDD_EXAMPLE: IDOK overlaps IDCANCEL by 4 x 14 px".
+class Dialog;
+
 namespace LayoutCheck {
 
 struct OverlapMark {
@@ -35,6 +38,21 @@ std::map<std::string, std::vector<OverlapMark>> OverlapMarks(std::string_view sc
 
 std::vector<std::string> Check(const DialogTemplate& dialog, const std::vector<OverlapMark>& marks,
                                const std::vector<QFont>& captionFonts);
+
+// What a dialog paints on its own face where no control may lie (its title), in client pixels.
+struct DrawnArea {
+    std::string name;
+    QRect rect;
+};
+
+// The same checks on a dialog as it is shown now: the controls on show where they are, each
+// caption as it reads now in the font it is drawn in (the application's, a title's), and the
+// areas the dialog paints itself, which no control may cover.
+std::vector<std::string> CheckShown(const Dialog& dialog, const std::vector<OverlapMark>& marks,
+                                    const std::vector<DrawnArea>& drawn);
+
+// The overlap marks of the dialog of that name in whichever script of the resources holds it.
+std::vector<OverlapMark> OverlapMarksOf(const ResourceInstance& resources, const std::string& dialogName);
 
 // Every dialog of every script of the resources, its captions in its template's font and in the
 // fonts given (the application's dialog font, which the dialogs set without laying out again).

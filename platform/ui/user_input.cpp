@@ -230,7 +230,18 @@ void Select(Dialog& dialog, int id, int index)
         c->setCurrentIndex(index);
         emit c->activated(index);
     } else if (auto* l = qobject_cast<QListWidget*>(w)) {
-        l->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+        // The user scrolls the row into view and clicks it: the list moves its current row on the
+        // press and selects after, and the notice must come with both done.
+        QListWidgetItem* item = l->item(index);
+        if (!item)
+            throw std::logic_error("List " + std::to_string(id) + " has no row " + std::to_string(index) + ".");
+        l->scrollToItem(item);
+        QWidget* window = dialog.Window();
+        const QPoint at = l->viewport()->mapTo(window, l->visualItemRect(item).center());
+        Sync(window);
+        MoveHover(window, l->viewport(), QPointF(at));
+        Deliver(window, l->viewport(), QEvent::MouseButtonPress, at, Qt::LeftButton, 0);
+        Deliver(window, l->viewport(), QEvent::MouseButtonRelease, at, Qt::LeftButton, 0);
     } else {
         throw std::logic_error("Control " + std::to_string(id) + " has no items to select.");
     }

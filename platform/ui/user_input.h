@@ -18,7 +18,8 @@ namespace UserInput {
 void Click(Dialog& dialog, int id);
 // Replaces an edit's text as typing would (cut to its limit); sends EN_UPDATE and EN_CHANGE.
 void Type(Dialog& dialog, int id, std::string_view text);
-// Picks an item of a combo box (CBN_SELCHANGE) or list box (LBN_SELCHANGE with LBS_NOTIFY).
+// Picks an item of a combo box (CBN_SELCHANGE) or list box: a list box's row is scrolled into view
+// and clicked (LBN_SELCHANGE with LBS_NOTIFY; with several selections allowed, the click's own rule).
 void Select(Dialog& dialog, int id, int index);
 // Enter and Escape on the dialog, where the focus is.
 void PressEnter(Dialog& dialog);

@@ -109,11 +109,7 @@ TEST_F(LabelsUi, TheHelperDialogShowsTheGeneratedGamesNames)
     Ui::SetCheckBits(0x8000A5A5u, boxes);
     EXPECT_EQ(Ui::GetCheckBits(boxes), 0x8000A5A5u);
 
-    const QString dir = QStringLiteral(TOLVANE_BINARY_DIR "/screenshots");
-    QDir().mkpath(dir);
-    const QPixmap shot = d_->Window()->grab();
-    ASSERT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(dir + QStringLiteral("/ui_helpers_names.png")));
+    UiTest::Shoot(*d_, "ui_helpers_names");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The "New Label" dialog from its template, driven through its controls, and the rename that
 // writes the label and replaces the one item of the editor's list box or combo box.
+#include "tests/platform_ui/ui_test_support.h"
 #include "labels/NewLabel.h"
 #include "labels/editor_label_functions.h"
 
@@ -48,11 +49,7 @@ const char* kHostScript = "// a window with label lists\n"
 
 void Shoot(Gui::Dialog& d, const char* name)
 {
-    const QString dir = QStringLiteral(TOLVANE_BINARY_DIR "/screenshots");
-    QDir().mkpath(dir);
-    const QPixmap shot = d.Window()->grab();
-    ASSERT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
+    UiTest::Shoot(d, name);
 }
 
 // What a box shows: each item's text and data, and the selection.

@@ -165,6 +165,37 @@ TEST_F(NotificationRulesTest, UserSelectionIsWhatTheControlsReportAfterwards)
     EXPECT_EQ(d.Get<ComboBox>(kCombo).GetText(), "a"); // items b, a, c
 }
 
+// What a handler reads at the notice of a user's choice is the row the user chose, and the notice
+// comes once: clicks on the viewport and keys through the platform, from a row selected before.
+TEST_F(NotificationRulesTest, AHandlerReadsTheRowTheUserChoseAtTheNotice)
+{
+    Dialog& d = *dlg_;
+    d.Window()->show();
+    std::vector<int> seen;
+    d.On(kList, LBN_SELCHANGE, [&] { seen.push_back(d.Get<ListBox>(kList).GetCurSel()); });
+    d.On(kCombo, CBN_SELCHANGE, [&] { seen.push_back(d.Get<ComboBox>(kCombo).GetCurSel()); });
+    auto* list = qobject_cast<QListWidget*>(d.Item(kList));
+    auto* combo = d.Item(kCombo);
+
+    d.Get<ListBox>(kList).SetCurSel(0);
+    UiTest::ClickRow(list, 2);
+    EXPECT_EQ(seen, (std::vector<int>{2})) << "a click on the third row";
+    seen.clear();
+    UiTest::ClickRow(list, 1);
+    EXPECT_EQ(seen, (std::vector<int>{1})) << "a click on the second row";
+    seen.clear();
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(seen, (std::vector<int>{2})) << "the down key";
+    seen.clear();
+    UiTest::ClickRow(list, 2);
+    EXPECT_TRUE(seen.empty()) << "a click on the row already chosen changes nothing";
+
+    d.Get<ComboBox>(kCombo).SetCurSel(0);
+    seen.clear();
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(seen, (std::vector<int>{1})) << "the down key on a closed drop-down list";
+}
+
 TEST_F(NotificationRulesTest, KillFocusNamesTheWindowGainingTheFocusAndAComboListIsNoLoss)
 {
     Dialog& d = *dlg_;

@@ -30,12 +30,8 @@ constexpr int IDC_STATIC1 = 1030;
 
 void Shoot(Dialog& d, const char* name)
 {
-    const QString dir = QStringLiteral(TOLVANE_BINARY_DIR "/screenshots");
-    QDir().mkpath(dir);
-    const QPixmap shot = d.Window()->grab();
-    ASSERT_FALSE(shot.isNull());
-    EXPECT_EQ(shot.size(), d.Window()->size());
-    EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
+    EXPECT_EQ(d.Window()->grab().deviceIndependentSize().toSize(), d.Window()->size());
+    UiTest::Shoot(d, name);
 }
 
 struct Placed {

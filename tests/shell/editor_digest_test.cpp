@@ -2,6 +2,8 @@
 // program and project folders, found by the program's own discovery): the rows it starts with, the
 // source drop-down, reordering, "Select Only Builtins" and what OK hands back and asks, as one
 // table; the rows' colours and shadows painted into an image; and a start without a project.
+#include "tests/platform_ui/ui_test_support.h"
+#include "tests/support/qt/QtTestRun.h"
 #include "shell/EditorDigestDlg.h"
 
 #include "module_fixture.h"
@@ -50,7 +52,9 @@ QString ShotPath(const std::string& name)
 {
     const QString dir = QStringLiteral(TOLVANE_BINARY_DIR "/screenshots");
     QDir().mkpath(dir);
-    return dir + QLatin1Char('/') + QString::fromStdString(name) + QStringLiteral(".png");
+    const double scale = TestSupport::TestScale();
+    const QString suffix = scale == 1.0 ? QString() : QStringLiteral("@%1x").arg(scale);
+    return dir + QLatin1Char('/') + QString::fromStdString(name) + suffix + QStringLiteral(".png");
 }
 
 std::vector<sEditorInfo> Builtins()
@@ -334,6 +338,7 @@ TEST_F(EditorDigest, RowsSourcesOrderAndWhatOkHandsBack)
              EXPECT_EQ(d.ListCtrl().Row(RowOf(d, "armor")).texts[3], "Built-in");
              EXPECT_EQ(d.ListCtrl().Row(RowOf(d, "extra")).texts[1], "hide");
              EXPECT_EQ(d.ListCtrl().Row(RowOf(d, "more")).texts[3], "Excluded");
+             UiTest::ExpectShownLayout(d, "IDD_EDITORDIGEST2");
              QImage shot = d.Window()->grab().toImage();
              EXPECT_TRUE(shot.save(ShotPath("IDD_EDITORDIGEST2")));
              std::vector<std::size_t> before;

@@ -2,6 +2,7 @@
 // shows for each kind of project, how its start fails, the hover texts, closing and saving, edit
 // mode, the editor buttons (built-in and module editors), the built-in editors' table and the
 // built-in editors it starts.
+#include "tests/platform_ui/ui_test_support.h"
 #include "shell/BuiltinEditors.h"
 #include "shell/VarnholdDlg.h"
 
@@ -47,12 +48,8 @@ constexpr int kDialogue = kFirst + 10;
 
 void Shoot(Dialog& d, const std::string& name)
 {
-    const QString dir = QStringLiteral(TOLVANE_BINARY_DIR "/screenshots");
-    QDir().mkpath(dir);
     d.Window()->show(); // the dialog starts hidden until its start is through; a screenshot wants it laid out
-    const QPixmap shot = d.Window()->grab();
-    ASSERT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + Gui::ToQt(name) + QStringLiteral(".png")));
+    UiTest::Shoot(d, name);
 }
 
 QRect Geometry(Dialog& d, int id)

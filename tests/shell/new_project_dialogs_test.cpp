@@ -1,5 +1,6 @@
 // The welcome dialog and the new-project dialog built from their templates offscreen, driven
 // through their controls, with every prompt answered from the queue. Each leaves a screenshot.
+#include "tests/platform_ui/ui_test_support.h"
 #include "shell/DlgCreateNewProject.h"
 #include "shell/DlgWelcome.h"
 #include "shell/ProjectCreator.h"
@@ -38,11 +39,7 @@ namespace {
 
 void Shoot(Dialog& d, const std::string& name)
 {
-    const QString dir = QStringLiteral(TOLVANE_BINARY_DIR "/screenshots");
-    QDir().mkpath(dir);
-    const QPixmap shot = d.Window()->grab();
-    ASSERT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + QString::fromUtf8(name.c_str()) + QStringLiteral(".png")));
+    UiTest::Shoot(d, name);
 }
 
 bool Checked(Dialog& d, int id)

@@ -30,7 +30,7 @@ Shared& Data()
 
 void Shoot(Gui::Dialog& dialog, const std::string& name)
 {
-    UiTest::Shoot(dialog.Window(), name);
+    UiTest::Shoot(dialog, name);
 }
 
 void DialogTest::SetUp()

@@ -16,10 +16,11 @@
 
 namespace ControlsTest {
 
-// The whole dialog as a user sees it.
+// The whole dialog as its painting code draws it, one pixel per dialog pixel at any device scale
+// (the screenshots show it at the screen's scale).
 inline QImage Grab(Gui::Dialog& d)
 {
-    return d.Window()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return UiTest::Render(d.Window());
 }
 
 // COLORREF of a pixel at a point of a control (in the control's own pixels).
@@ -94,6 +95,12 @@ inline void Focus(Gui::Dialog& d, int id)
 inline void Shoot(QWidget* w, const std::string& name)
 {
     UiTest::Shoot(w, name);
+}
+
+// A whole dialog: its layout as shown checked, then its screenshot.
+inline void Shoot(Gui::Dialog& d, const std::string& name)
+{
+    UiTest::Shoot(d, name);
 }
 
 } // namespace ControlsTest

@@ -1,3 +1,4 @@
+#include "tests/support/app/ProgramApp.h"
 #include "ui/DialogWithBackground.h"
 #include "ui/EditorWithBackground.h"
 #include "ui/FFBaseApp.h"
@@ -416,7 +417,8 @@ TEST(DialogBases, TitleBannersTakeTheApplicationsTitleFont)
         EXPECT_EQ(dual.titleFont->height, height) << "full size";
         EXPECT_EQ(dual.subtitleFont->height, app.Fonts().Second()->height);
     }
-    EXPECT_FALSE(GradientTitle().font) << "no application, no font";
+    // Once the test's own application object is gone, the one around it is current again.
+    EXPECT_EQ(CFFBaseApp::Current(), TestSupport::ProgramApp::Instance());
 }
 
 TEST(DialogBases, TheTwoLineBannerMeasuresWithoutDrawingAndAnEmptyTitleLeavesTheRectangle)

@@ -192,7 +192,7 @@ TEST(ValueEntry, AnOpenGroupIsHandedBackAsTypedAndTheDialogIsShot)
         Select(d, IDC_COMBO1, 1);
         EXPECT_EQ(d.Get<Gui::Control>(IDC_INI_LABEL).GetText(), "Fill in details for the new value");
         d.Window()->show();
-        ControlsTest::Shoot(d.Window(), "IDD_EDITINIVALUE");
+        ControlsTest::Shoot(d, "IDD_EDITINIVALUE");
         Click(d, IDOK);
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);

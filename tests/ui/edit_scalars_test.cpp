@@ -189,7 +189,7 @@ TEST(ValuesEditor, TheValuesSetupListsEveryGroupButRamAndVersionAndShowsAllLast)
                           0xFFFFFF)
                 << "a reserved row in the link colour";
             d.Window()->show();
-            ControlsTest::Shoot(d.Window(), "IDD_SCALARS");
+            ControlsTest::Shoot(d, "IDD_SCALARS");
             ShowGroup(d, "(ungrouped)");
             EXPECT_EQ(Column(d, kName), (std::vector<std::string>{"SHOW_MAP", "COLOUR", "NAMES", "BYTES"}));
             ShowGroup(d, "All");
@@ -231,7 +231,7 @@ TEST(ValuesEditor, TheRamSetupShowsOneGroupWithItsLabelsAndTheReadOnlyTitle)
                     EditCell(d, 0, kLabels, "party_hp");
                     EditCell(d, 0, kValue, "$61ab");
                     d.Window()->show();
-                    ControlsTest::Shoot(d.Window(), "IDD_SCALARS_ram");
+                    ControlsTest::Shoot(d, "IDD_SCALARS_ram");
                     Click(d, IDOK);
                 } else {
                     Click(d, IDCANCEL);

@@ -119,7 +119,7 @@ TEST(LabelsEditor, GroupsWithoutAUsableCountShowTheirReasonAndTheOthersStayReach
         d.TextPopup().OnOK();
         EXPECT_EQ(Labels(d).GetItemText(1, 1), "Armor Shop");
         d.Window()->show();
-        ControlsTest::Shoot(d.Window(), "IDD_STRINGS");
+        ControlsTest::Shoot(d, "IDD_STRINGS");
         Select(d, IDC_LISTGROUPS, 2); // count 0: stores the shops first
         afterSwitch = ReadText(p.project.StringsPath);
         EXPECT_EQ(d.CurrentGroup(), -1);

@@ -1,6 +1,7 @@
 // The editor-settings dialogs built from their templates offscreen and driven through their
 // controls: what they show for a file without their keys, what OK writes, the checks that keep
 // them open, a failed write, and a start without a project. Each leaves a screenshot.
+#include "tests/platform_ui/ui_test_support.h"
 #include "ui/BattleEditorSettingsDlg.h"
 #include "ui/ClassesEditorSettingsDlg.h"
 #include "ui/EnemyEditorSettingsDlg.h"
@@ -47,11 +48,7 @@ using Gui::UserInput::Type;
 
 void Shoot(Dialog& d, const std::string& name)
 {
-    const QString dir = QStringLiteral(TOLVANE_BINARY_DIR "/screenshots");
-    QDir().mkpath(dir);
-    const QPixmap shot = d.Window()->grab();
-    ASSERT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + QString::fromUtf8(name.c_str()) + QStringLiteral(".png")));
+    UiTest::Shoot(d, name);
 }
 
 bool Checked(Dialog& d, int id)

@@ -1,6 +1,7 @@
 // The array editor run modally offscreen and driven through its list, buttons and popups: the
 // edge cases of its three types as one table, the array kept open on an element that cannot be
 // stored, and the data list's items and layout. Both leave screenshots.
+#include "tests/platform_ui/ui_test_support.h"
 #include "ui/DataListDialog.h"
 #include "ui/InplaceArrayEdit.h"
 
@@ -33,9 +34,7 @@ using Gui::UserInput::Type;
 
 void Shoot(QWidget* w, const std::string& name)
 {
-    const QString dir = QStringLiteral(TOLVANE_BINARY_DIR "/screenshots");
-    QDir().mkpath(dir);
-    EXPECT_TRUE(w->grab().save(dir + QLatin1Char('/') + QString::fromStdString(name) + QStringLiteral(".png")));
+    UiTest::Shoot(w, name);
 }
 
 void Settle()

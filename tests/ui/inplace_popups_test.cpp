@@ -2,6 +2,7 @@
 // commits (Enter, a click elsewhere, the window losing activation), what does not (Escape, the
 // popup's own control, the combo's drop-down list), reuse for the next cell, placement, and the
 // check box's texts. Each popup leaves a screenshot over its list.
+#include "tests/platform_ui/ui_test_support.h"
 #include "ui/InplaceCheck.h"
 #include "ui/InplaceCombo.h"
 #include "ui/InplaceEdit.h"
@@ -47,15 +48,19 @@ const char* kScript =
 
 void Shoot(QWidget* w, const std::string& name)
 {
-    const QString dir = QStringLiteral(TOLVANE_BINARY_DIR "/screenshots");
-    QDir().mkpath(dir);
-    EXPECT_TRUE(w->grab().save(dir + QLatin1Char('/') + QString::fromStdString(name) + QStringLiteral(".png")));
+    UiTest::Shoot(w, name);
 }
 
 void Settle()
 {
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();
+}
+
+// On a real display the window system hands the focus over in its own time.
+bool GetsTheFocus(QWidget* w)
+{
+    return QTest::qWaitFor([w] { return w->hasFocus(); }, 5000);
 }
 
 class Popups : public ::testing::Test {
@@ -96,7 +101,7 @@ public:
         host.Item(kButton)->setFocus(Qt::MouseFocusReason);
         MouseClick(host, host.Item(kButton)->geometry().center());
         Settle();
-        ASSERT_TRUE(host.Item(kButton)->hasFocus());
+        ASSERT_TRUE(GetsTheFocus(host.Item(kButton)));
     }
     void FocusElsewhere()
     {
@@ -167,7 +172,7 @@ TEST_F(Popups, TheEditCommitsOnceForEnterOrAFocusLossAndNeverAfterEscape)
         edit.BeginEdit(Cell(1, 1), "value 2");
         Settle();
         ASSERT_TRUE(edit.Window()->isVisible());
-        ASSERT_TRUE(edit.Item(IDC_INPLACE_EDITBOX)->hasFocus());
+        ASSERT_TRUE(GetsTheFocus(edit.Item(IDC_INPLACE_EDITBOX)));
         EXPECT_EQ(edit.EditBox().GetSel(), (std::pair<int, int>{0, 7})) << "all of the text selected";
         Gui::UserInput::Type(edit, IDC_INPLACE_EDITBOX, "typed");
         step.act(*this, edit);
@@ -223,7 +228,7 @@ TEST_F(Popups, TheComboCommitsOnceAndItsDropDownIsNoFocusLoss)
         got.clear();
         begin(1);
         ASSERT_TRUE(combo.Window()->isVisible());
-        ASSERT_TRUE(combo.Item(IDC_COMBO)->hasFocus());
+        ASSERT_TRUE(GetsTheFocus(combo.Item(IDC_COMBO)));
         testing::internal::CaptureStdout();
         step.act(*this, combo);
         const std::string out = testing::internal::GetCapturedStdout();
@@ -308,7 +313,7 @@ TEST_F(Popups, TheCheckCommitsOnceAndItsAutoTextFollowsTheClicks)
         got.clear();
         check.BeginEdit(Cell(1, 1), "", false);
         Settle();
-        ASSERT_TRUE(check.Item(IDC_INLINEBOOL_CHECK)->hasFocus());
+        ASSERT_TRUE(GetsTheFocus(check.Item(IDC_INLINEBOOL_CHECK)));
         EXPECT_EQ(check.Box().GetText(), "false");
         Gui::UserInput::Click(check, IDC_INLINEBOOL_CHECK);
         EXPECT_EQ(check.Box().GetText(), "true");

@@ -50,11 +50,7 @@ protected:
 
 void Shoot(Gui::Dialog& d, const char* name)
 {
-    const QString dir = QStringLiteral(TOLVANE_BINARY_DIR "/screenshots");
-    QDir().mkpath(dir);
-    const QPixmap shot = d.Window()->grab();
-    ASSERT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
+    UiTest::Shoot(d, name);
 }
 
 std::pair<int, int> Range(CLoading& w)

@@ -107,7 +107,7 @@ protected:
     static void Shot(Gui::Dialog& d, const std::string& name)
     {
         d.Window()->show();
-        UiTest::Shoot(d.Window(), name);
+        UiTest::Shoot(d, name);
     }
     // Every element of every routine is given the generator's new value on the routine's first
     // object: a choice of its popup list or a typed text; a kept row's popup is cancelled; a row

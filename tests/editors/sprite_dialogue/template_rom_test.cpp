@@ -176,7 +176,7 @@ TEST_F(TemplateRom, EveryRoutineOpensFilledWithTheSeededValues)
                       }
                       if (r.name == "Talk_Smith") {
                           d.Window()->show();
-                          UiTest::Shoot(d.Window(), "IDD_SPRITE_DIALOGUE2_template");
+                          UiTest::Shoot(d, "IDD_SPRITE_DIALOGUE2_template");
                       }
                   }
                   Click(d, IDCANCEL);

@@ -103,7 +103,7 @@ protected:
     static void Shot(Gui::Dialog& d, const std::string& name)
     {
         d.Window()->show();
-        UiTest::Shoot(d.Window(), name);
+        UiTest::Shoot(d, name);
     }
 
     TestSupport::ScratchFolder scratch{"texteditor"};
