@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -102,8 +103,7 @@ enum class label_rest {
 // In label mode the rest of the label line stays on it unless it is a data row. A rest that ends
 // a region for the reader ("|:endtable" or a further label) ends it for the writer too, and is
 // left, as the reader leaves it, to the processing loop, which writes it on the label line.
-label_rest keep_label_rest(SourceWriter& out, SourceReader& in, const asm_sourcemapping& mapping,
-                           const asm_varmap& varmap)
+label_rest keep_label_rest(SourceWriter& out, SourceReader& in, const asm_varmap& varmap)
 {
     std::string_view rest = Io::peek_line_view(in);
     const bool ignored = rest.find("|:ignore") != std::string_view::npos;
@@ -114,9 +114,21 @@ label_rest keep_label_rest(SourceWriter& out, SourceReader& in, const asm_source
     if (is_datarow(rest))
         return label_rest::row;
     if (!ignored)
-        check_region_line(in, in.Tell(), rest, mapping, varmap, 0, false);
+        check_region_line(in, in.Tell(), rest, varmap);
     out.WriteRaw(in.ReadLine());
     return label_rest::kept;
+}
+
+// A row whose value cannot be written is refused naming its line, which starts at or before `start`.
+std::size_t save_row(SourceWriter& out, SourceReader& in, std::int64_t start, std::string_view line,
+                     const asm_varmap& varmap, const asm_sourcemapping& mapping, const rom_image& image,
+                     running_position& position, bool all_values, bool new_line)
+{
+    try {
+        return save_datarow(out, line, varmap, mapping, image, position, all_values, new_line);
+    } catch (const unwritable_symbol& e) {
+        refuse_place_write(in, start, e.what());
+    }
 }
 
 } // namespace
@@ -126,11 +138,20 @@ std::string replace_opval(std::size_t operand_pos, std::size_t operand_len, std:
 {
     const std::string_view old_text = code.substr(operand_pos, operand_len);
     std::string new_text;
-    if (!mapping.symbols.empty()) {
+    // As for a data value: an unchanged symbol stays, else the place's symbol, else a number, but
+    // never a number where the source writes a symbol.
+    const bool old_symbol =
+        !old_text.empty() && (std::isalpha(static_cast<unsigned char>(old_text[0])) || old_text[0] == '_');
+    if (old_symbol && get_asmvar(varmap, old_text) == static_cast<std::int32_t>(value))
+        new_text = old_text;
+    if (new_text.empty() && !mapping.symbols.empty()) {
         auto it = varmap.find(mapping.symbols.front());
         if (it != varmap.end() && it->second == static_cast<int>(value))
             new_text = mapping.symbols.front();
     }
+    if (new_text.empty() && old_symbol)
+        throw unwritable_symbol("the value " + int_to_string(value, 16, 1) + " replaces the symbol " +
+                                std::string(old_text) + ", and no symbol of the place has that value");
     if (new_text.empty()) {
         const int base = old_text.starts_with('$') ? 16 : old_text.starts_with('%') ? 2 : 10;
         new_text = int_to_string(value, base, 1);
@@ -154,7 +175,12 @@ int save_opval(SourceWriter& out, SourceReader& in, const asm_sourcemapping& map
         return log_problem("quarn_functions::save_opval", "no opval matches found");
     }
     const std::uint8_t value = first_byte(mapping, image);
-    const std::string new_code = replace_opval(operand->pos, operand->len, code, value, mapping, varmap);
+    std::string new_code;
+    try {
+        new_code = replace_opval(operand->pos, operand->len, code, value, mapping, varmap);
+    } catch (const unwritable_symbol& e) {
+        refuse_place_write(in, start, e.what());
+    }
     // The new operand must be the one the reader finds, whole, where the old one stood.
     const std::size_t new_length = new_code.size() + operand->len - code.size();
     if (const auto again = find_operand(new_code); !again || again->pos != operand->pos || again->len != new_length) {
@@ -195,7 +221,7 @@ int save_table(SourceWriter& out, SourceReader& in, const asm_sourcemapping& map
     const std::string marker = get_mapping_marker(mapping);
     const std::int64_t start = in.Tell();
     std::string_view line = in.ReadLine();
-    if (line.find(marker) == std::string_view::npos) {
+    if (find_whole_marker(line, marker) == std::string_view::npos) {
         out.WriteLine(line);
         return log_problem("quarn_functions::save_table",
                            "save_table can't find table marker '" + marker + "' on line " + std::string(line));
@@ -204,11 +230,11 @@ int save_table(SourceWriter& out, SourceReader& in, const asm_sourcemapping& map
     // writer rewrites its values.
     const bool ignored = line.find("|:ignore") != std::string_view::npos;
     if (!ignored && !is_label_line(line) && line.find("|:endtable") == std::string_view::npos)
-        check_region_line(in, start, line, mapping, varmap, 0, false);
+        check_region_line(in, start, line, varmap);
     if (is_datarow(line) && !ignored) {
         require_offsets(mapping, "quarn_functions::do_table_save");
         running_position position{0, mapping.offsets.front()};
-        const std::size_t first = save_datarow(out, line, varmap, mapping, image, position, true, true);
+        const std::size_t first = save_row(out, in, start, line, varmap, mapping, image, position, true, true);
         return static_cast<int>(first + save_rows(out, in, mapping, varmap, image, position));
     }
     out.WriteLine(line);
@@ -220,7 +246,7 @@ int save_label(SourceWriter& out, SourceReader& in, const asm_sourcemapping& map
 {
     const std::string marker = mapping.name + ":";
     std::string_view line = Io::peek_line_view(in);
-    const std::size_t at = line.find(marker);
+    const std::size_t at = find_whole_label(line, mapping.name);
     if (at == std::string_view::npos) { // cannot happen: the mapping matched this line
         Io::copy_line(in, out);
         return log_problem("quarn_functions::save_label", "can't find label '" + marker + "'");
@@ -239,7 +265,7 @@ int do_table_save(SourceWriter& out, SourceReader& in, const asm_sourcemapping& 
 {
     require_offsets(mapping, "quarn_functions::do_table_save");
     running_position position{0, mapping.offsets.front()};
-    if (label_mode && keep_label_rest(out, in, mapping, varmap) == label_rest::ends)
+    if (label_mode && keep_label_rest(out, in, varmap) == label_rest::ends)
         return 0;
     return static_cast<int>(save_rows(out, in, mapping, varmap, image, position));
 }
@@ -260,9 +286,9 @@ std::size_t save_rows(SourceWriter& out, SourceReader& in, const asm_sourcemappi
             in.Seek(start);
             break;
         }
-        check_region_line(in, start, line, mapping, varmap, position.index, false);
+        check_region_line(in, start, line, varmap);
         if (is_datarow(line))
-            total += save_datarow(out, line, varmap, mapping, image, position, true, true);
+            total += save_row(out, in, start, line, varmap, mapping, image, position, true, true);
         else
             out.WriteLine(line);
     }
@@ -275,7 +301,7 @@ int do_labelval_save(SourceWriter& out, SourceReader& in, const asm_sourcemappin
 {
     require_offsets(mapping, "quarn_functions::do_labelval_save");
     running_position position{0, mapping.offsets.front()};
-    const label_rest rest = keep_label_rest(out, in, mapping, varmap);
+    const label_rest rest = keep_label_rest(out, in, varmap);
     if (rest == label_rest::ends)
         return 0;
     bool on_label_line = rest == label_rest::row;
@@ -292,9 +318,10 @@ int do_labelval_save(SourceWriter& out, SourceReader& in, const asm_sourcemappin
             in.Seek(start);
             return 0;
         }
-        check_region_line(in, start, line, mapping, varmap, position.index, true);
+        check_region_line(in, start, line, varmap);
         if (is_datarow(line))
-            return static_cast<int>(save_datarow(out, line, varmap, mapping, image, position, false, !continues_label));
+            return static_cast<int>(
+                save_row(out, in, start, line, varmap, mapping, image, position, false, !continues_label));
         out.WriteLine(line);
     }
     return 0;
