@@ -44,7 +44,7 @@ std::string_view first_directive(std::string_view line)
 void ControlBlocks::Track(std::string_view line, std::int64_t position)
 {
     const std::string_view directive = first_directive(line);
-    if (directive.size() < 2)
+    if (directive.size() < 2 || directive == ".BYTE" || directive == ".WORD")
         return;
     switch (quarn_functions::directive_role(directive.substr(1))) {
     case quarn_functions::directive_kind::opens: open_.push_back({std::string(directive), position}); break;

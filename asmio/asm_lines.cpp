@@ -65,11 +65,6 @@ std::size_t value_at(std::string_view s, std::size_t i)
 
 } // namespace
 
-bool is_name_char(char c)
-{
-    return is_name_start(c) || is_digit(c);
-}
-
 std::size_t find_whole_marker(std::string_view line, std::string_view marker)
 {
     for (std::size_t at = line.find(marker); at != std::string_view::npos; at = line.find(marker, at + 1)) {
@@ -161,6 +156,9 @@ std::optional<text_span> find_label_match(std::string_view line)
 
 bool is_label_line(std::string_view line)
 {
+    // Most lines hold no ':' at all, which one fast search tells.
+    if (line.find(':') == std::string_view::npos)
+        return false;
     auto m = find_label_match(line);
     if (!m)
         return false;

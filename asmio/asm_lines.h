@@ -39,7 +39,10 @@ std::string get_asmsource_prefix(asm_sourcetype type);
 // and no '@' before it (that is another, local label); npos when nowhere.
 std::size_t find_whole_marker(std::string_view line, std::string_view marker);
 std::size_t find_whole_label(std::string_view line, std::string_view name);
-bool is_name_char(char c);
+inline bool is_name_char(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
 
 // The first mapping in list order that marks the line, or null. Throws std::domain_error for an
 // empty list and for a mapping of an invalid type that is reached.

@@ -118,26 +118,27 @@ std::uint64_t number_of(std::string_view text)
     return v;
 }
 
-// Every value of a place must lie in its directive's range, as the assembler demands. Gives a
-// symbol's value; a symbol missing from the varmap is left to the reader's and the writer's own
-// errors.
-std::optional<std::int64_t> check_range(const SourceReader& in, std::int64_t position, std::string_view value,
-                                        int width, const asm_varmap& varmap)
+// Every value of a place must lie in its directive's range, as the assembler demands. Gives the
+// value, or -1 for a symbol missing from the varmap, which is left to the reader's and the
+// writer's own errors.
+std::int64_t check_range(const SourceReader& in, std::int64_t position, std::string_view value, int width,
+                         const asm_varmap& varmap)
 {
     const std::int64_t max = (std::int64_t(1) << (8 * width)) - 1;
     if (is_name_start(value[0])) {
         const auto it = varmap.find(std::string(value));
         if (it == varmap.end())
-            return std::nullopt;
+            return -1;
         if (it->second < 0 || it->second > max)
             refuse(in, position,
                    "the symbol " + std::string(value) + " stands for " + std::to_string(it->second) +
                        ", which does not fit in " + bytes_text(width));
         return it->second;
     }
-    if (number_of(value) > static_cast<std::uint64_t>(max))
+    const std::uint64_t number = number_of(value);
+    if (number > static_cast<std::uint64_t>(max))
         refuse(in, position, "the value " + std::string(value) + " does not fit in " + bytes_text(width));
-    return std::nullopt;
+    return static_cast<std::int64_t>(number);
 }
 
 // The directives that make data. Only .BYTE, .WORD and .FARADDR, in capitals, are read; any
@@ -252,27 +253,40 @@ void check_opval_code(const SourceReader& in, std::int64_t position, std::string
 }
 
 std::size_t check_region_line(const SourceReader& in, std::int64_t position, std::string_view line,
-                              const asm_varmap& varmap)
+                              const asm_varmap& varmap, checked_row* row)
 {
+    std::vector<text_span> own;
+    std::vector<text_span>& values = row ? row->values : own;
+    values.clear();
+    if (row)
+        row->datarow = false;
     const std::string_view code = line.substr(0, line.find(';'));
     check_directives(in, position, code);
-    if (!std_assembly::shared::is_datarow(line))
+    // The directive the row is read by: the first of .BYTE, .WORD and .FARADDR, in this order.
+    static const std::string_view directives[] = {".BYTE", ".WORD", ".FARADDR"};
+    std::size_t at = std::string_view::npos;
+    int width = 0;
+    for (int w = 0; w < 3 && at == std::string_view::npos; ++w)
+        if ((at = code.find(directives[w])) != std::string_view::npos)
+            width = w + 1;
+    if (at == std::string_view::npos)
         return 0;
-    const asm_tabletype type = get_line_tabletype(code);
-    const std::string directive = get_tabletype_prefix(type);
-    const int width = get_tabletype_bytelength(type);
-    const std::size_t at = code.find(directive);
+    const std::string_view directive = directives[width - 1];
     if (skip_labels(code, 0) != at)
-        refuse(in, position, "text before " + directive + " that is not a label");
+        refuse(in, position, "text before " + std::string(directive) + " that is not a label");
     std::size_t i = at + directive.size();
     if (i < code.size() && is_name_char(code[i]))
         refuse(in, position, "a data directive the library does not read");
+    if (row) {
+        row->datarow = true;
+        row->width = width;
+        row->values_start = i;
+    }
 
     i = skip_blanks(code, i);
     if (i == code.size())
         return 0; // a row without values, which the reader reports
     // First the list as a whole, then each value: an operator tells more than the range of one side.
-    std::vector<text_span> values;
     for (;;) {
         const auto value = find_data_value(code, i);
         if (!value || value->pos != i)
@@ -290,8 +304,13 @@ std::size_t check_region_line(const SourceReader& in, std::int64_t position, std
         if (i == code.size())
             refuse(in, position, "a list of values that ends in a comma");
     }
-    for (const text_span& value : values)
-        check_range(in, position, code.substr(value.pos, value.len), width, varmap);
+    if (row)
+        row->numbers.clear();
+    for (const text_span& value : values) {
+        const std::int64_t number = check_range(in, position, code.substr(value.pos, value.len), width, varmap);
+        if (row)
+            row->numbers.push_back(number);
+    }
     return values.size();
 }
 

@@ -7,6 +7,7 @@
 // into other bytes. Reading and writing make the same checks, so a place never reads what could
 // not be written back.
 #include "asmio/SourceReader.h"
+#include "asmio/asm_lines.h"
 #include "asmio/asm_values.h"
 #include "core/asm_sourcemapping.h"
 
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quarn_functions {
 
@@ -22,6 +24,17 @@ namespace quarn_functions {
 // Throws std::runtime_error naming the source file, the line number and the line.
 void check_opval_code(const SourceReader& in, std::int64_t position, std::string_view code, const asm_varmap& varmap);
 
+// What the check of a region line found: for a data row, its directive's width and where each
+// value stands in the line, so that the reader and the writer need not look for them again.
+// Reused from line to line, its list keeps its room.
+struct checked_row {
+    bool datarow = false;
+    int width = 0;
+    std::size_t values_start = 0; // just after the directive
+    std::vector<std_assembly::shared::text_span> values;
+    std::vector<std::int64_t> numbers; // each value's number; -1 for a symbol missing from the varmap
+};
+
 // A line of a table or label region that the rows are taken from ("|:ignore" lines and the lines
 // that end the region excepted), beginning at `position`. A data row must hold exactly its
 // directive and a comma-separated list of values, each in the directive's range. Any other line
@@ -29,7 +42,7 @@ void check_opval_code(const SourceReader& in, std::int64_t position, std::string
 // build the rows other than once, in order, in place. Returns the number of values of a data row
 // (0 for other lines). Throws std::runtime_error as above.
 std::size_t check_region_line(const SourceReader& in, std::int64_t position, std::string_view line,
-                              const asm_varmap& varmap);
+                              const asm_varmap& varmap, checked_row* row = nullptr);
 
 // What a directive (the word after '.', in any letter case) does to the lines around it, as far
 // as reading a place goes.

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <stdexcept>
@@ -121,14 +122,33 @@ label_rest keep_label_rest(SourceWriter& out, SourceReader& in, const asm_varmap
 
 // A row whose value cannot be written is refused naming its line, which starts at or before `start`.
 std::size_t save_row(SourceWriter& out, SourceReader& in, std::int64_t start, std::string_view line,
-                     const asm_varmap& varmap, const asm_sourcemapping& mapping, const rom_image& image,
-                     running_position& position, bool all_values, bool new_line)
+                     const checked_row& row, const asm_varmap& varmap, const asm_sourcemapping& mapping,
+                     const rom_image& image, running_position& position, bool all_values, bool new_line)
 {
     try {
-        return save_datarow(out, line, varmap, mapping, image, position, all_values, new_line);
+        return save_datarow(out, line, varmap, mapping, image, position, all_values, new_line, &row);
     } catch (const unwritable_symbol& e) {
         refuse_place_write(in, start, e.what());
     }
+}
+
+// Whether a text is one value of the values pattern, whole: a number as int_to_string writes it or
+// a name; only a symbol of the place could be any other text.
+bool whole_value(std::string_view v)
+{
+    if (v.empty())
+        return false;
+    auto rest_is = [&](std::size_t from, auto test) {
+        return v.size() > from && std::all_of(v.begin() + static_cast<std::ptrdiff_t>(from), v.end(), test);
+    };
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (v[0] == '$')
+        return rest_is(1, [&](char c) { return digit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); });
+    if (v[0] == '%')
+        return rest_is(1, [](char c) { return c == '0' || c == '1'; });
+    if (digit(v[0]))
+        return rest_is(0, digit);
+    return v.size() >= 2 && rest_is(0, is_name_char);
 }
 
 } // namespace
@@ -229,12 +249,13 @@ int save_table(SourceWriter& out, SourceReader& in, const asm_sourcemapping& map
     // The reader takes the marker line for the first line of the rows; when it is itself a row, the
     // writer rewrites its values.
     const bool ignored = line.find("|:ignore") != std::string_view::npos;
+    checked_row row;
     if (!ignored && !is_label_line(line) && line.find("|:endtable") == std::string_view::npos)
-        check_region_line(in, start, line, varmap);
+        check_region_line(in, start, line, varmap, &row);
     if (is_datarow(line) && !ignored) {
         require_offsets(mapping, "quarn_functions::do_table_save");
         running_position position{0, mapping.offsets.front()};
-        const std::size_t first = save_row(out, in, start, line, varmap, mapping, image, position, true, true);
+        const std::size_t first = save_row(out, in, start, line, row, varmap, mapping, image, position, true, true);
         return static_cast<int>(first + save_rows(out, in, mapping, varmap, image, position));
     }
     out.WriteLine(line);
@@ -275,6 +296,7 @@ std::size_t save_rows(SourceWriter& out, SourceReader& in, const asm_sourcemappi
                       const rom_image& image, running_position& position)
 {
     std::size_t total = 0;
+    checked_row row;
     while (!in.Fail() && !in.Eof()) {
         const std::int64_t start = in.Tell();
         std::string_view line = in.ReadLine();
@@ -286,9 +308,9 @@ std::size_t save_rows(SourceWriter& out, SourceReader& in, const asm_sourcemappi
             in.Seek(start);
             break;
         }
-        check_region_line(in, start, line, varmap);
-        if (is_datarow(line))
-            total += save_row(out, in, start, line, varmap, mapping, image, position, true, true);
+        check_region_line(in, start, line, varmap, &row);
+        if (row.datarow)
+            total += save_row(out, in, start, line, row, varmap, mapping, image, position, true, true);
         else
             out.WriteLine(line);
     }
@@ -305,6 +327,7 @@ int do_labelval_save(SourceWriter& out, SourceReader& in, const asm_sourcemappin
     if (rest == label_rest::ends)
         return 0;
     bool on_label_line = rest == label_rest::row;
+    checked_row row;
     while (!in.Fail() && !in.Eof()) {
         const std::int64_t start = in.Tell();
         std::string_view line = in.ReadLine();
@@ -318,10 +341,10 @@ int do_labelval_save(SourceWriter& out, SourceReader& in, const asm_sourcemappin
             in.Seek(start);
             return 0;
         }
-        check_region_line(in, start, line, varmap);
-        if (is_datarow(line))
+        check_region_line(in, start, line, varmap, &row);
+        if (row.datarow)
             return static_cast<int>(
-                save_row(out, in, start, line, varmap, mapping, image, position, false, !continues_label));
+                save_row(out, in, start, line, row, varmap, mapping, image, position, false, !continues_label));
         out.WriteLine(line);
     }
     return 0;
@@ -329,53 +352,71 @@ int do_labelval_save(SourceWriter& out, SourceReader& in, const asm_sourcemappin
 
 std::size_t save_datarow(SourceWriter& out, std::string_view line, const asm_varmap& varmap,
                          const asm_sourcemapping& mapping, const rom_image& image, running_position& position,
-                         bool all_values, bool new_line)
+                         bool all_values, bool new_line, const checked_row* checked)
 {
     const std::size_t semicolon = line.find(';');
     const std::string_view code = line.substr(0, semicolon);
     const std::string_view comment = semicolon == std::string_view::npos ? std::string_view() : line.substr(semicolon);
-    const asm_tabletype type = get_line_tabletype(code);
-    const std::string directive = get_tabletype_prefix(type);
-    const int width = get_tabletype_bytelength(type);
-    const std::size_t values_start = code.find(directive) + directive.size();
-
-    auto match = find_data_value(code, values_start);
-    if (!match)
+    // A row the region check passed holds its directive, then only values, commas and blanks: its
+    // values are where the check found them, and no new value text can change what the line is.
+    const bool trusted = checked && checked->datarow && !checked->values.empty();
+    int width = 0;
+    std::size_t values_start = 0;
+    std::vector<text_span> found;
+    if (trusted) {
+        width = checked->width;
+        values_start = checked->values_start;
+    } else {
+        const asm_tabletype type = get_line_tabletype(code);
+        const std::string directive = get_tabletype_prefix(type);
+        width = get_tabletype_bytelength(type);
+        values_start = code.find(directive) + directive.size();
+        for (auto match = find_data_value(code, values_start); match; match = find_data_value(code, match->end())) {
+            // Two values with nothing between them ("%0001907" reads as %0001 and 907) would run into one
+            // another once either is written in another length or notation.
+            if (const auto next = find_data_value(code, match->end()); next && next->pos == match->end())
+                throw std::runtime_error("can't rewrite the values of a datarow line whose values run together: " +
+                                         std::string(line));
+            found.push_back(*match);
+        }
+    }
+    const std::vector<text_span>& values = trusted ? checked->values : found;
+    if (values.empty())
         throw std::runtime_error("unable to find any data on datarow line: " + std::string(line));
+    const std::size_t count = all_values ? values.size() : 1;
 
     std::string rewritten(code.substr(0, values_start));
     std::vector<text_span> written; // where each value stands in the rewritten line
+    written.reserve(count);
+    bool plain_names = true;
     std::size_t done = values_start;
-    std::size_t count = 0;
-    for (; match; match = all_values ? find_data_value(code, match->end()) : std::nullopt) {
-        // Two values with nothing between them ("%0001907" reads as %0001 and 907) would run into one
-        // another once either is written in another length or notation.
-        if (const auto next = find_data_value(code, match->end()); next && next->pos == match->end())
-            throw std::runtime_error("can't rewrite the values of a datarow line whose values run together: " +
-                                     std::string(line));
-        rewritten += code.substr(done, match->pos - done);
-        const std::string value = format_rom_value(code.substr(match->pos, match->len), image, position.offset, width,
+    for (std::size_t k = 0; k < count; ++k) {
+        const text_span& match = values[k];
+        rewritten += code.substr(done, match.pos - done);
+        const std::string value = format_rom_value(code.substr(match.pos, match.len), image, position.offset, width,
                                                    mapping.symbols, position.index, varmap);
+        plain_names = plain_names && whole_value(value);
         written.push_back({rewritten.size(), value.size()});
         rewritten += value;
-        done = match->end();
+        done = match.end();
         ++position.index;
         position.offset += static_cast<std::size_t>(width);
-        ++count;
     }
     rewritten += code.substr(done);
-    // A value written in another notation must read back as itself: after a stray '$' or '%' ("%2165"
-    // reads as 2165), a decimal or hexadecimal text would join the sign into another value.
-    std::size_t at = values_start;
-    for (const text_span& value : written) {
-        const auto again = find_data_value(rewritten, at);
-        if (!again || again->pos != value.pos || again->len != value.len)
-            throw std::runtime_error("can't rewrite the values of a datarow line so that they read back: " +
-                                     std::string(line));
-        at = again->end();
-    }
     rewritten += comment;
-    require_same_kind(line, rewritten, "quarn_functions::save_datarow");
+    if (!trusted || !plain_names) {
+        // A value written in another notation must read back as itself: after a stray '$' or '%'
+        // ("%2165" reads as 2165), a decimal or hexadecimal text would join the sign into another value.
+        std::size_t at = values_start;
+        for (const text_span& value : written) {
+            const auto again = find_data_value(rewritten, at);
+            if (!again || again->pos != value.pos || again->len != value.len)
+                throw std::runtime_error("can't rewrite the values of a datarow line so that they read back: " +
+                                         std::string(line));
+            at = again->end();
+        }
+        require_same_kind(line, rewritten, "quarn_functions::save_datarow");
+    }
     if (new_line)
         out.WriteLine(rewritten);
     else
