@@ -45,7 +45,7 @@ void MappingIndex::NameSet::LookupFrom(std::string_view line, std::size_t begin,
 MappingIndex::MappingIndex(const std::vector<asm_sourcemapping>& mappings)
     : mappings_(mappings), first_invalid_(mappings.size())
 {
-    // Dialogue markers match as plain substrings, as the talk routines' sources expect.
+    // Dialogue markers match as plain substrings.
     static constexpr std::string_view prefixes[] = {"|:opval ", "|:cond ", "|:table ", "|:dlg "};
     for (auto prefix : prefixes)
         markers_.push_back(Marker{prefix, prefix != "|:dlg ", {}});

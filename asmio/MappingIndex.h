@@ -1,7 +1,8 @@
 #pragma once
 // Finds the first mapping (in list order) that marks a line, with the same answers as testing
 // every mapping in turn, but in time that grows with the line and not with the list: the names
-// (whole names, but for dialogue markers) are looked up at the places where a marker can end (each ':' and after each tag prefix).
+// (whole names, but for dialogue markers) are looked up at the places where a marker can end
+// (each ':' and after each tag prefix).
 #include "core/asm_sourcemapping.h"
 
 #include <cstddef>

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 // Names match whole: the mapping FOO matches neither a line marked |:opval FOOBAR nor one holding
-// XFOO:. Dialogue markers keep the plain substring test that the talk routines' sources rely on.
+// XFOO:. Dialogue markers keep the plain substring test of the talk routines.
 namespace quarn_functions {
 
 bool matches_line(const asm_sourcemapping& mapping, const std::string& line)
