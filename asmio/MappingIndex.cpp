@@ -13,11 +13,14 @@ void MappingIndex::NameSet::Add(std::string_view name, std::size_t index)
         lengths.push_back(name.size());
 }
 
-// Names ending right before `end`.
+// Whole names ending right before `end`: no name character and no '@' before them.
 void MappingIndex::NameSet::Lookup(std::string_view line, std::size_t end, std::size_t& best) const
 {
     for (std::size_t len : lengths) {
         if (len > end)
+            continue;
+        const std::size_t at = end - len;
+        if (at > 0 && (std_assembly::shared::is_name_char(line[at - 1]) || line[at - 1] == '@'))
             continue;
         auto it = first.find(line.substr(end - len, len));
         if (it != first.end() && it->second < best)
@@ -25,11 +28,13 @@ void MappingIndex::NameSet::Lookup(std::string_view line, std::size_t end, std::
     }
 }
 
-// Names starting at `begin`.
-void MappingIndex::NameSet::LookupFrom(std::string_view line, std::size_t begin, std::size_t& best) const
+// Names starting at `begin`; with `whole`, only those no name character follows.
+void MappingIndex::NameSet::LookupFrom(std::string_view line, std::size_t begin, bool whole, std::size_t& best) const
 {
     for (std::size_t len : lengths) {
         if (begin + len > line.size())
+            continue;
+        if (whole && begin + len < line.size() && std_assembly::shared::is_name_char(line[begin + len]))
             continue;
         auto it = first.find(line.substr(begin, len));
         if (it != first.end() && it->second < best)
@@ -40,9 +45,10 @@ void MappingIndex::NameSet::LookupFrom(std::string_view line, std::size_t begin,
 MappingIndex::MappingIndex(const std::vector<asm_sourcemapping>& mappings)
     : mappings_(mappings), first_invalid_(mappings.size())
 {
+    // Dialogue markers match as plain substrings.
     static constexpr std::string_view prefixes[] = {"|:opval ", "|:cond ", "|:table ", "|:dlg "};
     for (auto prefix : prefixes)
-        markers_.push_back(Marker{prefix, {}});
+        markers_.push_back(Marker{prefix, prefix != "|:dlg ", {}});
     auto marker = [this](asm_sourcetype type) -> NameSet& {
         switch (type) {
         case asm_sourcetype::opval: return markers_[0].names;
@@ -85,7 +91,7 @@ const asm_sourcemapping* MappingIndex::find_first(std::string_view line) const
             if (m.names.first.empty())
                 continue;
             for (std::size_t at = line.find(m.prefix); at != std::string_view::npos; at = line.find(m.prefix, at + 1))
-                m.names.LookupFrom(line, at + m.prefix.size(), best);
+                m.names.LookupFrom(line, at + m.prefix.size(), m.whole, best);
         }
     }
     if (first_invalid_ < best)

@@ -1,7 +1,8 @@
 #pragma once
 // Finds the first mapping (in list order) that marks a line, with the same answers as testing
 // every mapping in turn, but in time that grows with the line and not with the list: the names
-// are looked up at the places where a marker can end (each ':' and after each tag prefix).
+// (whole names, but for dialogue markers) are looked up at the places where a marker can end
+// (each ':' and after each tag prefix).
 #include "core/asm_sourcemapping.h"
 
 #include <cstddef>
@@ -29,10 +30,11 @@ private:
         std::vector<std::size_t> lengths;                        // distinct name lengths
         void Add(std::string_view name, std::size_t index);
         void Lookup(std::string_view line, std::size_t end, std::size_t& best) const;
-        void LookupFrom(std::string_view line, std::size_t begin, std::size_t& best) const;
+        void LookupFrom(std::string_view line, std::size_t begin, bool whole, std::size_t& best) const;
     };
     struct Marker {
         std::string_view prefix; // "|:opval " and so on
+        bool whole;              // the name must not run on into further name characters
         NameSet names;
     };
 

@@ -32,10 +32,6 @@ bool is_name_start(char c)
 {
     return is_upper(c) || (c >= 'a' && c <= 'z') || c == '_';
 }
-bool is_name_char(char c)
-{
-    return is_name_start(c) || is_digit(c);
-}
 
 // The end of the run of characters passing `test` from `i`.
 template <class Test>
@@ -68,6 +64,30 @@ std::size_t value_at(std::string_view s, std::size_t i)
 }
 
 } // namespace
+
+std::size_t find_whole_marker(std::string_view line, std::string_view marker)
+{
+    for (std::size_t at = line.find(marker); at != std::string_view::npos; at = line.find(marker, at + 1)) {
+        const std::size_t end = at + marker.size();
+        if (end == line.size() || !is_name_char(line[end]))
+            return at;
+    }
+    return std::string_view::npos;
+}
+
+std::size_t find_whole_label(std::string_view line, std::string_view name)
+{
+    if (name.empty())
+        return std::string_view::npos;
+    for (std::size_t colon = line.find(':', name.size()); colon != std::string_view::npos;
+         colon = line.find(':', colon + 1)) {
+        const std::size_t at = colon - name.size();
+        if (line.compare(at, name.size(), name) == 0 &&
+            (at == 0 || (!is_name_char(line[at - 1]) && line[at - 1] != '@')))
+            return at;
+    }
+    return std::string_view::npos;
+}
 
 std::string split_tag(std::string& line)
 {
@@ -136,6 +156,9 @@ std::optional<text_span> find_label_match(std::string_view line)
 
 bool is_label_line(std::string_view line)
 {
+    // Most lines hold no ':' at all, which one fast search tells.
+    if (line.find(':') == std::string_view::npos)
+        return false;
     auto m = find_label_match(line);
     if (!m)
         return false;

@@ -34,6 +34,16 @@ bool has_token(std::string_view line, std::string_view token);
 
 std::string get_asmsource_prefix(asm_sourcetype type);
 
+// Marker and label names match whole: where the marker (a prefix, a blank and a name) stands in the
+// line with no name character after it, or where the label "NAME:" stands with no name character
+// and no '@' before it (that is another, local label); npos when nowhere.
+std::size_t find_whole_marker(std::string_view line, std::string_view marker);
+std::size_t find_whole_label(std::string_view line, std::string_view name);
+inline bool is_name_char(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
 // The first mapping in list order that marks the line, or null. Throws std::domain_error for an
 // empty list and for a mapping of an invalid type that is reached.
 const asm_sourcemapping* find_first_mapping(const std::vector<asm_sourcemapping>& mappings, std::string_view line);

@@ -58,8 +58,11 @@ std::size_t skip_labels(std::string_view s, std::size_t i)
     }
 }
 
+const char* const not_followed = ", which the library does not follow (it reads a place as assembled once, in order)";
+
 // The whole line around `position`, its number, and the refusal naming both.
-[[noreturn]] void refuse(const SourceReader& in, std::int64_t position, const std::string& reason)
+[[noreturn]] void refuse_line(const SourceReader& in, std::int64_t position, const char* verb,
+                              const std::string& reason)
 {
     const std::string_view text = in.Text();
     const std::size_t at = std::min(static_cast<std::size_t>(std::max<std::int64_t>(position, 0)), text.size());
@@ -69,12 +72,16 @@ std::size_t skip_labels(std::string_view s, std::size_t i)
     std::size_t end = std::min(text.find('\n', at), text.size());
     if (end > begin && text[end - 1] == '\r')
         --end;
-    const auto number = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(begin), '\n');
     const std::string message = (in.Path().empty() ? std::string("the source") : in.Path()) + " line " +
-                                std::to_string(number) + ": can't read or write \"" +
+                                std::to_string(line_number(in, position)) + ": can't " + verb + " \"" +
                                 std::string(text.substr(begin, end - begin)) +
                                 "\" as the assembler builds it: " + reason;
     ErrorLines::Throw<std::runtime_error>("quarn_functions::check_place_line", message);
+}
+
+[[noreturn]] void refuse(const SourceReader& in, std::int64_t position, const std::string& reason)
+{
+    refuse_line(in, position, "read or write", reason);
 }
 
 // Why the text at `c` is not read as the assembler reads it.
@@ -111,53 +118,103 @@ std::uint64_t number_of(std::string_view text)
     return v;
 }
 
-// Every value of a place must lie in its directive's range, as the assembler demands. Gives a
-// symbol's value; a symbol missing from the varmap is left to the reader's and the writer's own
-// errors.
-std::optional<std::int64_t> check_range(const SourceReader& in, std::int64_t position, std::string_view value,
-                                        int width, const asm_varmap& varmap)
+// Every value of a place must lie in its directive's range, as the assembler demands. Gives the
+// value, or -1 for a symbol missing from the varmap, which is left to the reader's and the
+// writer's own errors.
+std::int64_t check_range(const SourceReader& in, std::int64_t position, std::string_view value, int width,
+                         const asm_varmap& varmap)
 {
     const std::int64_t max = (std::int64_t(1) << (8 * width)) - 1;
     if (is_name_start(value[0])) {
         const auto it = varmap.find(std::string(value));
         if (it == varmap.end())
-            return std::nullopt;
+            return -1;
         if (it->second < 0 || it->second > max)
             refuse(in, position,
                    "the symbol " + std::string(value) + " stands for " + std::to_string(it->second) +
                        ", which does not fit in " + bytes_text(width));
         return it->second;
     }
-    if (number_of(value) > static_cast<std::uint64_t>(max))
+    const std::uint64_t number = number_of(value);
+    if (number > static_cast<std::uint64_t>(max))
         refuse(in, position, "the value " + std::string(value) + " does not fit in " + bytes_text(width));
-    return std::nullopt;
+    return static_cast<std::int64_t>(number);
 }
 
 // The directives that make data. Only .BYTE, .WORD and .FARADDR, in capitals, are read; any
-// other would put bytes among the rows that the library does not count.
+// other would put bytes among the rows that the library does not count. Directives that build
+// lines other than once or in order (conditions, repeats, macros, structures) or elsewhere
+// (segments, origins, includes) are refused as well, in any letter case.
 void check_directives(const SourceReader& in, std::int64_t position, std::string_view code)
 {
-    static const std::string_view data_directives[] = {"ADDR",    "ALIGN", "ASCIIZ",  "BANKBYTES", "BYT",    "BYTE",
-                                                       "DBYT",    "DWORD", "FARADDR", "HIBYTES",   "INCBIN", "LITERAL",
-                                                       "LOBYTES", "RES",   "TAG",     "WORD"};
     for (std::size_t i = code.find('.'); i != std::string_view::npos; i = code.find('.', i + 1)) {
         std::size_t e = i + 1;
-        while (e < code.size() && is_letter(code[e]))
+        while (e < code.size() && (is_letter(code[e]) || (e > i + 1 && code[e] >= '0' && code[e] <= '9')))
             ++e;
         const std::string_view word = code.substr(i + 1, e - i - 1);
         if (word == "BYTE" || word == "WORD" || word == "FARADDR")
             continue;
-        std::string upper(word);
-        for (char& c : upper)
-            c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-        if (std::find(std::begin(data_directives), std::end(data_directives), upper) != std::end(data_directives))
+        switch (directive_role(word)) {
+        case directive_kind::data:
             refuse(in, position,
                    "the data directive ." + std::string(word) +
                        ", which the library does not read (it reads .BYTE, .WORD and .FARADDR)");
+        case directive_kind::none: break;
+        default: refuse(in, position, "the directive ." + std::string(word) + " inside the place" + not_followed);
+        }
     }
 }
 
 } // namespace
+
+directive_kind directive_role(std::string_view word)
+{
+    // Compared in capitals in a buffer of the longest word listed, without a copy on the heap.
+    char buffer[12];
+    if (word.empty() || word.size() > sizeof buffer)
+        return directive_kind::none;
+    for (std::size_t i = 0; i < word.size(); ++i)
+        buffer[i] = static_cast<char>(word[i] >= 'a' && word[i] <= 'z' ? word[i] - 'a' + 'A' : word[i]);
+    const std::string_view upper(buffer, word.size());
+    static constexpr std::string_view data[] = {"ADDR",    "ALIGN", "ASCIIZ",  "BANKBYTES", "BYT",    "BYTE",
+                                                "DBYT",    "DWORD", "FARADDR", "HIBYTES",   "INCBIN", "LITERAL",
+                                                "LOBYTES", "RES",   "TAG",     "WORD"};
+    static constexpr std::string_view opens[] = {"REPEAT", "MACRO", "MAC", "STRUCT", "UNION", "ENUM"};
+    static constexpr std::string_view closes[] = {"ENDIF",  "ENDREP",    "ENDREPEAT", "ENDMACRO",
+                                                  "ENDMAC", "ENDSTRUCT", "ENDUNION",  "ENDENUM"};
+    static constexpr std::string_view elsewhere[] = {"SEGMENT", "ORG",       "RELOC",  "INCLUDE",  "CODE",
+                                                     "DATA",    "RODATA",    "BSS",    "ZEROPAGE", "ELSE",
+                                                     "ELSEIF",  "EXITMACRO", "EXITMAC"};
+    auto listed = [&](const auto& list) {
+        return std::find(std::begin(list), std::end(list), upper) != std::end(list);
+    };
+    if (listed(data))
+        return directive_kind::data;
+    if (upper.starts_with("IF") || listed(opens))
+        return directive_kind::opens;
+    if (listed(closes))
+        return directive_kind::closes;
+    if (listed(elsewhere))
+        return directive_kind::other;
+    return directive_kind::none;
+}
+
+std::int64_t line_number(const SourceReader& in, std::int64_t position)
+{
+    const std::string_view text = in.Text();
+    const std::size_t at = std::min(static_cast<std::size_t>(std::max<std::int64_t>(position, 0)), text.size());
+    return 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+}
+
+void refuse_place_line(const SourceReader& in, std::int64_t position, const std::string& reason)
+{
+    refuse(in, position, reason);
+}
+
+void refuse_place_write(const SourceReader& in, std::int64_t position, const std::string& reason)
+{
+    refuse_line(in, position, "write", reason);
+}
 
 void check_opval_code(const SourceReader& in, std::int64_t position, std::string_view code, const asm_varmap& varmap)
 {
@@ -196,28 +253,40 @@ void check_opval_code(const SourceReader& in, std::int64_t position, std::string
 }
 
 std::size_t check_region_line(const SourceReader& in, std::int64_t position, std::string_view line,
-                              const asm_sourcemapping& mapping, const asm_varmap& varmap, std::size_t index,
-                              bool first_value_only)
+                              const asm_varmap& varmap, checked_row* row)
 {
+    std::vector<text_span> own;
+    std::vector<text_span>& values = row ? row->values : own;
+    values.clear();
+    if (row)
+        row->datarow = false;
     const std::string_view code = line.substr(0, line.find(';'));
     check_directives(in, position, code);
-    if (!std_assembly::shared::is_datarow(line))
+    // The directive the row is read by: the first of .BYTE, .WORD and .FARADDR, in this order.
+    static const std::string_view directives[] = {".BYTE", ".WORD", ".FARADDR"};
+    std::size_t at = std::string_view::npos;
+    int width = 0;
+    for (int w = 0; w < 3 && at == std::string_view::npos; ++w)
+        if ((at = code.find(directives[w])) != std::string_view::npos)
+            width = w + 1;
+    if (at == std::string_view::npos)
         return 0;
-    const asm_tabletype type = get_line_tabletype(code);
-    const std::string directive = get_tabletype_prefix(type);
-    const int width = get_tabletype_bytelength(type);
-    const std::size_t at = code.find(directive);
+    const std::string_view directive = directives[width - 1];
     if (skip_labels(code, 0) != at)
-        refuse(in, position, "text before " + directive + " that is not a label");
+        refuse(in, position, "text before " + std::string(directive) + " that is not a label");
     std::size_t i = at + directive.size();
     if (i < code.size() && is_name_char(code[i]))
         refuse(in, position, "a data directive the library does not read");
+    if (row) {
+        row->datarow = true;
+        row->width = width;
+        row->values_start = i;
+    }
 
     i = skip_blanks(code, i);
     if (i == code.size())
         return 0; // a row without values, which the reader reports
     // First the list as a whole, then each value: an operator tells more than the range of one side.
-    std::vector<text_span> values;
     for (;;) {
         const auto value = find_data_value(code, i);
         if (!value || value->pos != i)
@@ -235,18 +304,12 @@ std::size_t check_region_line(const SourceReader& in, std::int64_t position, std
         if (i == code.size())
             refuse(in, position, "a list of values that ends in a comma");
     }
-    for (std::size_t count = 0; count < values.size(); ++count) {
-        const std::string_view text = code.substr(values[count].pos, values[count].len);
-        const auto symbol_value = check_range(in, position, text, width, varmap);
-        // The writer gives a symbol back only as the mapping's symbol of the same value at this index.
-        if (symbol_value && (!first_value_only || count == 0)) {
-            const std::size_t n = index + count;
-            const auto listed = n < mapping.symbols.size() ? varmap.find(mapping.symbols[n]) : varmap.end();
-            if (listed == varmap.end() || listed->second != *symbol_value)
-                refuse(in, position,
-                       "the symbol " + std::string(text) + " as value " + std::to_string(n) +
-                           " of the place, which the place's symbols do not list, so it could not be written back");
-        }
+    if (row)
+        row->numbers.clear();
+    for (const text_span& value : values) {
+        const std::int64_t number = check_range(in, position, code.substr(value.pos, value.len), width, varmap);
+        if (row)
+            row->numbers.push_back(number);
     }
     return values.size();
 }

@@ -4,19 +4,23 @@
 
 #include <stdexcept>
 
-// Plain substring tests: the mapping FOO also matches a line marked |:opval FOOBAR or holding XFOO:.
+// Names match whole: the mapping FOO matches neither a line marked |:opval FOOBAR nor one holding
+// XFOO:. Dialogue markers keep the plain substring test of the talk routines.
 namespace quarn_functions {
 
 bool matches_line(const asm_sourcemapping& mapping, const std::string& line)
 {
     using namespace std_assembly::shared;
-    auto has_label = [&] { return !is_comment_line(line) && line.find(mapping.name + ":") != std::string::npos; };
+    auto has_label = [&] {
+        return !is_comment_line(line) && find_whole_label(line, mapping.name) != std::string::npos;
+    };
     switch (mapping.type) {
     case asm_sourcetype::label:
     case asm_sourcetype::labelval: return has_label();
-    case asm_sourcetype::table: return has_label() || line.find("|:table " + mapping.name) != std::string::npos;
+    case asm_sourcetype::table:
+        return has_label() || find_whole_marker(line, "|:table " + mapping.name) != std::string::npos;
     case asm_sourcetype::opval:
-    case asm_sourcetype::cond:
+    case asm_sourcetype::cond: return find_whole_marker(line, get_mapping_marker(mapping)) != std::string::npos;
     case asm_sourcetype::dlg: return line.find(get_mapping_marker(mapping)) != std::string::npos;
     default: break;
     }

@@ -9,9 +9,10 @@
 
 namespace {
 
-bool is_letter(char c)
+// The first character of a name in the assembler's identifier form.
+bool is_name_start(char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
 [[noreturn]] void bounds_error(std::size_t count, std::size_t offset, std::size_t size)
 {
@@ -60,7 +61,7 @@ std::int32_t translate_value(std::string_view text, const asm_varmap& varmap)
     if (text.empty())
         throw std::invalid_argument("translate_value requires a non-empty parameter");
     const std::size_t first = text[0] == '-' ? 1 : 0;
-    if (first < text.size() && is_letter(text[first]))
+    if (first < text.size() && is_name_start(text[first]))
         return std_assembly::shared::get_asmvar(varmap, text);
 
     std::int32_t plain = 0;
@@ -91,7 +92,7 @@ std::int32_t get_asmvar(const asm_varmap& varmap, std::string_view text)
 {
     const bool negative = !text.empty() && text[0] == '-';
     const std::string_view name = negative ? text.substr(1) : text;
-    if (!varmap.empty() && !name.empty() && is_letter(name[0])) {
+    if (!varmap.empty() && !name.empty() && is_name_start(name[0])) {
         auto it = varmap.find(std::string(name));
         if (it != varmap.end()) {
             std::uint32_t v = static_cast<std::uint32_t>(it->second);
@@ -196,13 +197,23 @@ std::string format_rom_value(std::string_view old_text, const std::vector<std::u
     std::uint64_t v = 0;
     for (std::size_t i = 0; i < n; ++i)
         v |= static_cast<std::uint64_t>(image[offset + i]) << (8 * i);
+    const auto value = static_cast<std::int64_t>(v);
+    // A value the source writes as a symbol is read from the varmap; unchanged, it keeps the
+    // symbol, whatever the place lists.
+    const bool old_symbol = !old_text.empty() && is_name_start(old_text[0]);
+    if (old_symbol && get_asmvar(varmap, old_text) == value)
+        return std::string(old_text);
     if (index < symbols.size()) {
         auto it = varmap.find(symbols[index]);
-        if (it != varmap.end() && static_cast<std::int64_t>(it->second) == static_cast<std::int64_t>(v))
+        if (it != varmap.end() && static_cast<std::int64_t>(it->second) == value)
             return symbols[index];
     }
+    // A number in place of the symbol would change what the source means without a word.
+    if (old_symbol)
+        throw unwritable_symbol("the value " + int_to_string(value, 16, width) + " replaces the symbol " +
+                                std::string(old_text) + ", and no symbol of the place has that value");
     const int base = get_numeric_base(old_text);
-    return match_hex_case(old_text, int_to_string(static_cast<std::int64_t>(v), base, width));
+    return match_hex_case(old_text, int_to_string(value, base, width));
 }
 
 } // namespace std_assembly::shared

@@ -42,6 +42,8 @@ int do_labelval_read(SourceReader& in, const asm_sourcemapping& mapping, const a
 std::vector<std::uint8_t> read_datarow(std::string_view line, const asm_varmap& varmap);
 std::vector<std::uint8_t> read_datarow_first(std::string_view line, const asm_varmap& varmap);
 
+struct checked_row;
+
 // Where the next value of a table or label write comes from.
 struct running_position {
     std::size_t index = 0;
@@ -60,9 +62,10 @@ int do_table_save(SourceWriter& out, SourceReader& in, const asm_sourcemapping& 
                   const rom_image& image, bool label_mode);
 int do_labelval_save(SourceWriter& out, SourceReader& in, const asm_sourcemapping& mapping, const asm_varmap& varmap,
                      const rom_image& image);
+// With the region check's findings for the line, its values are not looked for again.
 std::size_t save_datarow(SourceWriter& out, std::string_view line, const asm_varmap& varmap,
                          const asm_sourcemapping& mapping, const rom_image& image, running_position& position,
-                         bool all_values, bool new_line);
+                         bool all_values, bool new_line, const checked_row* checked = nullptr);
 std::string replace_opval(std::size_t operand_pos, std::size_t operand_len, std::string_view code, std::uint8_t value,
                           const asm_sourcemapping& mapping, const asm_varmap& varmap);
 

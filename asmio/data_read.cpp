@@ -45,13 +45,31 @@ std::vector<std::uint8_t> datarow_values(std::string_view line, const asm_varmap
     return bytes;
 }
 
+// The bytes of a checked row's values (only the first with `first_only`), from the numbers the
+// check found; a symbol missing from the varmap fails as translate_value does.
+std::vector<std::uint8_t> checked_values(std::string_view line, const checked_row& row, const asm_varmap& varmap,
+                                         bool first_only)
+{
+    if (row.values.empty())
+        return datarow_values(line, varmap, first_only);
+    std::vector<std::uint8_t> bytes;
+    const std::size_t count = first_only ? 1 : row.values.size();
+    bytes.reserve(count * static_cast<std::size_t>(row.width));
+    for (std::size_t k = 0; k < count; ++k) {
+        std::int64_t number = row.numbers[k];
+        if (number < 0)
+            number = translate_value(line.substr(row.values[k].pos, row.values[k].len), varmap);
+        append_value(bytes, static_cast<std::int32_t>(number), row.width);
+    }
+    return bytes;
+}
+
 // Rows until a label line or "|:endtable"; that line stays for the processing loop. Every line
 // the rows come from is checked first, as the writer checks it.
 template <class OnRow>
-int read_rows(SourceReader& in, const asm_sourcemapping& mapping, const asm_varmap& varmap, bool first_value_only,
-              OnRow on_row)
+int read_rows(SourceReader& in, const asm_varmap& varmap, OnRow on_row)
 {
-    std::size_t index = 0;
+    checked_row row;
     while (!in.Fail() && !in.Eof()) {
         const std::int64_t start = in.Tell();
         std::string_view line = in.ReadLine();
@@ -61,10 +79,10 @@ int read_rows(SourceReader& in, const asm_sourcemapping& mapping, const asm_varm
             in.Seek(start);
             break;
         }
-        index += check_region_line(in, start, line, mapping, varmap, index, first_value_only);
-        if (!is_datarow(line))
+        check_region_line(in, start, line, varmap, &row);
+        if (!row.datarow)
             continue;
-        if (!on_row(line))
+        if (!on_row(line, row))
             return 1; // the row ends the place
     }
     return 0;
@@ -130,7 +148,7 @@ int read_table(SourceReader& in, const asm_sourcemapping& mapping, const asm_var
 {
     const std::string marker = get_mapping_marker(mapping);
     std::string_view line = Io::peek_line_view(in);
-    if (line.find(marker) == std::string_view::npos)
+    if (find_whole_marker(line, marker) == std::string_view::npos)
         return log_problem("quarn_functions::read_table",
                            "can't find table marker '" + marker + "' on line " + std::string(line));
     return do_table_read(in, mapping, varmap, image);
@@ -140,7 +158,7 @@ int read_label(SourceReader& in, const asm_sourcemapping& mapping, const asm_var
 {
     const std::string marker = mapping.name + ":";
     std::string_view line = Io::peek_line_view(in);
-    const std::size_t at = line.find(marker);
+    const std::size_t at = find_whole_label(line, mapping.name);
     if (at == std::string_view::npos) // cannot happen: the mapping matched this line
         return log_problem("quarn_functions::read_label", "can't find label '" + marker + "'");
     // The rest of the label line is the first line of the rows.
@@ -154,8 +172,8 @@ int do_table_read(SourceReader& in, const asm_sourcemapping& mapping, const asm_
     std::vector<std::uint8_t> bytes;
     bool failed = false;
     std::string bad_line;
-    read_rows(in, mapping, varmap, false, [&](std::string_view line) {
-        auto row = read_datarow(line, varmap);
+    read_rows(in, varmap, [&](std::string_view line, const checked_row& checked) {
+        auto row = checked_values(line, checked, varmap, false);
         if (row.empty()) {
             failed = true;
             bad_line = line;
@@ -176,10 +194,10 @@ int do_labelval_read(SourceReader& in, const asm_sourcemapping& mapping, const a
     std::vector<std::uint8_t> bytes;
     bool seen = false;
     std::string row_line;
-    read_rows(in, mapping, varmap, true, [&](std::string_view line) {
+    read_rows(in, varmap, [&](std::string_view line, const checked_row& checked) {
         seen = true;
         row_line = line;
-        bytes = read_datarow_first(line, varmap);
+        bytes = checked_values(line, checked, varmap, true);
         return false;
     });
     if (!seen)

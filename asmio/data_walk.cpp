@@ -1,6 +1,8 @@
 #include "asmio/data_walk.h"
 
+#include "asmio/ControlBlocks.h"
 #include "asmio/MappingIndex.h"
+#include "asmio/io_functions.h"
 #include "asmio/asm_lines.h"
 #include "asmio/std_assembly.h"
 #include "core/error_lines.h"
@@ -15,14 +17,18 @@ void walk_places(SourceReader& in, const std::vector<asm_sourcemapping>& mapping
                  const char* function)
 {
     const MappingIndex index(mappings);
+    ControlBlocks blocks;
     std_assembly::process_assembly_source(
         in, mappings,
         [&](SourceReader& stream, std::vector<std::uint32_t>& counters, const std::vector<asm_sourcemapping>&) {
-            const asm_sourcemapping* mapping = std_assembly::shared::peek_line_mapping(stream, index);
+            const std::string_view line = Io::peek_line_view(stream);
+            const asm_sourcemapping* mapping = index.find_first(line);
             if (!mapping) {
+                blocks.Track(line, stream.Tell());
                 actions.unmarked(stream);
                 return;
             }
+            blocks.RequireOutside(stream, stream.Tell());
             switch (mapping->type) {
             case asm_sourcetype::opval: actions.opval(stream, *mapping); break;
             case asm_sourcetype::cond: actions.cond(stream, *mapping); break;

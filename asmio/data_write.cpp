@@ -15,6 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -102,8 +104,7 @@ enum class label_rest {
 // In label mode the rest of the label line stays on it unless it is a data row. A rest that ends
 // a region for the reader ("|:endtable" or a further label) ends it for the writer too, and is
 // left, as the reader leaves it, to the processing loop, which writes it on the label line.
-label_rest keep_label_rest(SourceWriter& out, SourceReader& in, const asm_sourcemapping& mapping,
-                           const asm_varmap& varmap)
+label_rest keep_label_rest(SourceWriter& out, SourceReader& in, const asm_varmap& varmap)
 {
     std::string_view rest = Io::peek_line_view(in);
     const bool ignored = rest.find("|:ignore") != std::string_view::npos;
@@ -114,9 +115,40 @@ label_rest keep_label_rest(SourceWriter& out, SourceReader& in, const asm_source
     if (is_datarow(rest))
         return label_rest::row;
     if (!ignored)
-        check_region_line(in, in.Tell(), rest, mapping, varmap, 0, false);
+        check_region_line(in, in.Tell(), rest, varmap);
     out.WriteRaw(in.ReadLine());
     return label_rest::kept;
+}
+
+// A row whose value cannot be written is refused naming its line, which starts at or before `start`.
+std::size_t save_row(SourceWriter& out, SourceReader& in, std::int64_t start, std::string_view line,
+                     const checked_row& row, const asm_varmap& varmap, const asm_sourcemapping& mapping,
+                     const rom_image& image, running_position& position, bool all_values, bool new_line)
+{
+    try {
+        return save_datarow(out, line, varmap, mapping, image, position, all_values, new_line, &row);
+    } catch (const unwritable_symbol& e) {
+        refuse_place_write(in, start, e.what());
+    }
+}
+
+// Whether a text is one value of the values pattern, whole: a number as int_to_string writes it or
+// a name; only a symbol of the place could be any other text.
+bool whole_value(std::string_view v)
+{
+    if (v.empty())
+        return false;
+    auto rest_is = [&](std::size_t from, auto test) {
+        return v.size() > from && std::all_of(v.begin() + static_cast<std::ptrdiff_t>(from), v.end(), test);
+    };
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (v[0] == '$')
+        return rest_is(1, [&](char c) { return digit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); });
+    if (v[0] == '%')
+        return rest_is(1, [](char c) { return c == '0' || c == '1'; });
+    if (digit(v[0]))
+        return rest_is(0, digit);
+    return v.size() >= 2 && rest_is(0, is_name_char);
 }
 
 } // namespace
@@ -126,11 +158,20 @@ std::string replace_opval(std::size_t operand_pos, std::size_t operand_len, std:
 {
     const std::string_view old_text = code.substr(operand_pos, operand_len);
     std::string new_text;
-    if (!mapping.symbols.empty()) {
+    // As for a data value: an unchanged symbol stays, else the place's symbol, else a number, but
+    // never a number where the source writes a symbol.
+    const bool old_symbol =
+        !old_text.empty() && (std::isalpha(static_cast<unsigned char>(old_text[0])) || old_text[0] == '_');
+    if (old_symbol && get_asmvar(varmap, old_text) == static_cast<std::int32_t>(value))
+        new_text = old_text;
+    if (new_text.empty() && !mapping.symbols.empty()) {
         auto it = varmap.find(mapping.symbols.front());
         if (it != varmap.end() && it->second == static_cast<int>(value))
             new_text = mapping.symbols.front();
     }
+    if (new_text.empty() && old_symbol)
+        throw unwritable_symbol("the value " + int_to_string(value, 16, 1) + " replaces the symbol " +
+                                std::string(old_text) + ", and no symbol of the place has that value");
     if (new_text.empty()) {
         const int base = old_text.starts_with('$') ? 16 : old_text.starts_with('%') ? 2 : 10;
         new_text = int_to_string(value, base, 1);
@@ -154,7 +195,12 @@ int save_opval(SourceWriter& out, SourceReader& in, const asm_sourcemapping& map
         return log_problem("quarn_functions::save_opval", "no opval matches found");
     }
     const std::uint8_t value = first_byte(mapping, image);
-    const std::string new_code = replace_opval(operand->pos, operand->len, code, value, mapping, varmap);
+    std::string new_code;
+    try {
+        new_code = replace_opval(operand->pos, operand->len, code, value, mapping, varmap);
+    } catch (const unwritable_symbol& e) {
+        refuse_place_write(in, start, e.what());
+    }
     // The new operand must be the one the reader finds, whole, where the old one stood.
     const std::size_t new_length = new_code.size() + operand->len - code.size();
     if (const auto again = find_operand(new_code); !again || again->pos != operand->pos || again->len != new_length) {
@@ -195,7 +241,7 @@ int save_table(SourceWriter& out, SourceReader& in, const asm_sourcemapping& map
     const std::string marker = get_mapping_marker(mapping);
     const std::int64_t start = in.Tell();
     std::string_view line = in.ReadLine();
-    if (line.find(marker) == std::string_view::npos) {
+    if (find_whole_marker(line, marker) == std::string_view::npos) {
         out.WriteLine(line);
         return log_problem("quarn_functions::save_table",
                            "save_table can't find table marker '" + marker + "' on line " + std::string(line));
@@ -203,12 +249,13 @@ int save_table(SourceWriter& out, SourceReader& in, const asm_sourcemapping& map
     // The reader takes the marker line for the first line of the rows; when it is itself a row, the
     // writer rewrites its values.
     const bool ignored = line.find("|:ignore") != std::string_view::npos;
+    checked_row row;
     if (!ignored && !is_label_line(line) && line.find("|:endtable") == std::string_view::npos)
-        check_region_line(in, start, line, mapping, varmap, 0, false);
+        check_region_line(in, start, line, varmap, &row);
     if (is_datarow(line) && !ignored) {
         require_offsets(mapping, "quarn_functions::do_table_save");
         running_position position{0, mapping.offsets.front()};
-        const std::size_t first = save_datarow(out, line, varmap, mapping, image, position, true, true);
+        const std::size_t first = save_row(out, in, start, line, row, varmap, mapping, image, position, true, true);
         return static_cast<int>(first + save_rows(out, in, mapping, varmap, image, position));
     }
     out.WriteLine(line);
@@ -220,7 +267,7 @@ int save_label(SourceWriter& out, SourceReader& in, const asm_sourcemapping& map
 {
     const std::string marker = mapping.name + ":";
     std::string_view line = Io::peek_line_view(in);
-    const std::size_t at = line.find(marker);
+    const std::size_t at = find_whole_label(line, mapping.name);
     if (at == std::string_view::npos) { // cannot happen: the mapping matched this line
         Io::copy_line(in, out);
         return log_problem("quarn_functions::save_label", "can't find label '" + marker + "'");
@@ -239,7 +286,7 @@ int do_table_save(SourceWriter& out, SourceReader& in, const asm_sourcemapping& 
 {
     require_offsets(mapping, "quarn_functions::do_table_save");
     running_position position{0, mapping.offsets.front()};
-    if (label_mode && keep_label_rest(out, in, mapping, varmap) == label_rest::ends)
+    if (label_mode && keep_label_rest(out, in, varmap) == label_rest::ends)
         return 0;
     return static_cast<int>(save_rows(out, in, mapping, varmap, image, position));
 }
@@ -249,6 +296,7 @@ std::size_t save_rows(SourceWriter& out, SourceReader& in, const asm_sourcemappi
                       const rom_image& image, running_position& position)
 {
     std::size_t total = 0;
+    checked_row row;
     while (!in.Fail() && !in.Eof()) {
         const std::int64_t start = in.Tell();
         std::string_view line = in.ReadLine();
@@ -260,9 +308,9 @@ std::size_t save_rows(SourceWriter& out, SourceReader& in, const asm_sourcemappi
             in.Seek(start);
             break;
         }
-        check_region_line(in, start, line, mapping, varmap, position.index, false);
-        if (is_datarow(line))
-            total += save_datarow(out, line, varmap, mapping, image, position, true, true);
+        check_region_line(in, start, line, varmap, &row);
+        if (row.datarow)
+            total += save_row(out, in, start, line, row, varmap, mapping, image, position, true, true);
         else
             out.WriteLine(line);
     }
@@ -275,10 +323,11 @@ int do_labelval_save(SourceWriter& out, SourceReader& in, const asm_sourcemappin
 {
     require_offsets(mapping, "quarn_functions::do_labelval_save");
     running_position position{0, mapping.offsets.front()};
-    const label_rest rest = keep_label_rest(out, in, mapping, varmap);
+    const label_rest rest = keep_label_rest(out, in, varmap);
     if (rest == label_rest::ends)
         return 0;
     bool on_label_line = rest == label_rest::row;
+    checked_row row;
     while (!in.Fail() && !in.Eof()) {
         const std::int64_t start = in.Tell();
         std::string_view line = in.ReadLine();
@@ -292,9 +341,10 @@ int do_labelval_save(SourceWriter& out, SourceReader& in, const asm_sourcemappin
             in.Seek(start);
             return 0;
         }
-        check_region_line(in, start, line, mapping, varmap, position.index, true);
-        if (is_datarow(line))
-            return static_cast<int>(save_datarow(out, line, varmap, mapping, image, position, false, !continues_label));
+        check_region_line(in, start, line, varmap, &row);
+        if (row.datarow)
+            return static_cast<int>(
+                save_row(out, in, start, line, row, varmap, mapping, image, position, false, !continues_label));
         out.WriteLine(line);
     }
     return 0;
@@ -302,53 +352,71 @@ int do_labelval_save(SourceWriter& out, SourceReader& in, const asm_sourcemappin
 
 std::size_t save_datarow(SourceWriter& out, std::string_view line, const asm_varmap& varmap,
                          const asm_sourcemapping& mapping, const rom_image& image, running_position& position,
-                         bool all_values, bool new_line)
+                         bool all_values, bool new_line, const checked_row* checked)
 {
     const std::size_t semicolon = line.find(';');
     const std::string_view code = line.substr(0, semicolon);
     const std::string_view comment = semicolon == std::string_view::npos ? std::string_view() : line.substr(semicolon);
-    const asm_tabletype type = get_line_tabletype(code);
-    const std::string directive = get_tabletype_prefix(type);
-    const int width = get_tabletype_bytelength(type);
-    const std::size_t values_start = code.find(directive) + directive.size();
-
-    auto match = find_data_value(code, values_start);
-    if (!match)
+    // A row the region check passed holds its directive, then only values, commas and blanks: its
+    // values are where the check found them, and no new value text can change what the line is.
+    const bool trusted = checked && checked->datarow && !checked->values.empty();
+    int width = 0;
+    std::size_t values_start = 0;
+    std::vector<text_span> found;
+    if (trusted) {
+        width = checked->width;
+        values_start = checked->values_start;
+    } else {
+        const asm_tabletype type = get_line_tabletype(code);
+        const std::string directive = get_tabletype_prefix(type);
+        width = get_tabletype_bytelength(type);
+        values_start = code.find(directive) + directive.size();
+        for (auto match = find_data_value(code, values_start); match; match = find_data_value(code, match->end())) {
+            // Two values with nothing between them ("%0001907" reads as %0001 and 907) would run into one
+            // another once either is written in another length or notation.
+            if (const auto next = find_data_value(code, match->end()); next && next->pos == match->end())
+                throw std::runtime_error("can't rewrite the values of a datarow line whose values run together: " +
+                                         std::string(line));
+            found.push_back(*match);
+        }
+    }
+    const std::vector<text_span>& values = trusted ? checked->values : found;
+    if (values.empty())
         throw std::runtime_error("unable to find any data on datarow line: " + std::string(line));
+    const std::size_t count = all_values ? values.size() : 1;
 
     std::string rewritten(code.substr(0, values_start));
     std::vector<text_span> written; // where each value stands in the rewritten line
+    written.reserve(count);
+    bool plain_names = true;
     std::size_t done = values_start;
-    std::size_t count = 0;
-    for (; match; match = all_values ? find_data_value(code, match->end()) : std::nullopt) {
-        // Two values with nothing between them ("%0001907" reads as %0001 and 907) would run into one
-        // another once either is written in another length or notation.
-        if (const auto next = find_data_value(code, match->end()); next && next->pos == match->end())
-            throw std::runtime_error("can't rewrite the values of a datarow line whose values run together: " +
-                                     std::string(line));
-        rewritten += code.substr(done, match->pos - done);
-        const std::string value = format_rom_value(code.substr(match->pos, match->len), image, position.offset, width,
+    for (std::size_t k = 0; k < count; ++k) {
+        const text_span& match = values[k];
+        rewritten += code.substr(done, match.pos - done);
+        const std::string value = format_rom_value(code.substr(match.pos, match.len), image, position.offset, width,
                                                    mapping.symbols, position.index, varmap);
+        plain_names = plain_names && whole_value(value);
         written.push_back({rewritten.size(), value.size()});
         rewritten += value;
-        done = match->end();
+        done = match.end();
         ++position.index;
         position.offset += static_cast<std::size_t>(width);
-        ++count;
     }
     rewritten += code.substr(done);
-    // A value written in another notation must read back as itself: after a stray '$' or '%' ("%2165"
-    // reads as 2165), a decimal or hexadecimal text would join the sign into another value.
-    std::size_t at = values_start;
-    for (const text_span& value : written) {
-        const auto again = find_data_value(rewritten, at);
-        if (!again || again->pos != value.pos || again->len != value.len)
-            throw std::runtime_error("can't rewrite the values of a datarow line so that they read back: " +
-                                     std::string(line));
-        at = again->end();
-    }
     rewritten += comment;
-    require_same_kind(line, rewritten, "quarn_functions::save_datarow");
+    if (!trusted || !plain_names) {
+        // A value written in another notation must read back as itself: after a stray '$' or '%'
+        // ("%2165" reads as 2165), a decimal or hexadecimal text would join the sign into another value.
+        std::size_t at = values_start;
+        for (const text_span& value : written) {
+            const auto again = find_data_value(rewritten, at);
+            if (!again || again->pos != value.pos || again->len != value.len)
+                throw std::runtime_error("can't rewrite the values of a datarow line so that they read back: " +
+                                         std::string(line));
+            at = again->end();
+        }
+        require_same_kind(line, rewritten, "quarn_functions::save_datarow");
+    }
     if (new_line)
         out.WriteLine(rewritten);
     else

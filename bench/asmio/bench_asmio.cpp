@@ -1,11 +1,15 @@
 // "asmtorom" and "romtoasm" over the generated prototype grown to about 1 MB of annotated source,
-// measured against the real ca65 assembling the same files in the same run.
+// measured against the real ca65 assembling the same files in the same run: the report gives each
+// operation's median as a share of ca65's median, and the goal (in memory, each direction at most
+// 1/10 of ca65, aiming for 1/20). The walks in memory also run over the sources repeated ten and a
+// hundred times, to show how the cost grows with the source.
 #include "asmio/data_functions.h"
 #include "core/container_text.h"
 #include "core/string_functions.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +22,7 @@
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -113,21 +118,21 @@ bool setup()
     return !proto.payloads.empty();
 }
 
-std::map<std::string, double> mean_seconds;
+// The median of each step's runs: on a shared machine a mean follows whatever else runs.
+std::map<std::string, double> median_seconds;
 
 template <class Step>
-void timed(benchmark::State& state, const char* name, Step step, std::size_t bytes = 0)
+void timed(benchmark::State& state, const std::string& name, Step step, std::size_t bytes = 0)
 {
-    double total = 0;
-    std::int64_t runs = 0;
+    std::vector<double> runs;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         step();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        ++runs;
+        runs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes ? bytes : proto.bytes));
-    mean_seconds[name] = total / static_cast<double>(runs);
+    std::sort(runs.begin(), runs.end());
+    median_seconds[name] = runs.empty() ? 0 : runs[runs.size() / 2];
 }
 
 void BM_asmtorom(benchmark::State& state)
@@ -173,41 +178,64 @@ void BM_romtoasm_one_file(benchmark::State& state)
 
 // The same walks over sources already in memory: what the library itself costs, without the file
 // system (reading the file, creating, flushing and renaming the work file).
+// Each source also repeated ten and a hundred times: every place is then read and written as
+// often, so the cost should grow with the repeat and no faster.
 struct Loaded {
     std::string text;
     asm_varmap varmap;
     std::vector<asm_sourcemapping> mappings;
 };
-std::vector<Loaded> loaded;
+std::map<int, std::vector<Loaded>> loaded;
+constexpr int repeats[] = {1, 10, 100};
 
 void load_sources()
 {
-    for (const auto& [file, payload] : proto.payloads)
-        loaded.push_back({read_file(proto.root / "out/asm" / file), quarn_functions::parse_varmap(proto.varmap),
-                          quarn_functions::parse_mappings(payload)});
+    for (int repeat : repeats)
+        for (const auto& [file, payload] : proto.payloads) {
+            const std::string text = read_file(proto.root / "out/asm" / file) + "\n; |:endtable\n";
+            std::string repeated;
+            repeated.reserve(text.size() * static_cast<std::size_t>(repeat));
+            for (int i = 0; i < repeat; ++i)
+                repeated += text;
+            loaded[repeat].push_back({std::move(repeated), quarn_functions::parse_varmap(proto.varmap),
+                                      quarn_functions::parse_mappings(payload)});
+        }
+}
+
+std::string in_memory(const char* op, int repeat)
+{
+    return std::string(op) + " in memory" + (repeat == 1 ? "" : " x" + std::to_string(repeat));
 }
 
 void BM_asmtorom_in_memory(benchmark::State& state)
 {
-    timed(state, "asmtorom in memory", [] {
-        for (const auto& source : loaded) {
-            SourceReader in(source.text);
-            quarn_functions::data::read_assembly_source(in, source.varmap, source.mappings, proto.image);
-        }
-    });
+    const int repeat = static_cast<int>(state.range(0));
+    timed(
+        state, in_memory("asmtorom", repeat),
+        [repeat] {
+            for (const auto& source : loaded[repeat]) {
+                SourceReader in(source.text);
+                quarn_functions::data::read_assembly_source(in, source.varmap, source.mappings, proto.image);
+            }
+        },
+        proto.bytes * static_cast<std::size_t>(repeat));
 }
 
 void BM_romtoasm_in_memory(benchmark::State& state)
 {
-    timed(state, "romtoasm in memory", [] {
-        for (const auto& source : loaded) {
-            SourceReader in(source.text);
-            SourceWriter out;
-            out.Bind(&in);
-            quarn_functions::data::save_assembly_source(in, out, source.varmap, source.mappings, proto.image);
-            benchmark::DoNotOptimize(out.Text().data());
-        }
-    });
+    const int repeat = static_cast<int>(state.range(0));
+    timed(
+        state, in_memory("romtoasm", repeat),
+        [repeat] {
+            for (const auto& source : loaded[repeat]) {
+                SourceReader in(source.text);
+                SourceWriter out;
+                out.Bind(&in);
+                quarn_functions::data::save_assembly_source(in, out, source.varmap, source.mappings, proto.image);
+                benchmark::DoNotOptimize(out.Text().data());
+            }
+        },
+        proto.bytes * static_cast<std::size_t>(repeat));
 }
 
 void BM_ca65(benchmark::State& state)
@@ -224,8 +252,8 @@ BENCHMARK(BM_asmtorom)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_romtoasm)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_asmtorom_one_file)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_romtoasm_one_file)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_asmtorom_in_memory)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_romtoasm_in_memory)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_asmtorom_in_memory)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_romtoasm_in_memory)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ca65)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
@@ -240,16 +268,36 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const double ca65 = mean_seconds["ca65"];
-    std::printf("\n%zu bytes of annotated source in %zu files\n", proto.bytes, proto.payloads.size());
-    for (const char* op : {"asmtorom", "romtoasm", "asmtorom one file", "romtoasm one file", "asmtorom in memory",
-                           "romtoasm in memory"}) {
-        const double s = mean_seconds[op];
-        const double bytes = std::string_view(op).ends_with("one file") ? proto.one_bytes : proto.bytes;
-        if (s > 0)
-            std::printf("%-19s %8.2f ms  %7.1f MB/s  %5.1f%% of ca65's %.2f ms\n", op, s * 1e3, bytes / s / 1e6,
-                        ca65 > 0 ? 100.0 * s / ca65 : 0.0, ca65 * 1e3);
+    const double ca65 = median_seconds["ca65"];
+    std::printf("\n%zu bytes of annotated source in %zu files; medians, ca65 %.2f ms in this run\n", proto.bytes,
+                proto.payloads.size(), ca65 * 1e3);
+    std::vector<std::string> ops = {"asmtorom", "romtoasm", "asmtorom one file", "romtoasm one file"};
+    for (int repeat : repeats)
+        for (const char* op : {"asmtorom", "romtoasm"})
+            ops.push_back(in_memory(op, repeat));
+    for (const std::string& op : ops) {
+        const auto found = median_seconds.find(op);
+        if (found == median_seconds.end() || found->second <= 0)
+            continue;
+        const double s = found->second;
+        const std::size_t x = op.find(" x") == std::string::npos ? 1 : std::stoul(op.substr(op.find(" x") + 2));
+        const double bytes = (op.ends_with("one file") ? proto.one_bytes : proto.bytes) * static_cast<double>(x);
+        std::printf("%-24s %9.2f ms  %7.1f MB/s", op.c_str(), s * 1e3, bytes / s / 1e6);
+        if (x == 1 && ca65 > 0)
+            std::printf("  %5.1f%% of ca65 (1/%.0f)", 100.0 * s / ca65, ca65 / s);
+        else if (x > 1 && median_seconds.count(in_memory(op.substr(0, 8).c_str(), 1)))
+            std::printf("  %5.1f times the cost of one copy",
+                        s / median_seconds[in_memory(op.substr(0, 8).c_str(), 1)]);
+        std::printf("\n");
     }
+    if (ca65 > 0)
+        for (const char* op : {"asmtorom", "romtoasm"}) {
+            const double share = median_seconds[in_memory(op, 1)] / ca65;
+            std::printf("goal %s in memory at most 1/10 of ca65 (aim 1/20): %s\n", op,
+                        share <= 0.05   ? "met, with the aim"
+                        : share <= 0.10 ? "met"
+                                        : "missed");
+        }
     std::error_code ec;
     fs::remove_all(proto.root, ec);
     return 0;

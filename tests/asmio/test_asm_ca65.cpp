@@ -46,7 +46,7 @@ TEST(AsmWithCa65, WrittenValuesAssembleIntoTheRom)
     quarn_functions::data::read_assembly_data(asm_path, proto_varmap, proto_payload, image.data(), image.size());
     auto edited = image;
     edited[proto_offset("HP_GAIN")] = 0x1B;
-    edited[proto_offset("HP_CMP")] = 36;
+    edited[proto_offset("HP_CMP")] = 35; // unchanged: a symbol no other symbol of the place replaces
     edited[proto_offset("FAST_FLAG")] = 1;
     edited[proto_offset("BIN_VAL")] = 0x06;
     for (std::uint32_t i = 0; i < 6; ++i)

@@ -2,8 +2,10 @@
 // library reads holds the bytes the assembler builds there, and random bytes written back build
 // into exactly those bytes and read back the same. The sources use every form of place and value
 // the library reads (opval, cond, marker tables, label tables, label values; decimal, $hex in
-// either letter case, %binary and listed symbols; comments, blank lines, ignored rows, local
-// labels and code among the rows), from a fixed seed.
+// either letter case, %binary, symbols the place lists and symbols it does not, names that begin
+// with '_'; comments, blank lines, ignored rows, local labels and code among the rows; places
+// whose name begins another place's name, in either order; condition and repeat blocks between
+// the places), from a fixed seed.
 #include "asm_test_support.h"
 
 #include "asmio/data_functions.h"
@@ -13,6 +15,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace asmtest;
@@ -51,7 +54,7 @@ struct Slot {
     std::size_t rom = 0;
     int width = 1;
     std::uint32_t value = 0;
-    bool symbolic = false; // written as a symbol: a write can only keep its value
+    bool symbolic = false; // written as a symbol: a write keeps its value or takes the listed symbol's
     std::string listed;    // the mapping's symbol for this value ("" for none)
 };
 
@@ -78,6 +81,7 @@ public:
             define("syW" + std::to_string(i), 256 + rng_.below(65536 - 256), 2);
         for (int i = 0; i < 2; ++i)
             define("syF" + std::to_string(i), 65536 + rng_.below(0x1000000 - 65536), 3);
+        define("_us0", rng_.below(256), 1);
         line(".SEGMENT \"CODE\"");
         line("Start:");
         const unsigned count = 6 + rng_.below(9);
@@ -149,6 +153,20 @@ private:
         const std::string number = std::to_string(serial_++);
         return prefix + std::string(3 - std::min<std::size_t>(number.size(), 3), '0') + number;
     }
+    // Now and then two places of a kind whose names are one the start of the other, the shorter
+    // or the longer first.
+    std::string place_name(const char* prefix)
+    {
+        std::string& twin = twins_[prefix];
+        if (!twin.empty())
+            return std::exchange(twin, std::string());
+        const std::string name = next_name(prefix);
+        if (!rng_.chance(20))
+            return name;
+        const bool shorter_first = rng_.chance(50);
+        twin = shorter_first ? name + "B" : name;
+        return shorter_first ? name : name + "B";
+    }
     std::string tagged(std::string code, const std::string& tag)
     {
         code.resize(std::max<std::size_t>(code.size() + 1, 20), ' ');
@@ -218,9 +236,9 @@ private:
         }
     }
 
-    // A value of a row or operand: its text, and the slot it makes (at `rom`). A row's symbol is
-    // always listed (the writer could not give it back otherwise); an opval's need not be.
-    std::string value(Slot& slot, int width, std::size_t rom, bool counted, bool operand = false)
+    // A value of a row or operand: its text, and the slot it makes (at `rom`). A symbol may be
+    // the one the place lists for it, another one, or one the place does not list.
+    std::string value(Slot& slot, int width, std::size_t rom, bool counted)
     {
         slot.rom = rom;
         slot.width = width;
@@ -229,8 +247,8 @@ private:
             const std::string& name = rng_.pick(fitting);
             slot.value = static_cast<std::uint32_t>(symbols_.at(name));
             slot.symbolic = true;
-            if (counted && (!operand || rng_.chance(75)))
-                slot.listed = name;
+            if (counted && rng_.chance(70))
+                slot.listed = rng_.chance(60) ? name : rng_.pick(fitting);
             return name;
         }
         slot.value = random_value(width);
@@ -243,10 +261,10 @@ private:
     {
         static const std::vector<std::string> mnemonics = {"LDA", "LDX", "LDY", "CMP", "CPX", "CPY",
                                                            "ADC", "SBC", "AND", "ORA", "EOR"};
-        const std::string name = next_name("op_");
+        const std::string name = place_name("op_");
         Place& p = begin(asm_sourcetype::opval, name);
         Slot slot;
-        const std::string operand = value(slot, 1, pc_ + 1, true, true);
+        const std::string operand = value(slot, 1, pc_ + 1, true);
         std::string head = rng_.chance(20) ? "@o" + name.substr(3) + ": " : "    ";
         line(tagged(head + rng_.pick(mnemonics) + (rng_.chance(20) ? "\t#" : " #") + operand, "opval " + name));
         add_slot(p, slot);
@@ -257,13 +275,13 @@ private:
     {
         static const std::vector<std::pair<Branch, Branch>> pairs = {
             {{"BEQ", 0xF0}, {"BNE", 0xD0}}, {{"BCC", 0x90}, {"BCS", 0xB0}}, {{"BMI", 0x30}, {"BPL", 0x10}}};
-        const std::string name = next_name("cf_");
+        const std::string name = place_name("cf_");
         const auto& [t, f] = rng_.pick(pairs);
         Place& p = begin(asm_sourcetype::cond, name);
         p.true_opcode = t.opcode;
         p.false_opcode = f.opcode;
         const bool value = rng_.chance(50);
-        const std::string target = "@c" + name.substr(3);
+        const std::string target = "@c" + name.substr(3) + std::to_string(serial_++);
         line(tagged("    " + std::string(value ? t.mnemonic : f.mnemonic) + " " + target,
                     "cond " + name + " ?\"" + t.mnemonic + "\":\"" + f.mnemonic + "\""));
         line("    NOP");
@@ -333,7 +351,7 @@ private:
 
     void table()
     {
-        const std::string name = next_name("tb_");
+        const std::string name = place_name("tb_");
         Place& p = begin(asm_sourcetype::table, name);
         if (rng_.chance(25)) // the marker on the first row
             line(tagged("    " + row(&p, counting::all), "table " + name));
@@ -345,7 +363,7 @@ private:
 
     void label()
     {
-        const std::string name = next_name("lb_");
+        const std::string name = place_name("lb_");
         Place& p = begin(asm_sourcetype::label, name);
         if (rng_.chance(30))
             line(name + ": " + row(&p, counting::all));
@@ -357,7 +375,7 @@ private:
 
     void labelval()
     {
-        const std::string name = next_name("lv_");
+        const std::string name = place_name("lv_");
         Place& p = begin(asm_sourcetype::labelval, name);
         if (rng_.chance(40)) {
             line(name + ": " + row(&p, counting::first));
@@ -369,14 +387,32 @@ private:
         line("    " + row(&p, counting::first));
     }
 
+    // Code between the places, blocks of conditions and repeats among it.
     void filler()
     {
-        if (rng_.chance(50)) {
+        switch (rng_.below(4)) {
+        case 0:
             line("    STA $0200");
             pc_ += 3;
-        } else {
+            break;
+        case 1:
+            line(".if 1");
+            line("    NOP");
+            line(".ELSE");
+            line("    .BYTE 1, 2");
+            line("    .endif");
+            pc_ += 1;
+            break;
+        case 2:
+            line(".REPEAT 2");
+            line("    .BYTE 7");
+            line(".ENDREP");
+            pc_ += 2;
+            break;
+        default:
             line("    RTS");
             pc_ += 1;
+            break;
         }
     }
 
@@ -385,6 +421,7 @@ private:
     std::vector<Place> places_;
     std::map<std::string, int> symbols_;
     std::map<int, std::vector<std::string>> by_width_;
+    std::map<std::string, std::string> twins_;
     std::size_t pc_ = 0;
     std::size_t image_end_ = 0;
     unsigned serial_ = 0;
@@ -460,10 +497,11 @@ TEST(AsmDifferential, GeneratedSourcesAgreeWithTheAssembler)
                     expected[s.rom] = v ? p.true_opcode : p.false_opcode;
                 } else {
                     std::uint32_t v = static_cast<std::uint32_t>(rng.next() & max_of(s.width));
-                    if (s.symbolic && p.type != asm_sourcetype::opval)
-                        v = s.value; // a row's symbol can only stay
-                    else if (!s.listed.empty() && rng.chance(30))
+                    const bool take_listed = !s.listed.empty() && rng.chance(s.symbolic ? 50 : 30);
+                    if (take_listed)
                         v = static_cast<std::uint32_t>(g.symbols().at(s.listed)); // written back as the symbol
+                    else if (s.symbolic)
+                        v = s.value; // a symbol no listed one replaces stays
                     put(edited, at, v, s.width);
                     put(expected, s.rom, v, s.width);
                 }

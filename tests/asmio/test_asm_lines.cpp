@@ -94,9 +94,32 @@ TEST(AsmLines, MappingsMatchTheirMarkers)
     const auto opval = mapping(asm_sourcetype::opval, "HP");
     EXPECT_TRUE(quarn_functions::matches_line(opval, "  LDA #1 ; |:opval HP"));
     EXPECT_FALSE(quarn_functions::matches_line(opval, "  LDA #1 ; |:opval  HP"));
-    // Names are found as plain substrings, so sources must not use one name inside another.
-    EXPECT_TRUE(quarn_functions::matches_line(opval, "  LDA #1 ; |:opval HP_BASE"));
-    EXPECT_TRUE(quarn_functions::matches_line(mapping(asm_sourcetype::label, "FOO"), "XFOO: RTS"));
+    // Names match whole: neither a longer marker name nor a longer or local label holds them. Only
+    // dialogue markers are found as plain substrings.
+    const struct {
+        asm_sourcetype type;
+        const char* name;
+        const char* line;
+        bool matches;
+    } whole[] = {
+        {asm_sourcetype::opval, "HP", "  LDA #1 ; |:opval HP_BASE", false},
+        {asm_sourcetype::opval, "HP", "  LDA #1 ; |:opval HP_BASE |:opval HP", true},
+        {asm_sourcetype::opval, "HP", "  LDA #1 ; |:opval HP;", true},
+        {asm_sourcetype::cond, "FAST", "  BNE @s ; |:cond FAST_X ?\"BEQ\":\"BNE\"", false},
+        {asm_sourcetype::cond, "FAST", "  BNE @s ; |:cond FAST ?\"BEQ\":\"BNE\"", true},
+        {asm_sourcetype::table, "lut_A", "; |:table lut_AB", false},
+        {asm_sourcetype::table, "lut_A", "lut_AB:", false},
+        {asm_sourcetype::table, "lut_A", "; |:table lut_A", true},
+        {asm_sourcetype::label, "FOO", "XFOO: RTS", false},
+        {asm_sourcetype::label, "FOO", "@FOO: RTS", false},
+        {asm_sourcetype::label, "FOO", "XFOO: FOO: RTS", true},
+        {asm_sourcetype::labelval, "lut_A", "lut_AB: .BYTE 1", false},
+        {asm_sourcetype::labelval, "lut_AB", "lut_AB: .BYTE 1", true},
+        {asm_sourcetype::dlg, "DLG", "  JSR x ; |:dlg DLG_PLACE", true},
+    };
+    for (const auto& c : whole)
+        EXPECT_EQ(quarn_functions::matches_line(mapping(c.type, c.name), c.line), c.matches)
+            << c.name << " in " << c.line;
     EXPECT_THROW(quarn_functions::matches_line(mapping(asm_sourcetype::none, "N"), "x"), std::domain_error);
     EXPECT_THROW(quarn_functions::matches_line(mapping(static_cast<asm_sourcetype>(9), "N"), "x"), std::domain_error);
 }

@@ -79,7 +79,7 @@ TEST(AsmWrite, PrototypeBankTakesTheEditedValues)
 {
     Writer w(rom_size);
     w.set(proto_offset("HP_GAIN"), {0x1B});
-    w.set(proto_offset("HP_CMP"), {36});
+    w.set(proto_offset("HP_CMP"), {35}); // HP_START, unchanged
     w.set(proto_offset("FAST_FLAG"), {1});
     w.set(proto_offset("BIN_VAL"), {0x06});
     w.set(proto_offset("CLASS_STATS"), {0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F});
@@ -150,27 +150,38 @@ TEST(AsmWrite, SymbolsStayWhileTheirValueMatches)
     const std::string payload = "vec<1>[4 lut_W vec<1>[0] vec<2>[lut_A, ]]";
     EXPECT_EQ(w.write(source, "map<1>{lut_A=36864}", payload), "lut_W:\n  .WORD lut_A, $ABCD\n");
     w.set(0, {0x01, 0x90});
-    EXPECT_EQ(w.failure(source, "map<1>{lut_A=36864}", payload), "can't get numeric base from string lut_A");
+    EXPECT_EQ(w.failure(source, "map<1>{lut_A=36864}", payload),
+              w.path + " line 2: can't write \"  .WORD lut_A, $0000\" as the assembler builds it: the value $9001 "
+                       "replaces the symbol lut_A, and no symbol of the place has that value");
 }
 
 TEST(AsmWrite, OpvalOperands)
 {
     Writer w;
-    w.set(0, {0x1B, 36, 0x23, 0x06});
-    EXPECT_EQ(w.write("  LDA #$0a ; |:opval A1\n"
-                      "  CMP #HP_START   ; |:opval A2\n"
-                      "  CMP #HP_START   ; |:opval A3\n"
-                      "  LDA #%00000101 ; |:opval A4\n"
-                      "  RTS ; |:opval A5\n",
-                      "map<1>{HP_START=35}",
-                      "vec<5>[1 A1 vec<1>[0] vec<0>[], 1 A2 vec<1>[1] vec<1>[HP_START], "
-                      "1 A3 vec<1>[2] vec<1>[HP_START], 1 A4 vec<1>[3] vec<0>[], 1 A5 vec<1>[3] vec<0>[]]"),
-              "  LDA #$1B ; |:opval A1\n"
-              "  CMP #36   ; |:opval A2\n"
-              "  CMP #HP_START   ; |:opval A3\n"
-              "  LDA #%00000110 ; |:opval A4\n"
-              "  RTS ; |:opval A5\n");
+    // A symbol stays while its value does, whatever the place lists; a changed one becomes the
+    // place's symbol, and a number only where the source wrote one.
+    w.set(0, {0x1B, 35, 35, 0x06, 0, 36});
+    const std::string varmap = "map<2>{HP_MAX=36, HP_START=35}";
+    const std::string payload = "vec<6>[1 A1 vec<1>[0] vec<0>[], 1 A2 vec<1>[1] vec<1>[HP_START], "
+                                "1 A3 vec<1>[2] vec<1>[HP_MAX], 1 A4 vec<1>[3] vec<0>[], 1 A5 vec<1>[3] vec<0>[], "
+                                "1 A6 vec<1>[5] vec<1>[HP_MAX]]";
+    const std::string source = "  LDA #$0a ; |:opval A1\n"
+                               "  CMP #HP_MAX   ; |:opval A2\n"
+                               "  CMP #HP_START   ; |:opval A3\n"
+                               "  LDA #%00000101 ; |:opval A4\n"
+                               "  RTS ; |:opval A5\n"
+                               "  LDA #35 ; |:opval A6\n";
+    EXPECT_EQ(w.write(source, varmap, payload), "  LDA #$1B ; |:opval A1\n"
+                                                "  CMP #HP_START   ; |:opval A2\n"
+                                                "  CMP #HP_START   ; |:opval A3\n"
+                                                "  LDA #%00000110 ; |:opval A4\n"
+                                                "  RTS ; |:opval A5\n"
+                                                "  LDA #HP_MAX ; |:opval A6\n");
     EXPECT_NE(w.out.find("quarn_functions::save_opval - no opval matches found"), std::string::npos) << w.out;
+    w.set(2, {37});
+    EXPECT_EQ(w.failure(source, varmap, payload),
+              w.path + " line 3: can't write \"  CMP #HP_START   ; |:opval A3\" as the assembler builds it: the value "
+                       "$25 replaces the symbol HP_START, and no symbol of the place has that value");
 }
 
 TEST(AsmWrite, CondSwapsTheTextOrLeavesTheLine)
@@ -224,16 +235,16 @@ TEST(AsmWrite, IgnoredRowsKeepTheirPlace)
     w.set(0, {0x0A, 0x0B});
     const std::string source = "; |:table T\n"
                                "    .BYTE $01\n"
-                               ".if VER=2\n"
+                               "; the next row is not the table's\n"
                                "    .BYTE $02 ; |:ignore\n"
-                               ".endif\n"
+                               "\n"
                                "    .BYTE $03\n"
                                "; |:endtable\n";
     EXPECT_EQ(w.write(source, "map<0>{}", "vec<1>[3 T vec<1>[0] vec<0>[]]"), "; |:table T\n"
                                                                              "    .BYTE $0A\n"
-                                                                             ".if VER=2\n"
+                                                                             "; the next row is not the table's\n"
                                                                              "    .BYTE $02 ; |:ignore\n"
-                                                                             ".endif\n"
+                                                                             "\n"
                                                                              "    .BYTE $0B\n"
                                                                              "; |:endtable\n");
     w.set(0, {0x0C});

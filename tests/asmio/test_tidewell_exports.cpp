@@ -169,7 +169,7 @@ TEST_F(TidewellData, RomToAsmWritesTheEditedValues)
 {
     const std::pair<std::uint32_t, std::vector<std::uint8_t>> edits[] = {
         {180241, {0x1B}},
-        {180245, {0x24}},
+        {180245, {0x23}}, // HP_START, unchanged
         {16, {0x01}},
         {180249, {0x06}},
         {180254, {0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F}},

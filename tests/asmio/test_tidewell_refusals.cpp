@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 using namespace asmtest;
 using namespace tidewelltest;
@@ -49,6 +52,15 @@ Refused opval(std::string name, std::string text, std::string reason)
 std::string directive(const std::string& word)
 {
     return "the data directive " + word + ", which the library does not read (it reads .BYTE, .WORD and .FARADDR)";
+}
+const std::string not_followed = ", which the library does not follow (it reads a place as assembled once, in order)";
+std::string inside(const std::string& word)
+{
+    return "the directive " + word + " inside the place" + not_followed;
+}
+std::string around(const std::string& word, int line)
+{
+    return "a place inside the " + word + " block of line " + std::to_string(line) + not_followed;
 }
 
 std::vector<Refused> refused_forms()
@@ -94,9 +106,6 @@ std::vector<Refused> refused_forms()
         row("low byte of a negative symbol", "    .BYTE <SYM_NEG", operators, listed_neg),
         row("symbol too wide for its row", "    .BYTE lut_A",
             "the symbol lut_A stands for 36864, which does not fit in 1 byte"),
-        row("symbol the place does not list", "    .WORD lut_A",
-            "the symbol lut_A as value 0 of the place, which the place's symbols do not list, so it could not be "
-            "written back"),
         row("row with a local label and an operator", "@l: .BYTE 1, 2+3", operators),
         {"marker on a row with an operator", "    .BYTE 1+1 ; |:table T\n", table_payload, symbols, 1,
          "    .BYTE 1+1 ; |:table T", operators},
@@ -114,6 +123,36 @@ std::vector<Refused> refused_forms()
          table_payload, symbols, 8, "    .WORD 4, (5)", operators},
         {"a row in a source with CR LF breaks", "; |:table T\r\n    .BYTE 1\r\n    .BYTE -2\r\n; |:endtable\r\n",
          table_payload, symbols, 3, "    .BYTE -2", operators},
+        // Lines the assembler builds other than once, in order and in place.
+        {"condition among the rows",
+         "; |:table T\n    .BYTE 1\n.IF 0\n    .BYTE 2\n.ENDIF\n    .BYTE 3\n; |:endtable\n", table_payload, symbols, 3,
+         ".IF 0", inside(".IF")},
+        row("condition in small letters", "  .ifdef SYM", inside(".ifdef")),
+        row("else", "  .Else", inside(".Else")),
+        row("end of a condition", ".endif", inside(".endif")),
+        row("repeat", "    .repeat 2", inside(".repeat")),
+        row("end of a repeat", "    .ENDREP", inside(".ENDREP")),
+        row("macro", ".MACRO m", inside(".MACRO")),
+        row("end of a macro", ".endmacro", inside(".endmacro")),
+        row("structure", ".STRUCT s", inside(".STRUCT")),
+        row("segment", ".SEGMENT \"DATA\"", inside(".SEGMENT")),
+        row("origin", "    .org $8000", inside(".org")),
+        row("include", ".include \"more.inc\"", inside(".include")),
+        {"condition after a label", "lut_X:\n.if 1\n    .BYTE 2\n.endif\n", "vec<1>[4 lut_X vec<1>[0] vec<0>[]]",
+         symbols, 2, ".if 1", inside(".if")},
+        {"condition on a label's line", "lut_X: .IF 1\n    .BYTE 2\n.ENDIF\n", "vec<1>[4 lut_X vec<1>[0] vec<0>[]]",
+         symbols, 1, "lut_X: .IF 1", inside(".IF")},
+        {"repeat before a label value's row", "lut_V:\n  .REPEAT 3\n  .BYTE 2\n  .ENDREP\n",
+         "vec<1>[6 lut_V vec<1>[0] vec<0>[]]", symbols, 2, "  .REPEAT 3", inside(".REPEAT")},
+        {"opval inside a condition", ".IF 0\n    LDA #1 ; |:opval OP\n.ENDIF\n", opval_payload, symbols, 2,
+         "    LDA #1 ; |:opval OP", around(".IF", 1)},
+        {"table inside a repeat", ".repeat 2\n; |:table T\n  .BYTE 1\n; |:endtable\n.endrep\n", table_payload, symbols,
+         2, "; |:table T", around(".repeat", 1)},
+        {"label inside a macro", "  .macro M\nlut_X:\n  .BYTE 1\n  .endmacro\n", "vec<1>[4 lut_X vec<1>[0] vec<0>[]]",
+         symbols, 2, "lut_X:", around(".macro", 1)},
+        {"cond after a nested block, still inside",
+         ".IF 1\nx: .IFDEF SYM\n.ENDIF\n  BNE @s ; |:cond C ?\"BEQ\":\"BNE\"\n.ENDIF\n",
+         "vec<1>[2 C vec<1>[0] vec<0>[]]", symbols, 4, "  BNE @s ; |:cond C ?\"BEQ\":\"BNE\"", around(".IF", 1)},
         opval("absolute operand", "    LDA $1234 ; |:opval OP",
               "an operand that is not immediate (#), whose new value could change the instruction's length"),
         opval("zero-page operand", "    LDA $12 ; |:opval OP",
@@ -215,4 +254,195 @@ TEST_F(TidewellRefusals, TheFormsReadKeepReadingAndWritingBack)
     const Result save = run(Export::save, "romtoasm", c);
     ASSERT_EQ(save.code, 0) << save.message.value_or("");
     EXPECT_EQ(read_file(path), source);
+}
+
+// Symbols in a row are read from the varmap whether or not the place lists them. A write keeps a
+// symbol while its value stays, takes the place's symbol for a value it has, writes a number only
+// where the source wrote one, and refuses a change it cannot write, naming the line, with nothing
+// written. Every source written builds with ca65/ld65 into the image written.
+namespace {
+
+struct SymbolRow {
+    std::string name;
+    std::string code;   // the place's line, after its label, at binary offset 0
+    std::string listed; // the place's symbols
+    std::vector<std::uint8_t> read;
+    std::string read_error; // instead of `read`
+    std::uint8_t write = 0; // the new value of the place's last byte
+    std::string written;    // the line after the write; empty when the write is refused
+    std::string write_error;
+};
+
+void PrintTo(const SymbolRow& r, std::ostream* os)
+{
+    *os << r.name;
+}
+
+const std::string definitions = "STAT_MAX = 99\nITEM_A = 5\nNEG = -1\nBIG = 300\n_US = 7\n";
+const std::string symbol_varmap = "map<5>{BIG=300, ITEM_A=5, NEG=-1, STAT_MAX=99, _US=7}";
+const std::string head = definitions + ".SEGMENT \"CODE\"\nlut_T:\n";
+const int place_line = 8; // the line after `head`
+
+std::string unwritable(const std::string& code, const std::string& value, const std::string& symbol)
+{
+    return " line " + std::to_string(place_line) + ": can't write \"" + code +
+           "\" as the assembler builds it: the value " + value + " replaces the symbol " + symbol +
+           ", and no symbol of the place has that value";
+}
+std::string out_of_range(const std::string& code, const std::string& symbol, int value)
+{
+    return " line " + std::to_string(place_line) + ": can't read or write \"" + code +
+           "\" as the assembler builds it: the symbol " + symbol + " stands for " + std::to_string(value) +
+           ", which does not fit in 1 byte";
+}
+
+std::vector<SymbolRow> symbol_rows()
+{
+    const std::string row = "    .BYTE 5, STAT_MAX";
+    const std::string op = "    CMP #STAT_MAX ; |:opval OP";
+    return {
+        {"listed symbol unchanged", row, ", STAT_MAX", {5, 99}, "", 99, row, ""},
+        {"listed symbol for a new value", "    .BYTE 5, 7", ", STAT_MAX", {5, 7}, "", 99, "    .BYTE 5, STAT_MAX", ""},
+        {"symbol changed to the listed one", row, ", ITEM_A", {5, 99}, "", 5, "    .BYTE 5, ITEM_A", ""},
+        {"unlisted symbol unchanged", row, "", {5, 99}, "", 99, row, ""},
+        {"unchanged symbol whatever is listed", row, ", ITEM_A", {5, 99}, "", 99, row, ""},
+        {"unlisted symbol changed", row, "", {5, 99}, "", 100, "", unwritable(row, "$64", "STAT_MAX")},
+        {"listed symbol of another value changed",
+         row,
+         ", ITEM_A",
+         {5, 99},
+         "",
+         100,
+         "",
+         unwritable(row, "$64", "STAT_MAX")},
+        {"number changed", "    .BYTE 5, $07", "", {5, 7}, "", 8, "    .BYTE 5, $08", ""},
+        {"name beginning with _", "    .BYTE 5, _US", "", {5, 7}, "", 7, "    .BYTE 5, _US", ""},
+        {"symbol missing from the varmap",
+         "    .BYTE 5, GONE",
+         "",
+         {},
+         "'GONE' not found in the assembly varmap.",
+         5,
+         "",
+         "'GONE' not found in the assembly varmap."},
+        {"negative symbol",
+         "    .BYTE 5, NEG",
+         "",
+         {},
+         out_of_range("    .BYTE 5, NEG", "NEG", -1),
+         5,
+         "",
+         out_of_range("    .BYTE 5, NEG", "NEG", -1)},
+        {"symbol over 255 in a byte row",
+         "    .BYTE 5, BIG",
+         ", BIG",
+         {},
+         out_of_range("    .BYTE 5, BIG", "BIG", 300),
+         5,
+         "",
+         out_of_range("    .BYTE 5, BIG", "BIG", 300)},
+        {"operand symbol unchanged", op, "", {0xC9, 99}, "", 99, op, ""},
+        {"operand symbol to the listed one", op, "ITEM_A", {0xC9, 99}, "", 5, "    CMP #ITEM_A ; |:opval OP", ""},
+        {"operand symbol changed", op, "", {0xC9, 99}, "", 98, "", unwritable(op, "$62", "STAT_MAX")},
+    };
+}
+
+class TidewellSymbolRow : public TidewellRefusals, public ::testing::WithParamInterface<SymbolRow> {};
+
+} // namespace
+
+TEST_P(TidewellSymbolRow, ReadsAndWritesAsTheAssemblerBuilds)
+{
+    const SymbolRow& c = GetParam();
+    const bool opval_place = c.code.find("|:opval") != std::string::npos;
+    const std::size_t count = c.listed.empty() ? 0 : 1 + std::count(c.listed.begin(), c.listed.end(), ',');
+    // A row's two bytes stand at image offset 0, an operand's after its opcode, as in the binary.
+    const std::string payload = (opval_place ? "vec<1>[1 OP vec<1>[1] vec<" : "vec<1>[4 lut_T vec<1>[0] vec<") +
+                                std::to_string(count) + ">[" + c.listed + "]]";
+    const std::string source = head + c.code + "\n";
+    const Refused request{c.name, source, payload, symbol_varmap, 0, "", ""};
+    const std::string prefix = "an exception occured while attempting to load assembly data, ";
+    auto located = [&](const std::string& error) { return (error.starts_with(" line") ? path : "") + error + "."; };
+    write_file(dir / "link.cfg", "MEMORY { ROM: start=$8000, size=$8000, file=%O; }\n"
+                                 "SEGMENTS { CODE: load=ROM, type=ro; }\n");
+    auto build = [&] {
+        if (run_tool({"ca65", "bank.asm", "-o", "bank.o"}, dir.path()) != 0 ||
+            run_tool({"ld65", "-C", "link.cfg", "-o", "bank.bin", "bank.o"}, dir.path()) != 0)
+            return std::string("(no build) ") + read_file(dir / "tool.log");
+        return read_file(dir / "bank.bin");
+    };
+    auto place_bytes = [&] {
+        return opval_place ? std::vector<std::uint8_t>{rom[1]} : std::vector<std::uint8_t>{rom[0], rom[1]};
+    };
+
+    write_file(path, source);
+    const std::vector<std::uint8_t> before = rom;
+    const Result load = run(Export::load, "asmtorom", request);
+    if (c.read_error.empty()) {
+        ASSERT_EQ(load.code, 0) << load.message.value_or("");
+        EXPECT_EQ(build(), std::string(c.read.begin(), c.read.end()));
+        EXPECT_EQ(place_bytes(), opval_place ? std::vector<std::uint8_t>{c.read[1]} : c.read);
+    } else {
+        EXPECT_EQ(load.code, 6);
+        EXPECT_EQ(load.message, "In asmff1_load, " + prefix + located(c.read_error));
+        EXPECT_EQ(rom, before);
+    }
+
+    rom[1] = c.write;
+    const Result save = run(Export::save, "romtoasm", request);
+    if (c.written.empty()) {
+        EXPECT_EQ(save.code, 6);
+        EXPECT_EQ(save.message, "In asmff1_save, " + prefix + located(c.write_error));
+        EXPECT_EQ(read_file(path), source);
+        EXPECT_FALSE(fs::exists(path + ".new"));
+        return;
+    }
+    ASSERT_EQ(save.code, 0) << save.message.value_or("");
+    EXPECT_EQ(read_file(path), head + c.written + "\n");
+    const std::string bin = build();
+    ASSERT_EQ(bin.size(), 2u) << bin;
+    EXPECT_EQ(static_cast<std::uint8_t>(bin[1]), c.write);
+}
+
+INSTANTIATE_TEST_SUITE_P(Symbols, TidewellSymbolRow, ::testing::ValuesIn(symbol_rows()),
+                         TestSupport::RowNameOf<&SymbolRow::name>());
+
+// Marker and label names match whole: a place whose name begins another's reads and writes its own
+// line, whichever stands first in the source and in the list.
+TEST_F(TidewellRefusals, NamesMatchWhole)
+{
+    const std::string shorter_first = "lut_A: .BYTE 1\nlut_AB: .BYTE 2\n  LDA #3 ; |:opval op_A\n"
+                                      "  LDA #4 ; |:opval op_AB\n; |:table tb_A\n  .BYTE 5\n; |:endtable\n"
+                                      "; |:table tb_AB\n  .BYTE 6\n; |:endtable\n";
+    const std::string longer_first = "lut_AB: .BYTE 2\nlut_A: .BYTE 1\n  LDA #4 ; |:opval op_AB\n"
+                                     "  LDA #3 ; |:opval op_A\n; |:table tb_AB\n  .BYTE 6\n; |:endtable\n"
+                                     "; |:table tb_A\n  .BYTE 5\n; |:endtable\n";
+    const std::string shorter_listed = "vec<6>[6 lut_A vec<1>[0] vec<0>[], 6 lut_AB vec<1>[1] vec<0>[], "
+                                       "1 op_A vec<1>[2] vec<0>[], 1 op_AB vec<1>[3] vec<0>[], "
+                                       "3 tb_A vec<1>[4] vec<0>[], 3 tb_AB vec<1>[5] vec<0>[]]";
+    const std::string longer_listed = "vec<6>[6 lut_AB vec<1>[1] vec<0>[], 6 lut_A vec<1>[0] vec<0>[], "
+                                      "1 op_AB vec<1>[3] vec<0>[], 1 op_A vec<1>[2] vec<0>[], "
+                                      "3 tb_AB vec<1>[5] vec<0>[], 3 tb_A vec<1>[4] vec<0>[]]";
+    for (const std::string* source : {&shorter_first, &longer_first})
+        for (const std::string* payload : {&shorter_listed, &longer_listed}) {
+            SCOPED_TRACE(*source + *payload);
+            const Refused c{"whole names", *source, *payload, "map<0>{}", 0, "", ""};
+            write_file(path, *source);
+            std::fill(rom.begin(), rom.end(), 0xAA);
+            ASSERT_EQ(run(Export::load, "asmtorom", c).code, 0);
+            EXPECT_EQ(std::vector<std::uint8_t>(rom.begin(), rom.begin() + 6),
+                      (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6}));
+            for (std::uint8_t i = 0; i < 6; ++i)
+                rom[i] = static_cast<std::uint8_t>(0x11 * (i + 1));
+            ASSERT_EQ(run(Export::save, "romtoasm", c).code, 0);
+            std::string expected = *source;
+            for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{{".BYTE 1", ".BYTE 17"},
+                                                                                           {".BYTE 2", ".BYTE 34"},
+                                                                                           {"#3", "#51"},
+                                                                                           {"#4", "#68"},
+                                                                                           {".BYTE 5", ".BYTE 85"},
+                                                                                           {".BYTE 6", ".BYTE 102"}})
+                expected.replace(expected.find(from), from.size(), to);
+            EXPECT_EQ(read_file(path), expected);
+        }
 }

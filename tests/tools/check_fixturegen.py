@@ -362,7 +362,8 @@ def rewrite(lines, place):
         line = lines[i]
         if kind == "opval":
             m = re.search(r"[A-Z]+\s+#?(" + VALUE.pattern + ")", code_of(line))
-            lines[i] = line[:m.start(1)] + "$%02X" % new[0] + line[m.end(1):]
+            if not m.group(1)[0].isalpha():
+                lines[i] = line[:m.start(1)] + "$%02X" % new[0] + line[m.end(1):]
         else:
             true_text, false_text = re.search(r'\?"(.*)":"(.*)"', line).groups()
             old, repl = (false_text, true_text) if new[0] == 1 else (true_text, false_text)

@@ -72,8 +72,8 @@ def bank_source(proto, bank, rom, manifest):
 
 
 def check_markers(text, places):
-    """Every place must be found on exactly one line of its file, by the same plain substring tests the
-    assembly library makes; a second match would hand its data to the wrong place."""
+    """Every place must be found on exactly one line of its file, by plain substring tests, stricter than the
+    assembly library's whole-name match; a second match would hand its data to the wrong place."""
     lines = text.split("\n")
     for p in places:
         if p.kind in ("label", "labelval"):

@@ -42,8 +42,8 @@ class Place:
 
     def write_case(self):
         """A write test: the bytes to put into the image at the offset, and what the ROM built from the
-        rewritten source then holds there. Values under a listed symbol keep their value (a data row cannot
-        take a new one); every other value changes."""
+        rewritten source then holds there. Values the source writes as a symbol keep their value (a new one
+        that no symbol of the place stands for is refused); every other value changes."""
         if self.kind == "dlg":
             return None
         if self.kind == "cond":
@@ -52,7 +52,7 @@ class Place:
         image, rebuilt = bytearray(), bytearray()
         for value, width, symbol, ignored in self.segments:
             mask = (1 << (8 * width)) - 1
-            keep = ignored or (symbol and self.kind != "opval")
+            keep = ignored or bool(symbol)
             new = value if keep else value ^ (0xA5A5A5 & mask)
             data = new.to_bytes(width, "little")
             rebuilt += data

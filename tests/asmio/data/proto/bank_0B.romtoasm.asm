@@ -5,7 +5,7 @@
 StartStats:
     LDA #$1B        ; |:opval HP_GAIN
     STA tmp
-    CMP #36   ; |:opval HP_CMP
+    CMP #HP_START   ; |:opval HP_CMP
     BEQ @skip       ; |:cond FAST_FLAG ?"BEQ":"BNE"
     LDA #%00000110  ; binary operand |:opval BIN_VAL
 @skip:
