@@ -3,6 +3,7 @@
 // whether the cell shows anything in the dialog's pixels.
 #include "platform/ui/dialog.h"
 #include "platform/ui/list_view.h"
+#include "tests/platform_ui/active_window.h"
 
 #include <QApplication>
 #include <QImage>
@@ -15,14 +16,6 @@
 #include <string>
 
 namespace UiTest {
-
-// Shows the dialog and makes it the active window, so that focus moves as it does for a user.
-inline void ShowActive(Gui::Dialog& d)
-{
-    d.Window()->show();
-    d.Window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(d.Window()));
-}
 
 // A press and release of the left button on the list's viewport at the cell's centre.
 inline void ClickCell(Gui::ListView list, int row, int column)
