@@ -22,6 +22,7 @@
 #include "project/VarnholdProject.h"
 
 #include <QDialog>
+#include <QFontDatabase>
 #include <QWidget>
 
 #include <algorithm>
@@ -142,10 +143,13 @@ bool CText::OnInitDialog()
         return true;
     try {
         LoadRom();
-        // the two text boxes keep the template's fixed-width face, so the screen-width guide holds
-        QFont fixed = Gui::TemplateFont(Template());
-        fixed.setStyleHint(QFont::TypeWriter);
-        fixed.setFixedPitch(true);
+        // The two text boxes show the platform's fixed-pitch face at the template's size, so the
+        // screen-width guide holds: the template's face may resolve to a proportional one.
+        const QFont templateFont = Gui::TemplateFont(Template());
+        QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        fixed.setPixelSize(templateFont.pixelSize());
+        fixed.setWeight(templateFont.weight());
+        fixed.setItalic(templateFont.italic());
         Item(IDC_TEXTBOX)->setFont(fixed);
         Item(IDC_DIALOGUEBOX)->setFont(fixed);
 

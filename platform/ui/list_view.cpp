@@ -87,8 +87,13 @@ void ListView::SetExtendedStyle(unsigned style)
 {
     widget_->setProperty(kExtended, style);
     QTreeWidget* t = Tree(widget_);
-    t->setStyleSheet((style & LVS_EX_GRIDLINES) ? QStringLiteral("QTreeView::item { border: 1px solid #d0d0d0; }")
-                                                : QString());
+    // A style sheet rule for the items takes over their whole look: without the selected rule a
+    // selected row is drawn in the highlight's text colour on no highlight, that is, blank.
+    t->setStyleSheet((style & LVS_EX_GRIDLINES)
+                         ? QStringLiteral("QTreeView::item { border: 1px solid #d0d0d0; }"
+                                          "QTreeView::item:selected { background: palette(highlight); "
+                                          "color: palette(highlighted-text); }")
+                         : QString());
 }
 
 unsigned ListView::GetExtendedStyle() const

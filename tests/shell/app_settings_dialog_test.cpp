@@ -9,6 +9,8 @@
 #include "platform/ui/user_input.h"
 #include "res/resource.h"
 #include "res/shared_resids.h"
+#include "tests/platform_ui/active_window.h"
+#include "tests/platform_ui/button_pixels.h"
 #include "tests/project/generated_project.h"
 #include "tests/shell/shell_dialogs_support.h"
 
@@ -85,6 +87,28 @@ TEST_F(AppSettingsDialog, ShowsTheSettingsAndStoresEveryBoxOnOk)
     EXPECT_EQ(settings.RunParams, "--rom %1");
     EXPECT_EQ(applied, (std::vector<std::pair<int, std::string>>{{2, "/help"}}));
     EXPECT_EQ(settings.HelpTypeId, 2);
+}
+
+// The flat push buttons draw their frame and their text inside it, enabled and disabled.
+TEST_F(AppSettingsDialog, EveryPushButtonShowsItsFrameWithItsTextInside)
+{
+    settings.EnableHelpChoice = true;
+    for (int helpType : {2, 3}) { // Folder: the help browse button on; Web: off
+        SCOPED_TRACE(helpType);
+        settings.HelpTypeId = helpType;
+        Run([&](Gui::Dialog& d) {
+            UiTest::ShowActive(d);
+            EXPECT_EQ(UiTest::OwnerDrawnTextButtons(d),
+                      (std::vector<int>{IDC_BUTTON_LOCALHELP, IDC_APPSETTINGS_BTN_RUNEXE, IDC_BUTTON1, IDC_BUTTON2,
+                                        IDOK, IDCANCEL}));
+            EXPECT_EQ(d.Item(IDC_BUTTON_LOCALHELP)->isEnabled(), helpType == 2);
+            for (int id : UiTest::OwnerDrawnTextButtons(d))
+                EXPECT_TRUE(UiTest::FramedWithItsTextInside(d, id));
+            if (helpType == 2)
+                ShellTest::Shoot(d, "IDD_APPSETTINGS_buttons");
+            Click(d, IDCANCEL);
+        });
+    }
 }
 
 TEST_F(AppSettingsDialog, CancelLeavesEverySettingAsItWas)

@@ -11,6 +11,8 @@
 #include "platform/ui/user_input.h"
 #include "res/resource.h"
 #include "res/shared_resids.h"
+#include "tests/platform_ui/active_window.h"
+#include "tests/platform_ui/button_pixels.h"
 #include "tests/project/generated_project.h"
 #include "tests/shell/shell_dialogs_support.h"
 
@@ -79,6 +81,34 @@ TEST_F(ProjectSettings, AnAssemblyProjectShowsItsLibraryAndCoerceIsOffWhenItFits
                   Click(d, IDCANCEL);
               }),
               IDCANCEL);
+}
+
+// The flat push buttons of both kinds of project draw their frame and their text inside it.
+TEST_F(ProjectSettings, EveryPushButtonShowsItsFrameWithItsTextInside)
+{
+    for (bool assembly : {false, true}) {
+        SCOPED_TRACE(assembly);
+        CVarnholdProject kind;
+        Make(kind, assembly ? "Forge" : "Quest", assembly);
+        CDlgProjectSettings dlg;
+        dlg.m_proj = &kind;
+        ui.Drive(IDD_PROJECTSETTINGS, [&](Gui::Dialog& d) {
+            UiTest::ShowActive(d);
+            std::vector<int> expected{IDC_PROJSET_BUTTON_REVERTPATH, IDC_PROJSET_BUTTON_REVERTCLEAR,
+                                      IDC_PROJSET_BUTTON_PUBLISHPATH, IDC_APPSETTINGS_BTN_ADDLMODFOLDER};
+            if (assembly)
+                expected.push_back(IDC_BUTTON1);
+            expected.insert(expected.end(), {IDOK, IDCANCEL});
+            if (assembly)
+                expected.push_back(IDC_PROJSTGS_BUTTON_COERCEASM);
+            EXPECT_EQ(UiTest::OwnerDrawnTextButtons(d), expected);
+            for (int id : UiTest::OwnerDrawnTextButtons(d))
+                EXPECT_TRUE(UiTest::FramedWithItsTextInside(d, id));
+            ShellTest::Shoot(d, assembly ? "IDD_PROJECTSETTINGS_asm_buttons" : "IDD_PROJECTSETTINGS_rom_buttons");
+            Click(d, IDCANCEL);
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    }
 }
 
 TEST_F(ProjectSettings, ChoosingTheProjectsOwnReversionFileLeavesItByteIdentical)
@@ -216,6 +246,23 @@ TEST_F(AboutBox, ShowsTheNameAndReleaseAndOpensLocalPages)
     for (const std::string& page : opened)
         EXPECT_EQ(page.rfind("file://", 0), 0u) << page;
     EXPECT_EQ(TestFolder::snapshot(dir.path()), before) << "nothing written";
+}
+
+// The OK button has the focus: its text sits inside its frame and inside the focus rectangle.
+TEST_F(AboutBox, TheOkButtonShowsItsFrameWithItsTextInside)
+{
+    CAbout about;
+    about.m_pSettings = &settings;
+    ui.Drive(IDD_ABOUT, [&](Gui::Dialog& d) {
+        UiTest::ShowActive(d);
+        d.Item(IDOK)->setFocus();
+        EXPECT_TRUE(d.Item(IDOK)->hasFocus());
+        EXPECT_EQ(UiTest::OwnerDrawnTextButtons(d), std::vector<int>{IDOK});
+        EXPECT_TRUE(UiTest::FramedWithItsTextInside(d, IDOK));
+        ShellTest::Shoot(d, "IDD_ABOUT_focus");
+        Click(d, IDOK);
+    });
+    EXPECT_EQ(about.DoModal(), IDOK);
 }
 
 TEST_F(AboutBox, TheCloseImageButtonCloses)

@@ -12,6 +12,7 @@
 #include "project/VarnholdProject.h"
 #include "res/resource_subeditors.h"
 #include "res/resource_utils.h"
+#include "tests/platform_ui/list_cells.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <QTreeWidget>
@@ -540,4 +541,49 @@ TEST(ValuesEditor, OnlyRamValuesGiveJustAllWithTheFirstRowSelectedAndACapitalTru
         },
         scripted);
     EXPECT_NE(p.Real().find("[RAM_FLAG]\r\nvalue=false\r\n"), std::string::npos);
+}
+
+// A user's click on a cell opens its popup over that cell alone: the row's other cells stay in
+// view while it is open, and the row shows the new value as soon as Enter commits it.
+TEST(ValuesEditor, TheRowStaysInViewWhileItsCellIsEditedAndShowsTheNewValue)
+{
+    ValuesProject p;
+    FrameTest::Scripted scripted;
+    RunScalars(
+        p, {},
+        [&](CDlgEditScalars& d) {
+            UiTest::ShowActive(d);
+            Gui::ListView list = Values(d);
+            const int hp = RowOf(d, "HP_MAX");
+            UiTest::ClickCell(list, hp, kValue);
+            ASSERT_TRUE(d.TextPopup().Window()->isVisible());
+            ControlsTest::Shoot(d.Window(), "IDD_SCALARS_text_cell_open");
+            for (int c : {kNumber, kName, kType, kDescription})
+                EXPECT_TRUE(UiTest::CellShowsText(d, list, hp, c)) << "while the popup is open";
+            QWidget* edit = d.TextPopup().EditBox().Widget();
+            QTest::keyClicks(edit, QStringLiteral("123"));
+            QTest::keyClick(edit, Qt::Key_Return);
+            EXPECT_FALSE(d.TextPopup().Window()->isVisible());
+            EXPECT_EQ(list.GetItemText(hp, kValue), "123");
+            for (int c : {kNumber, kName, kType, kValue, kDescription})
+                EXPECT_TRUE(UiTest::CellShowsText(d, list, hp, c)) << "after Enter";
+            ControlsTest::Shoot(d.Window(), "IDD_SCALARS_text_cell_committed");
+
+            ShowGroup(d, "(ungrouped)");
+            const int flag = RowOf(d, "SHOW_MAP");
+            UiTest::ClickCell(list, flag, kValue);
+            ASSERT_TRUE(d.CheckPopup().Window()->isVisible());
+            for (int c : {kNumber, kName, kType})
+                EXPECT_TRUE(UiTest::CellShowsText(d, list, flag, c)) << "while the check popup is open";
+            QWidget* box = d.CheckPopup().Box().Widget();
+            QTest::keyClick(box, Qt::Key_Space);
+            QTest::keyClick(box, Qt::Key_Return);
+            EXPECT_FALSE(d.CheckPopup().Window()->isVisible());
+            EXPECT_EQ(list.GetItemText(flag, kValue), "false");
+            for (int c : {kNumber, kName, kType, kValue})
+                EXPECT_TRUE(UiTest::CellShowsText(d, list, flag, c)) << "after Enter in the check popup";
+            ControlsTest::Shoot(d.Window(), "IDD_SCALARS_check_cell_committed");
+            Click(d, IDCANCEL);
+        },
+        scripted);
 }

@@ -25,6 +25,7 @@
 #include "tests/editors/sprite_dialogue/element_list_driver.h"
 #include "tests/editors/sprite_dialogue/talk_edits.h"
 #include "tests/editors/text_items/text_fixture.h"
+#include "tests/platform_ui/list_cells.h"
 #include "tests/platform_ui/ui_test_support.h"
 #include "tests/support/ScratchFolder.h"
 #include "ui/AppSettings.h"
@@ -295,6 +296,47 @@ TEST_F(SpriteDialogueEditor, APopupCancelledOrRefusedChangesNothing)
               }),
               IDOK);
     EXPECT_EQ(WorkRom(), original);
+}
+
+// Real clicks on the element list's cells: the choice popup and the text popup lie over their cell
+// alone, the row's other cells stay in view while they are open, and Enter shows the new value.
+TEST_F(SpriteDialogueEditor, TheRowStaysInViewWhileItsCellIsEditedAndShowsTheNewValue)
+{
+    Open();
+    Run([&](CSpriteDialogue2& e, Gui::Dialog& d) {
+        UiTest::ShowActive(d);
+        Select(d, IDC_LIST, SpriteOf(e, "Talk_Guard"));
+        auto list = e.Get<Gui::ListView>(IDC_LIST_TALKELEMENTS);
+        constexpr int kType = 0, kValue = 1, kDesc = 2;
+        ASSERT_FALSE(list.GetItemText(kGuardFanfareRow, kDesc).empty());
+
+        UiTest::ClickCell(list, kGuardFanfareRow, kValue);
+        ASSERT_TRUE(Shown(e.InplaceCombo()));
+        Shot(d, "IDD_SPRITE_DIALOGUE2_choice_open");
+        for (int c : {kType, kDesc})
+            EXPECT_TRUE(UiTest::CellShowsText(d, list, kGuardFanfareRow, c)) << "while the choices are open";
+        QWidget* choices = e.InplaceCombo().Combo().Widget();
+        QTest::keyClick(choices, Qt::Key_Down);
+        QTest::keyClick(choices, Qt::Key_Return);
+        EXPECT_FALSE(Shown(e.InplaceCombo()));
+        EXPECT_EQ(list.GetItemText(kGuardFanfareRow, kValue), "EAEA: don't play");
+        for (int c : {kType, kValue, kDesc})
+            EXPECT_TRUE(UiTest::CellShowsText(d, list, kGuardFanfareRow, c)) << "after the choice";
+
+        UiTest::ClickCell(list, kGuardFanfareRow, kDesc);
+        ASSERT_TRUE(Shown(e.InplaceEdit()));
+        for (int c : {kType, kValue})
+            EXPECT_TRUE(UiTest::CellShowsText(d, list, kGuardFanfareRow, c)) << "while the text is edited";
+        QWidget* edit = e.InplaceEdit().EditBox().Widget();
+        QTest::keyClicks(edit, QStringLiteral("No fanfare"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_FALSE(Shown(e.InplaceEdit()));
+        EXPECT_EQ(list.GetItemText(kGuardFanfareRow, kDesc), "No fanfare");
+        for (int c : {kType, kValue, kDesc})
+            EXPECT_TRUE(UiTest::CellShowsText(d, list, kGuardFanfareRow, c)) << "after Enter";
+        Shot(d, "IDD_SPRITE_DIALOGUE2_text_committed");
+        Click(d, IDCANCEL);
+    });
 }
 
 TEST_F(SpriteDialogueEditor, AReadOnlyDialogueIniFailsTheSaveAndStaysAsItWas)
