@@ -22,9 +22,17 @@ std::string Format(const char* format, Args... args)
     return buffer;
 }
 
-[[noreturn]] void Fail(const char* function, const std::string& message)
+// Logs at the caller's place, as ErrorLines::Throw does.
+[[noreturn]] void Fail(const char* function, const std::string& message, const char* file = __builtin_FILE(),
+                       int line = __builtin_LINE())
 {
-    ErrorLines::Throw<std::runtime_error>(function, message);
+    ErrorLines::Throw<std::runtime_error>(function, message, file, line);
+}
+
+// An offset in the reports: "0x20F", or "-0x100" before the image.
+std::string Hex(std::int64_t v)
+{
+    return Format("%s0x%llX", v < 0 ? "-" : "", static_cast<unsigned long long>(v < 0 ? -v : v));
 }
 
 bool Inside(std::int64_t offset, std::int64_t count, std::size_t size)
@@ -107,9 +115,9 @@ void DecodeOverworldMap(std::span<const std::uint8_t> rom, const OverworldLayout
         const int stored = rom[entry] | (rom[entry + 1] << 8);
         const std::int64_t first = static_cast<std::int64_t>(stored) + layout.pointerAdd;
         if (first < layout.start || first >= layout.end)
-            Fail(kFunction, Format("Overworld row %d: the row pointer 0x%04X leads to offset 0x%llX, outside the map "
+            Fail(kFunction, Format("Overworld row %d: the row pointer 0x%04X leads to offset %s, outside the map "
                                    "area [0x%X, 0x%X).",
-                                   y, stored, static_cast<long long>(first), layout.start, layout.end));
+                                   y, stored, Hex(first).c_str(), layout.start, layout.end));
         std::int64_t p = first;
         std::uint8_t* row = out.data() + y * kOverworldSide;
         int x = 0;

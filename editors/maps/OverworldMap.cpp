@@ -414,7 +414,7 @@ void COverworldMap::SetLastClick(int x, int y)
         LoadDomain();
         const std::string domain = Format("%X,%X - ", dx, dy) + (dy <= 3 ? "N" : "S");
         Get<Gui::Static>(IDC_DOMAIN).SetText(domain);
-        Get<Gui::Button>(IDC_RANDOMENCOUNTER).SetText("Domain:  " + domain);
+        Get<Gui::Control>(IDC_RANDOMENCOUNTER).SetText("Domain:  " + domain);
     }
     Get<Gui::Static>(IDC_LASTCLICK).SetText(Format("%X,%X", x, y));
 }
@@ -519,13 +519,13 @@ void COverworldMap::OnImportMap()
 
 QRect COverworldMap::MapViewRect()
 {
-    const QRect frame = Get<Gui::Button>(IDC_STATIC_MAPS).WindowRect();
+    const QRect frame = Get<Gui::Control>(IDC_STATIC_MAPS).WindowRect();
     return {frame.left() + 8, frame.top() + 16, kViewCells * kCellPixels, kViewCells * kCellPixels};
 }
 
 QRect COverworldMap::TilePickerRect()
 {
-    const QRect frame = Get<Gui::Button>(IDC_STATIC_TILES).WindowRect();
+    const QRect frame = Get<Gui::Control>(IDC_STATIC_TILES).WindowRect();
     return {frame.left() + 8, frame.top() + 16, 16 * kCellPixels, 8 * kCellPixels};
 }
 
