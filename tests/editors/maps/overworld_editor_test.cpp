@@ -18,6 +18,7 @@
 #include "project/LibraryTrust.h"
 #include "project/VarnholdProject.h"
 #include "res/resource_editors.h"
+#include "res/resource_subeditors.h"
 #include "res/shared_resids.h"
 #include "shell/BuiltinEditors.h"
 #include "tests/platform_ui/ui_test_support.h"
@@ -482,6 +483,40 @@ TEST_F(OverworldEditor, ACorruptRowEndsTheStartWithItsRowAndOffset)
     ASSERT_EQ(Prompts().MessageTexts().size(), 1u);
     EXPECT_EQ(Prompts().MessageTexts()[0].rfind("Failed to load game data:\nOverworld row 0: the row pointer", 0), 0u)
         << Prompts().MessageTexts()[0];
+}
+
+TEST_F(OverworldEditor, EditLabelRenamesTheSelectedBackdrop)
+{
+    Open();
+    Run([&](COverworldMap& e, Gui::Dialog& d) {
+        Select(d, IDC_BACKDROP, 3);
+        ui.ui.Drive(IDD_NEWLABEL, [](Gui::Dialog& rename) {
+            Type(rename, IDC_LABEL, "Marsh");
+            Click(rename, IDOK);
+        });
+        Click(d, IDC_EDITLABEL);
+        auto combo = e.Get<Gui::ComboBox>(IDC_BACKDROP);
+        EXPECT_EQ(combo.GetLBText(3), "Marsh");
+        EXPECT_EQ(combo.GetCurSel(), 3);
+        EXPECT_EQ(combo.GetLBText(4), "Backdrop 04");
+        Click(d, IDCANCEL);
+    });
+    EXPECT_EQ(Ini::ReadString(project->StringsPath, "BACKDROPLABELS", "3", ""), "Marsh");
+    EXPECT_EQ(WorkRom(), original);
+}
+
+TEST_F(OverworldEditor, AProjectOfAnotherKindEndsTheStart)
+{
+    Open();
+    project->ProjectTypeName = "disk";
+    project->ProjectTypeId = ProjectType::Unset;
+    Prompts().AnswerMessageBox(IDOK);
+    COverworldMap editor;
+    editor.m_proj = project.get();
+    EXPECT_EQ(editor.DoModal(), IDABORT);
+    ASSERT_EQ(Prompts().MessageTexts().size(), 1u);
+    EXPECT_EQ(Prompts().MessageTexts()[0],
+              "Failed to load game data:\nUnknown project type disk does NOT support reading");
 }
 
 TEST_F(OverworldEditor, TheMainDialogsRowRunsTheEditorAndSavesTheSettingsAfterDone)
