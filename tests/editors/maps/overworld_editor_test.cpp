@@ -24,6 +24,7 @@
 #include "tests/platform_ui/ui_test_support.h"
 #include "tests/support/ScratchFolder.h"
 #include "ui/AppSettings.h"
+#include "ui/file_prompts.h"
 
 #include <QWidget>
 
@@ -438,6 +439,18 @@ TEST_F(OverworldEditor, TheDumpExportsTheBufferAndImportsOnlyAMapOfTiles)
         EXPECT_EQ(e.m_map, before) << "importing the export restores the map";
         Click(d, IDCANCEL);
     });
+    // both prompts offer "Overworld Map.owm" under the dump's filter; only the export asks before overwriting
+    int files = 0;
+    for (const auto& r : Prompts().Log()) {
+        if (r.kind != Gui::QueuedPrompts::Kind::File)
+            continue;
+        ++files;
+        EXPECT_EQ(r.filter, "Varnhold Overworld Map (*.owm)|*.owm|All Files (*.*)|*.*||");
+        EXPECT_EQ(r.initial, "Overworld Map.owm");
+        EXPECT_EQ((r.flags & OFN_OVERWRITEPROMPT) != 0, r.save);
+        EXPECT_NE(r.flags & OFN_NOCHANGEDIR, 0u);
+    }
+    EXPECT_EQ(files, 8);
     EXPECT_EQ(Prompts().MessageTexts(),
               (std::vector<std::string>{"Error loading map: cell 1,3 holds 80; overworld tiles are 00 to 7F.",
                                         "Error loading map: the file holds 100 bytes, a map dump exactly 65,536.",
