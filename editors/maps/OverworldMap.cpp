@@ -529,11 +529,6 @@ QRect COverworldMap::TilePickerRect()
     return {frame.left() + 8, frame.top() + 16, 16 * kCellPixels, 8 * kCellPixels};
 }
 
-void COverworldMap::OnPaint(Gui::Canvas& canvas)
-{
-    CEditorWithBackground::OnPaint(canvas);
-}
-
 void COverworldMap::OnLButtonDown(unsigned flags, QPoint point)
 {
     const QRect view = MapViewRect();

@@ -58,7 +58,6 @@ public:
     QRect TilePickerRect();
 
 protected:
-    void OnPaint(Gui::Canvas& canvas) override;
     void OnLButtonDown(unsigned flags, QPoint point) override;
     void OnRButtonDown(unsigned flags, QPoint point) override;
     void OnMouseMove(unsigned flags, QPoint point) override;
