@@ -3,9 +3,11 @@
 #include "shell/editor_launchers.h"
 
 #include "core/error_lines.h"
+#include "editors/maps/OverworldMap.h"
 #include "editors/text_items/SpriteDialogue2.h"
 #include "editors/text_items/Text.h"
 #include "platform/ui/prompts.h"
+#include "project/VarnholdProject.h"
 #include "ui/BattleEditorSettingsDlg.h"
 #include "ui/ClassesEditorSettingsDlg.h"
 #include "ui/EnemyEditorSettingsDlg.h"
@@ -60,6 +62,28 @@ bool EditDialogue(BuiltinEditorContext& context)
     });
 }
 
+// The map editors hand the user over to each other; the standard maps editor is not part of this
+// build yet, and its turn (reached only when the overworld editor sets its switch flag) says so.
+bool EditOverworld(BuiltinEditorContext& context)
+{
+    COverworldMap overworld(context.parent);
+    overworld.m_proj = &context.project;
+    bool mapsSwitch = false;
+    const EditorLaunch::MapEditor ow{[&](bool on) { overworld.m_switch = on; },
+                                     {[&] { return overworld.DoModal(); }, [&] { return overworld.m_switch; }}};
+    const EditorLaunch::MapEditor maps{
+        [&](bool on) { mapsSwitch = on; },
+        {[&] {
+             BuiltinEditorContext stdmaps{context.project, context.entries, context.parent, "Standard Maps"};
+             NotBuilt(stdmaps);
+             return IDCANCEL;
+         },
+         [&] { return mapsSwitch; }}};
+    EditorLaunch::EditMaps(
+        ow, maps, [&] { context.project.SaveSettings(); }, true);
+    return true;
+}
+
 } // namespace
 
 bool NotBuilt(BuiltinEditorContext& context)
@@ -89,7 +113,7 @@ const std::vector<Row>& Table()
         {"startitems", NotBuilt, {}},
         {"dialogue", EditDialogue, Settings<CSpriteDialogueSettingsDlg>},
         {"stdmaps", NotBuilt, {}},
-        {"overworld", NotBuilt, {}},
+        {"overworld", EditOverworld, {}},
         {"partysetup", NotBuilt, {}},
     };
     return table;

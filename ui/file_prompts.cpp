@@ -82,6 +82,18 @@ std::string PromptForNesExe(QWidget* parent, const std::string& initialFile)
     return PathOrEmpty(Ask(parent, false, FilePrompts::kExecutableFilter, {}, {}, Cut(initialFile), kOpenFlags));
 }
 
+std::string PromptForOverworldMapExport(QWidget* parent)
+{
+    return PathOrEmpty(Ask(parent, true, FilePrompts::kOverworldMapFilter, {}, "owm", FilePrompts::kOverworldMapName,
+                           OFN_OVERWRITEPROMPT | OFN_NOCHANGEDIR | OFN_DONTADDTORECENT));
+}
+
+std::string PromptForOverworldMapImport(QWidget* parent)
+{
+    return PathOrEmpty(Ask(parent, false, FilePrompts::kOverworldMapFilter, {}, "owm", FilePrompts::kOverworldMapName,
+                           OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_DONTADDTORECENT));
+}
+
 pair_result<std::string> PromptForAsmDll(QWidget* parent, const std::string& initialPath,
                                          const std::function<bool(const std::string&)>& isAsmDll)
 {

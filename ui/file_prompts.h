@@ -29,6 +29,8 @@ inline constexpr const char* kLibraryFilter = "Tolvane Assembly parsing DLL (tid
 inline constexpr const char* kProjectFilter = "DO1 Projects (*.do1rom;*.do1asm)|*.do1rom;*.do1asm|"
                                               "DO1 ROM Projects (*.do1rom)|*.do1rom|"
                                               "DO1 Assembly Projects (*.do1asm)|*.do1asm||";
+inline constexpr const char* kOverworldMapFilter = "Varnhold Overworld Map (*.owm)|*.owm|All Files (*.*)|*.*||";
+inline constexpr const char* kOverworldMapName = "Overworld Map.owm";
 } // namespace FilePrompts
 
 // Open and save prompts: OK gives (true, path), Cancel (false, ""), anything else a message.
@@ -42,6 +44,9 @@ std::string PromptForCloneProjectPath(QWidget* parent, bool isRomProject);
 std::string PromptForSaveAs(QWidget* parent, const std::string& defaultExtension, const std::string& filter,
                             const std::string& initialFile);
 std::string PromptForNesExe(QWidget* parent, const std::string& initialFile);
+// The overworld map dump ("Overworld Map.owm", extension "owm" added to a bare name).
+std::string PromptForOverworldMapExport(QWidget* parent);
+std::string PromptForOverworldMapImport(QWidget* parent);
 
 // The assembly source library: the chosen file must pass the library check (by default IsAsmDll,
 // which loads a library outside the program folder only after the user confirmed it).

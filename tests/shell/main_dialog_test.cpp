@@ -413,6 +413,26 @@ TEST_F(MainDialog, TheTextButtonOpensTheTextEditorWhoseOkSavesTheProjectSettings
     });
 }
 
+TEST_F(MainDialog, TheOverworldMapButtonOpensItsEditorWhoseCancelChangesNoFile)
+{
+    CVarnholdDlg dlg;
+    Run(dlg, world.RomProject(), [&](CVarnholdDlg& d) {
+        CVarnholdProject& project = d.Project();
+        const std::string rom = TestSupport::ReadText(project.WorkRomPath);
+        bool shown = false;
+        ui.Drive(IDD_OVERWORLDMAP, [&](Dialog& o) {
+            shown = true;
+            Gui::UserInput::Type(o, IDC_OW_LAND_ENCOUNTERRATE, "99");
+            Gui::UserInput::Click(o, IDCANCEL);
+        });
+        Gui::UserInput::Click(d, kFirst + 12);
+        EXPECT_TRUE(shown) << "the Overworld Map button opens the overworld editor";
+        EXPECT_TRUE(prompts.Log().empty()) << "no box on the way";
+        EXPECT_TRUE(TestSupport::ReadText(project.WorkRomPath) == rom) << "Cancel leaves the working ROM as it was";
+        Gui::UserInput::Click(d, IDCANCEL);
+    });
+}
+
 TEST_F(MainDialog, TheSpriteDialogueButtonOpensItsEditorWhoseCancelChangesNoFile)
 {
     CVarnholdDlg dlg;
@@ -492,7 +512,6 @@ TEST_F(MainDialog, EditorsNotBuiltYetSaySoOnceWithAWarningLine)
                               Case{kFirst + 7, "The Weapons editor is not part of this build yet."},
                               Case{kFirst + 9, "The Starting Items editor is not part of this build yet."},
                               Case{kFirst + 11, "The Standard Maps editor is not part of this build yet."},
-                              Case{kFirst + 12, "The Overworld Map editor is not part of this build yet."},
                               Case{kFirst + 13, "The Party Setup editor is not part of this build yet."}}) {
             SCOPED_TRACE(c.text);
             const std::size_t before = prompts.Log().size();

@@ -77,15 +77,19 @@ def dialogue_labels(count):
 TALK_LABEL_GROUPS = [("SPRITELABELS", "SPRITE_COUNT", "Object %02X"), ("BATTLELABELS", "BATTLE_COUNT", "Battle %02X"),
                      ("NNTELEPORTLABELS", "NNTELEPORT_COUNT", "Teleport %02X"),
                      ("NOTELEPORTLABELS", "NOTELEPORT_COUNT", "Exit %02X")]
+# Label groups of the editors, each "<Group> %02X"; every editor adds its own here.
+EDITOR_LABEL_GROUPS = [("BACKDROPLABELS", "BATTLEBACKDROP_COUNT", "Backdrop %02X"),
+                       ("ONTELEPORTLABELS", "ONTELEPORT_COUNT", "Entrance %02X"),
+                       ("MISCCOORDLABELS", "MISCCOORDOFFSET_COUNT", "Coordinate %02X")]
 
 
 def strings_text(builder):
-    """The demo's label groups: the dialogue labels, one per dialogue text, and the groups of the talk
-    elements."""
+    """The demo's label groups: the dialogue labels, one per dialogue text, the groups of the talk elements and
+    those of the other editors."""
     v = V.numbers()
     lines = ["; label groups of the demo project", "[DIALOGUELABELS]"]
     lines += ["%d=%s" % kv for kv in enumerate(dialogue_labels(v["DIALOGUE_COUNT"]))]
-    for group, count, form in TALK_LABEL_GROUPS:
+    for group, count, form in TALK_LABEL_GROUPS + EDITOR_LABEL_GROUPS:
         lines.append("[%s]" % group)
         lines += ["%d=%s" % (i, form % i) for i in range(v[count])]
     return "\r\n".join(lines) + "\r\n"

@@ -4,6 +4,7 @@ import random
 
 from . import image as img
 from . import names
+from . import overworld as ow
 from . import texttable
 from .values import numbers
 
@@ -107,7 +108,7 @@ class RomBuilder:
 
     def bank00(self):
         v = self.v
-        self.records("OVERWORLD_TILEDATA", v["OVERWORLD_TILEDATA"], 128, 2)
+        self.records("OVERWORLD_TILEDATA", v["OVERWORLD_TILEDATA"], 128, 2, overworld_tile)
         self.records("OVERWORLDPATTERNTABLE_ASSIGNMENT", v["OVERWORLDPATTERNTABLE_ASSIGNMENT"], 4, 128)
         self.records("OVERWORLDPALETTE_ASSIGNMENT", v["OVERWORLDPALETTE_ASSIGNMENT"], 128, 1,
                      lambda r, i: [r.randrange(4)])
@@ -132,8 +133,9 @@ class RomBuilder:
         self.records("TREASURE", v["TREASURE_OFFSET"], 256, 1, lambda r, i: [r.randrange(0xB0)])
         self.records("BATTLEBACKDROPPALETTE", v["BATTLEBACKDROPPALETTE_OFFSET"], 16, 4,
                      lambda r, i: [r.randrange(0x40) for _ in range(4)])
+        # tile 5's byte carries high bits the editor masks off (0x1F shows as backdrop 15)
         self.records("BATTLEBACKDROPASSIGNMENT", v["BATTLEBACKDROPASSIGNMENT_OFFSET"], 128, 1,
-                     lambda r, i: [r.randrange(16)])
+                     lambda r, i: [0x1F if i == OW_TILES["river"] else r.randrange(16)])
         self.records("MAPSPRITE", v["MAPSPRITE_OFFSET"], 64 * 16, 3,
                      lambda r, i: [r.randrange(0xD0), r.randrange(64), r.randrange(64)])
 
@@ -205,25 +207,19 @@ class RomBuilder:
         self.manifest["maps"]["standard"] = maps
 
     def overworld(self):
+        """Every form of the row format at the real offsets (overworld.py), identical rows sharing one encoding."""
         v = self.v
         table, ptradd, start, end = (v["OVERWORLDMAP_OFFSET"], v["OVERWORLDMAP_PTRADD"], v["OVERWORLDMAP_START"],
                                      v["OVERWORLDMAP_END"])
         rng = self.rng("OVERWORLD")
-        cells = rect_map(rng, 256, 256, tiles=128, rects=300)
-        ptrs = bytearray()
-        body = bytearray()
-        seen = {}
-        for y in range(256):
-            row = bytes(cells[y * 256:(y + 1) * 256])
-            if row not in seen:  # identical rows share one encoding
-                seen[row] = start + len(body)
-                body += encode_overworld_row(row)
-            ptrs += word(seen[row] - ptradd)
-        assert start + len(body) <= end, "overworld rows need %d bytes" % len(body)
-        self.image.put(table, bytes(ptrs), "OVERWORLDMAP#table")
-        self.image.put(start, bytes(body), "OVERWORLDMAP")
+        cells = rect_map(rng, 256, 256, tiles=0x7F, rects=300)
+        forms, streams = ow.designed_rows(cells, rng)
+        ptrs, body = ow.build(cells, start, end, ptradd, streams)
+        self.image.put(table, ptrs, "OVERWORLDMAP#table")
+        self.image.put(start, body, "OVERWORLDMAP")
         self.image.put(start + len(body), bytes(end - start - len(body)), "OVERWORLDMAP#free")
-        self.manifest["maps"]["overworld"] = {"cells": bytes(cells).hex().upper()}
+        self.manifest["maps"]["overworld"] = {"cells": bytes(cells).hex().upper(), "forms": forms,
+                                              "size": len(body), "tiles": OW_TILES}
 
     def texts(self):
         v = self.v
@@ -282,8 +278,9 @@ class RomBuilder:
 
     def battle_data(self):
         v = self.v
+        # a quarter of the slots hold a formation-2 value (bit 7)
         self.records("BATTLEDOMAIN", v["BATTLEDOMAIN_OFFSET"], 128, 8,
-                     lambda r, i: [r.randrange(0x80) for _ in range(8)])
+                     lambda r, i: [r.randrange(0x80) | (0x80 if r.random() < 0.25 else 0) for _ in range(8)])
         self.records("BATTLE", v["BATTLE_OFFSET"], v["BATTLE_COUNT"], v["BATTLE_BYTES"])
         self.records("MAPBATTLERATE", v["MAPBATTLERATE_OFFSET"], 64, 1, lambda r, i: [r.randrange(1, 25)])
         self.records("EXP", v["EXP_OFFSET"], 49, 3, lambda r, i: (40 * (i + 1) ** 3 + r.randrange(100)).to_bytes(3, "little"))
@@ -355,7 +352,11 @@ class RomBuilder:
 
     def bank0f(self):
         v = self.v
-        self.records("BATTLEPROBABILITY", v["BATTLEPROBABILITY_OFFSET"], 64, 1, lambda r, i: [r.randrange(8)])
+        # slot 0 sixteen times, the rest spread over slots 1..7, not in slot order
+        r = self.rng("BATTLEPROBABILITY#order")
+        weights = [0] * 16 + [r.randrange(1, 8) for _ in range(48)]
+        r.shuffle(weights)
+        self.records("BATTLEPROBABILITY", v["BATTLEPROBABILITY_OFFSET"], 64, 1, lambda _, i: [weights[i]])
         self.records("CHARBATTLEPALETTE", v["CHARBATTLEPALETTE_OFFSET"], 16, 1, lambda r, i: [r.randrange(0x40)])
         self.records("CHARBATTLEPALETTE_ASSIGNMENT2", v["CHARBATTLEPALETTE_ASSIGNMENT2"], 12, 1,
                      lambda r, i: [r.randrange(4)])
@@ -412,6 +413,25 @@ class RomBuilder:
         for i in range(len(data)):
             if owner[i] is None:
                 data[i] = noise[i]
+
+
+# Overworld tiles whose records show the editor's rules: a battle byte 0x43 (river), 0x3F (no fight),
+# special action 0xC0 (raise airship), a teleport; the river tile's backdrop byte is 0x1F.
+OW_TILES = {"river": 5, "nofight": 6, "raise": 7, "teleport": 8}
+
+
+def overworld_tile(r, i):
+    byte0 = r.getrandbits(6) | (r.randrange(4) << 6)
+    byte1 = r.choice([0x00, 0x40, 0x41, 0x42, 0x43, 0x3F, 0x80 + r.randrange(32)])
+    if i == OW_TILES["river"]:
+        byte1 = 0x43
+    elif i == OW_TILES["nofight"]:
+        byte1 = 0x3F
+    elif i == OW_TILES["raise"]:
+        byte0, byte1 = 0xC0 | (byte0 & 0x3F), 0x40
+    elif i == OW_TILES["teleport"]:
+        byte1 = 0x80 + 0x13
+    return [byte0, byte1]
 
 
 def finger_tiles():
@@ -484,10 +504,6 @@ def encode_standard_map(cells):
                 out += bytes([0x80 | tile, take])
                 n -= take
     return bytes(out) + b"\xff"
-
-
-def encode_overworld_row(cells):
-    return encode_standard_map(cells)
 
 
 def build(seed, scale=0):

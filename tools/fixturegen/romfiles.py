@@ -4,6 +4,7 @@ import json
 import os
 
 from . import namelists
+from . import owedits
 from . import textedit
 from . import texttable
 from . import values as V
@@ -33,5 +34,8 @@ def write_rom(builder, out, stem="game"):
     manifest["text_edits"] = textedit.cases(builder.image.data, manifest["values"])
     manifest["text_session"] = textedit.session(builder.image.data, manifest["values"])
     manifest["text_groups"] = textedit.listing(builder.image.data, manifest["values"])
+    manifest["overworld_edits"] = owedits.case(builder.image.data, manifest["values"], manifest)
+    # the map dump the overworld editor's write case imports
+    _write(os.path.join(out, stem + ".owm"), bytes.fromhex(manifest["overworld_edits"]["grid"]))
     _write(os.path.join(out, stem + ".json"), json.dumps(manifest, indent=1, sort_keys=True) + "\n")
 

@@ -1,0 +1,100 @@
+#pragma once
+// The overworld editor: the 256 by 256 map (decoded on start, encoded again only once it was
+// painted or imported), the properties and backdrops of the 128 tiles, the battle domains with
+// the formation weights, the two battle rates and the five fixed coordinates. Saves into the
+// working ROM or the assembly project's includes and "bank_0F.asm"; a save writes only what the
+// user changed.
+#include "editors/maps/ICoordMap.h"
+#include "editors/maps/OverworldCodec.h"
+#include "editors/maps/OverworldRecords.h"
+#include "editors/maps/OverworldStorage.h"
+#include "ui/EditorWithBackground.h"
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+
+class QWidget;
+
+class COverworldMap : public CEditorWithBackground, public Maps::ICoordMap {
+public:
+    explicit COverworldMap(QWidget* parent = nullptr, const Gui::ResourceInstance* resources = nullptr);
+    ~COverworldMap() override;
+
+    const char* RuntimeClassName() const override { return "COverworldMap"; }
+    bool OnInitDialog() override;
+    // Checks the space first when the map is to be encoded, then stores and saves.
+    bool DoSave() override;
+    void SaveRom() override;
+
+    // ICoordMap
+    void UpdateTeleportLabel(int index, int kind) override;
+    void SubwindowClosed(int which) override;
+    Maps::MapClick GetLastClick() const override { return m_lastClick; }
+    int GetCurrentMap() const override { return -1; }
+    void GoToCoordinate(int map, int x, int y) override;
+    void ScrollHorz(int code, int position) override { OnScroll(false, code, position); }
+    void ScrollVert(int code, int position) override { OnScroll(true, code, position); }
+
+    // The free bytes the map leaves (IDC_KAB), recounted by "Find KAB" and every save.
+    int UpdateKab();
+
+    // State on show, read by tests and the windows that come with the map view.
+    Maps::OverworldValues m_values;
+    Maps::OverworldCells m_map{};
+    std::array<std::uint8_t, Maps::kOverworldPaletteBytes> m_palette{};
+    std::bitset<Maps::kOverworldPaletteBytes> m_paletteChanged;
+    bool m_mapEdited = false; // painted or imported: the save encodes it
+    int m_kab = 0;
+    int m_curTile = 0;
+    int m_domainX = 0, m_domainY = 0;
+    int m_scrollX = 0, m_scrollY = 0;
+    Maps::MapClick m_lastClick;
+    Maps::MapClick m_hovered;
+    std::array<Maps::MapClick, 5> m_coords{}; // start (as the party's cell), ship, airship, bridge, canal
+
+    // The 16 by 16 cells on show, in client pixels.
+    QRect MapViewRect();
+    QRect TilePickerRect();
+
+protected:
+    void OnLButtonDown(unsigned flags, QPoint point) override;
+    void OnRButtonDown(unsigned flags, QPoint point) override;
+    void OnMouseMove(unsigned flags, QPoint point) override;
+    void OnHScroll(int code, int pos, int controlId) override;
+    void OnVScroll(int code, int pos, int controlId) override;
+
+private:
+    void LoadRom();
+    void LoadPalette();
+    void LoadCoordinates();
+    void ShowTileData();
+    void StoreTileData();
+    void LoadDomain();
+    void StoreDomain();
+    void ShowWeights();
+    void StoreMiscCoords();
+    void SetLastClick(int x, int y);
+    void SelectTile(int tile);
+    void OnScroll(bool vertical, int code, int position);
+    void ShowMiscCoord();
+    void OnMiscCoordEdit(bool y);
+    void OnFightClick(int id);
+    void OnTeleportClick();
+    void ApplyTeleportRule();
+    void OnSpecialClick(int id);
+    void OnEditBackdropLabel();
+    void OnExportMap();
+    void OnImportMap();
+    void SetTextQuietly(int id, const std::string& text);
+    bool Checked(int id);
+    void Check(int id, bool on);
+
+    // What the user changed since the tile, the domain and the weights were shown: only that is
+    // stored, so a save without edits leaves every byte as it was.
+    bool m_tileEdited = false;
+    bool m_backdropEdited = false;
+    bool m_domainEdited = false;
+    bool m_weightsTyped = false;
+    bool m_filling = false; // text set from code: its change notice is not the user's
+};

@@ -1,0 +1,57 @@
+#pragma once
+// The fixture generator's output (seed 1: the ROM, its manifest, both demo projects) made once per
+// test program, the overworld's expectations flattened by expect_maps.py, and the generator's own
+// reading of any image ("maps") for what the program wrote.
+#include "editors/maps/OverworldCodec.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace MapsFixture {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The folder with game.*, Demo/ and DemoAsm/.
+const std::string& Generated();
+
+struct Region {
+    int offset = 0;
+    Bytes bytes;
+};
+
+struct Expected {
+    Bytes grid; // the generated map
+    std::map<std::string, std::vector<std::vector<int>>> forms;
+    std::map<std::string, int> tiles; // river, nofight, raise, teleport
+    std::map<std::string, int> values;
+    std::vector<Region> regions; // the write case's save
+    int kab = 0;
+    Bytes editedGrid; // the map the write case imports (game.owm)
+};
+const Expected& Expect();
+
+// The generator's reading of the overworld of an image.
+struct RowInfo {
+    int pointer = 0, offset = 0, length = 0, shared = -1, identical = -1;
+};
+struct Report {
+    int row = 0;
+    std::string kind;
+    int offset = 0;
+    std::string text;
+};
+struct Reading {
+    Bytes grid;
+    std::vector<RowInfo> rows;
+    std::vector<Report> reports;
+};
+Reading ReadMaps(const std::string& romPath, const std::string& valuesPath);
+
+Bytes ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const Bytes& bytes);
+void CopyFolder(const std::string& from, const std::string& to);
+Maps::OverworldLayout Layout();
+
+} // namespace MapsFixture
