@@ -4,6 +4,9 @@
   asm    DIR/asm/ (the annotated prototype), DIR/asm.zip (7za), DIR/expect.json
   demo   DIR/Demo/ a ROM project (Demo.do1rom and the files it names), DIR/DemoAsm/ an assembly project
   all    all three into DIR
+  decode-shops --rom FILE
+         the shops of any ROM laid out as the fixture's values say, decoded by the generator's own reading
+         (shops.py), as tab-separated lines on standard output
   talk   DIR/talk.nes (the ROM with bank 0E's talk routines laid out as the shipped dialogue template says),
          DIR/talk.json (what went where), DIR/talk.tsv (the same as lines for the C++ tests)
 """
@@ -19,18 +22,28 @@ if __package__ in (None, ""):
     sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     __package__ = "fixturegen"
 
-from fixturegen import archive, asmfiles, demo, rom, romfiles, talkroutines  # noqa: E402
+from fixturegen import archive, asmfiles, demo, rom, romfiles, shops, talkroutines  # noqa: E402
+from fixturegen import values as V  # noqa: E402
 
 
 def main(argv=None):
     ap = argparse.ArgumentParser(prog="fixturegen", description=__doc__.splitlines()[0])
-    ap.add_argument("command", choices=["rom", "asm", "demo", "all", "talk"])
-    ap.add_argument("--out", required=True, help="output folder (created)")
+    ap.add_argument("command", choices=["rom", "asm", "demo", "all", "talk", "decode-shops"])
+    ap.add_argument("--out", help="output folder (created)")
+    ap.add_argument("--rom", help="decode-shops: the ROM image to read")
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--scale", type=int, default=0,
                     help="asm: write 2 x K banks out as annotated data rows (K = 5: about 1 MB of source, some 640 places)")
     ap.add_argument("--no-zip", action="store_true", help="asm, demo: make no archive (asm.zip; for demo, no DemoAsm)")
     args = ap.parse_args(argv)
+    if args.command == "decode-shops":
+        if not args.rom:
+            ap.error("decode-shops needs --rom FILE")
+        with open(args.rom, "rb") as f:
+            sys.stdout.write(shops.decode_text(f.read(), V.numbers()))
+        return 0
+    if not args.out:
+        ap.error("the command needs --out DIR")
     os.makedirs(args.out, exist_ok=True)
     builder = rom.build(args.seed, scale=args.scale)
     if args.command in ("rom", "all"):

@@ -3,6 +3,7 @@
 import json
 import os
 
+from . import itemedits
 from . import namelists
 from . import textedit
 from . import texttable
@@ -33,5 +34,6 @@ def write_rom(builder, out, stem="game"):
     manifest["text_edits"] = textedit.cases(builder.image.data, manifest["values"])
     manifest["text_session"] = textedit.session(builder.image.data, manifest["values"])
     manifest["text_groups"] = textedit.listing(builder.image.data, manifest["values"])
+    manifest["item_edits"] = itemedits.cases(builder.image.data, manifest["values"])
     _write(os.path.join(out, stem + ".json"), json.dumps(manifest, indent=1, sort_keys=True) + "\n")
 
