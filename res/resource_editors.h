@@ -64,6 +64,9 @@
 #define IDC_PRICE4                      5398
 #define IDC_PRICE5                      5399
 #define IDC_STARTINGGOLD                5631
+// the column heads over the item rows, hidden with the rows
+#define IDC_SHOP_STATIC_ITEMHEAD        5192
+#define IDC_SHOP_STATIC_PRICEHEAD       5193
 // The starting items editor.
 #define IDC_STARTITEMS_COMBO_BRIDGE     5746
 #define IDC_STARTITEMS_CHECK_1          5747

@@ -187,6 +187,8 @@ void CShop::ShowShop()
     const bool price = IsPriceKind(m_kind);
     Get<Gui::Static>(IDC_PRICETEXT).ShowWindow(price ? SW_SHOW : SW_HIDE);
     Get<Gui::Edit>(IDC_PRICE).ShowWindow(price ? SW_SHOW : SW_HIDE);
+    Get<Gui::Static>(IDC_SHOP_STATIC_ITEMHEAD).ShowWindow(price ? SW_HIDE : SW_SHOW);
+    Get<Gui::Static>(IDC_SHOP_STATIC_PRICEHEAD).ShowWindow(price ? SW_HIDE : SW_SHOW);
     if (!data.inImage)
         TV_WARNING("CShop::ShowShop", data.address < 0
                                           ? Format("The pointer of shop %d at %llX lies outside the ROM image.",
@@ -349,7 +351,11 @@ void CShop::OnEditLabel()
     const int index = m_kind * kShopsPerKind + m_shop;
     std::string label = Editorlabels::LoadShopLabel(*m_proj, index).name;
     auto list = Get<Gui::ListBox>(IDC_SHOP);
-    label = EditLabelDialog(*m_proj, -1, label, Editorlabels::WriteShopLabel, m_shop, &list, nullptr);
+    // the list holds the kind's ten shops: row m_shop is label kind x 10 + shop
+    const auto writer = [index](CVarnholdProject& project, int, std::string text) {
+        Editorlabels::WriteShopLabel(project, index, text);
+    };
+    label = EditLabelDialog(*m_proj, -1, label, writer, m_shop, &list, nullptr);
     std::vector<std::string> labels;
     for (int i = 0; i < kShopCount; ++i)
         labels.push_back(i == index ? label : m_area->Label(i));

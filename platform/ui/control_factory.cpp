@@ -233,7 +233,15 @@ QWidget* MakeList(Dialog& dlg, const ControlTemplate& c, QWidget* parent)
     else if (Has(c.style, LBS_MULTIPLESEL))
         l->setSelectionMode(QAbstractItemView::MultiSelection);
     if (Has(c.style, LBS_NOTIFY)) {
-        QObject::connect(l, &QListWidget::currentRowChanged, l, [&dlg, id](int) { dlg.Notify(id, LBN_SELCHANGE); });
+        // The view moves the current row before the selection; a single-selection list box's
+        // selection follows its caret at once, so a handler reading the selection sees the new row.
+        QObject::connect(l, &QListWidget::currentRowChanged, l, [&dlg, id, l](int row) {
+            if (row >= 0 && l->selectionMode() == QAbstractItemView::SingleSelection && !l->item(row)->isSelected()) {
+                const QSignalBlocker block(l);
+                l->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+            }
+            dlg.Notify(id, LBN_SELCHANGE);
+        });
         QObject::connect(l, &QListWidget::itemDoubleClicked, l,
                          [&dlg, id](QListWidgetItem*) { dlg.Notify(id, LBN_DBLCLK); });
     }
