@@ -161,26 +161,45 @@ std::string ShopArea::OverText(int need) const
     return Format("That is %d byte(s) over the free space of the shop area.", need - Kab());
 }
 
-ShopOutcome ShopArea::Commit(std::vector<std::uint8_t>& copy, int kind, int shop, Edited how)
+ShopArea::Draft ShopArea::Begin(std::vector<std::pair<long long, long long>> ranges, int kind, int shop) const
+{
+    Draft d;
+    d.address = Read(kind, shop).address;
+    d.before.reserve(kShopCount);
+    for (int i = 0; i < kShopCount; ++i)
+        d.before.push_back(Read(i / kShopsPerKind, i % kShopsPerKind));
+    // the pointer entries may change with any relink
+    ranges.emplace_back(layout_.shopOffset, layout_.shopOffset + 2 * TableEntries());
+    const auto size = static_cast<long long>(rom_.size());
+    for (auto [from, to] : ranges) {
+        from = std::max(0LL, from);
+        to = std::min(size, to);
+        if (from < to)
+            d.saved.push_back({from, Bytes(rom_.begin() + from, rom_.begin() + to)});
+    }
+    return d;
+}
+
+ShopOutcome ShopArea::Commit(const Draft& draft, int kind, int shop, Edited how)
 {
     const int edited = kind * kShopsPerKind + shop;
-    const long long before = Read(kind, shop).address;
-    const long long after = ReadFrom(copy, kind, shop).address;
+    const long long after = Read(kind, shop).address;
     for (int i = 0; i < kShopCount; ++i) {
         if (i == edited)
             continue;
-        const int k = i / kShopsPerKind, s = i % kShopsPerKind;
-        const ShopData was = Read(k, s);
-        const ShopData now = ReadFrom(copy, k, s);
-        // a shop sharing a block edited in place reads it as the edited shop does
-        // every other reads the same items or price, wherever the move left its block
-        const bool fine = how == Edited::InPlace && was.address == before && before >= 0
+        const ShopData& was = draft.before[i];
+        const ShopData now = Read(i / kShopsPerKind, i % kShopsPerKind);
+        // a shop sharing a block edited in place reads it as the edited shop does; every other
+        // reads the same items or price, wherever the move left its block
+        const bool fine = how == Edited::InPlace && was.address == draft.address && draft.address >= 0
                               ? now.address == after
                               : now.inImage == was.inImage && now.items == was.items && now.value == was.value;
-        if (!fine)
+        if (!fine) {
+            for (const auto& [at, bytes] : draft.saved)
+                std::copy(bytes.begin(), bytes.end(), rom_.begin() + at);
             return Refuse("The change would alter shop '" + Label(i) + "' as well; nothing was changed.");
+        }
     }
-    rom_.swap(copy);
     return {};
 }
 
@@ -196,18 +215,18 @@ ShopOutcome ShopArea::AddItem(int kind, int shop, int count, const Confirm& outs
             return {ShopStatus::Declined, {}, false};
         if (!Has(rom_, p, 2))
             return OutsideImage(kind, shop, p);
-        std::vector<std::uint8_t> copy = rom_;
-        copy[p] = 1;
-        copy[p + 1] = 0;
-        return Commit(copy, kind, shop, Edited::InPlace);
+        const Draft draft = Begin({{p, p + 2}}, kind, shop);
+        rom_[p] = 1;
+        rom_[p + 1] = 0;
+        return Commit(draft, kind, shop, Edited::InPlace);
     }
     if (Kab() < 1 || p >= layout_.shopEnd - 1 || !Has(rom_, layout_.shopStart, layout_.shopEnd - layout_.shopStart))
         return Refuse("Don't have enough KAB.\nCould not increase shop size.\n" + OverText(1));
-    std::vector<std::uint8_t> copy = rom_;
-    Shift(copy, a, 1);
-    std::copy_backward(copy.begin() + p, copy.begin() + layout_.shopEnd - 1, copy.begin() + layout_.shopEnd);
-    copy[p] = 1; // the first entry of the treasure list
-    return Commit(copy, kind, shop, Edited::InPlace);
+    const Draft draft = Begin({{layout_.shopStart, layout_.shopEnd}}, kind, shop);
+    Shift(rom_, a, 1);
+    std::copy_backward(rom_.begin() + p, rom_.begin() + layout_.shopEnd - 1, rom_.begin() + layout_.shopEnd);
+    rom_[p] = 1; // the first entry of the treasure list
+    return Commit(draft, kind, shop, Edited::InPlace);
 }
 
 ShopOutcome ShopArea::RemoveItem(int kind, int shop, int row)
@@ -218,18 +237,19 @@ ShopOutcome ShopArea::RemoveItem(int kind, int shop, int row)
     if (data.price || row < 0 || row >= static_cast<int>(data.items.size()))
         return Refuse(Format("Shop '%s' has no item in row %d.", Label(kind * kShopsPerKind + shop).c_str(), row + 1));
     const long long a = data.address;
-    std::vector<std::uint8_t> copy = rom_;
     if (InArea(a)) {
         if (!Has(rom_, layout_.shopStart, layout_.shopEnd - layout_.shopStart))
             return OutsideImage(kind, shop, layout_.shopEnd - 1);
-        Shift(copy, a, -1);
-        std::copy(copy.begin() + a + row + 1, copy.begin() + layout_.shopEnd, copy.begin() + a + row);
-    } else {
-        // within the list's own bytes: the later items and the 0 move down by one
-        const long long end = a + static_cast<long long>(data.items.size());
-        std::copy(copy.begin() + a + row + 1, copy.begin() + end + 1, copy.begin() + a + row);
+        const Draft draft = Begin({{layout_.shopStart, layout_.shopEnd}}, kind, shop);
+        Shift(rom_, a, -1);
+        std::copy(rom_.begin() + a + row + 1, rom_.begin() + layout_.shopEnd, rom_.begin() + a + row);
+        return Commit(draft, kind, shop, Edited::InPlace);
     }
-    return Commit(copy, kind, shop, Edited::InPlace);
+    // within the list's own bytes: the later items and the 0 move down by one
+    const long long end = a + static_cast<long long>(data.items.size());
+    const Draft draft = Begin({{a, end + 1}}, kind, shop);
+    std::copy(rom_.begin() + a + row + 1, rom_.begin() + end + 1, rom_.begin() + a + row);
+    return Commit(draft, kind, shop, Edited::InPlace);
 }
 
 ShopOutcome ShopArea::NewSlot(int kind, int shop)
@@ -249,10 +269,10 @@ ShopOutcome ShopArea::NewSlot(int kind, int shop)
         return Refuse(Format("Pointer is out of range.\nMust be between %llX-%llX.", layout_.ptrAdd,
                              layout_.ptrAdd + std::min(layout_.maxDataLength, 0xFFFFLL)),
                       true);
-    std::vector<std::uint8_t> copy = rom_;
-    std::fill(copy.begin() + f, copy.begin() + f + need, 0);
-    SetWord(copy, entry, pointer);
-    return Commit(copy, kind, shop, Edited::EntryOnly);
+    const Draft draft = Begin({{f, f + need}}, kind, shop);
+    std::fill(rom_.begin() + f, rom_.begin() + f + need, 0);
+    SetWord(rom_, entry, pointer);
+    return Commit(draft, kind, shop, Edited::EntryOnly);
 }
 
 ShopOutcome ShopArea::DeleteSlot(int kind, int shop, const Confirm& reallyDelete)
@@ -274,10 +294,10 @@ ShopOutcome ShopArea::DeleteSlot(int kind, int shop, const Confirm& reallyDelete
         for (n = 0; a + n < layout_.shopEnd && rom_[a + n] != 0;)
             ++n;
     n = std::min(n, layout_.shopEnd - a);
-    std::vector<std::uint8_t> copy = rom_;
-    Shift(copy, a, -n);
-    std::copy(copy.begin() + a + n, copy.begin() + layout_.shopEnd, copy.begin() + a);
-    return Commit(copy, kind, shop, Edited::InPlace);
+    const Draft draft = Begin({{layout_.shopStart, layout_.shopEnd}}, kind, shop);
+    Shift(rom_, a, -n);
+    std::copy(rom_.begin() + a + n, rom_.begin() + layout_.shopEnd, rom_.begin() + a);
+    return Commit(draft, kind, shop, Edited::InPlace);
 }
 
 ShopOutcome ShopArea::ChangePointer(int kind, int shop, long long offset)
@@ -293,9 +313,9 @@ ShopOutcome ShopArea::ChangePointer(int kind, int shop, long long offset)
         return Refuse(Format("Pointer is out of range.\nMust be between %llX-%llX.", layout_.ptrAdd,
                              layout_.ptrAdd + std::max(upper, 0LL)),
                       true);
-    std::vector<std::uint8_t> copy = rom_;
-    SetWord(copy, entry, v);
-    return Commit(copy, kind, shop, Edited::EntryOnly);
+    const Draft draft = Begin({}, kind, shop);
+    SetWord(rom_, entry, v);
+    return Commit(draft, kind, shop, Edited::EntryOnly);
 }
 
 long long HexDigitsValue(const std::string& text)

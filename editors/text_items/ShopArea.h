@@ -3,11 +3,12 @@
 // kinds of ten shops) into one shared data area, item shops as lists of item bytes ended by a 0,
 // clinics and inns as a 2-byte price. Counts the free bytes of the area (the KAB) and makes the
 // editor's relinks: grow and shrink a list, a fresh block, a deleted block, another pointer.
-// Every change is worked on a copy of the image and kept only when each of the seventy shops
-// still reads as intended; a refusal carries the text the user is shown.
+// Every change is kept only when each of the seventy shops still reads as intended, else the bytes
+// it touched are put back; a refusal carries the text the user is shown.
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace TextItems {
@@ -87,6 +88,14 @@ private:
         long long address = -1;  // data
     };
     enum class Edited { InPlace, EntryOnly };
+    using Bytes = std::vector<std::uint8_t>;
+    // Every shop as it read before a change, and the bytes of the ranges the change may touch.
+    struct Draft {
+        long long address = -1; // the edited shop's block
+        std::vector<ShopData> before;
+        std::vector<std::pair<long long, Bytes>> saved;
+    };
+    Draft Begin(std::vector<std::pair<long long, long long>> ranges, int kind, int shop) const;
     long long TableEntries() const;
     Target LastBlock() const;
     static int KabOf(const std::vector<std::uint8_t>& rom, const ShopLayout& layout, Target last);
@@ -96,9 +105,9 @@ private:
     ShopOutcome Refuse(std::string text, bool plain = false) const;
     ShopOutcome OutsideImage(int kind, int shop, long long address) const;
     std::string OverText(int need) const;
-    // Keeps the copy when every other shop reads as before (and those sharing an edited block
-    // read it as the edited shop does); else refuses and leaves the image alone.
-    ShopOutcome Commit(std::vector<std::uint8_t>& copy, int kind, int shop, Edited how);
+    // Keeps the change when every other shop reads as before (and those sharing an edited block
+    // read it as the edited shop does); else puts the saved bytes back and refuses.
+    ShopOutcome Commit(const Draft& draft, int kind, int shop, Edited how);
 
     std::vector<std::uint8_t>& rom_;
     ShopLayout layout_;
