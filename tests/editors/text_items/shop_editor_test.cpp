@@ -288,6 +288,29 @@ TEST_F(ShopEditor, SevenItemsShowFiveRowsWithoutAddItemAndASaveRewritesTheFirstF
     EXPECT_EQ(demo.WorkRom(), predicted) << "the sixth and seventh items stay";
 }
 
+TEST_F(ShopEditor, AnItemBytePastTheTreasureListShowsNoSelectionAndStaysUnlessPicked)
+{
+    const Shop& shop = Expect().shops[3];
+    ASSERT_GE(shop.items.size(), 2u);
+    DemoProject demo(false, [&](const std::string& folder) {
+        Bytes rom = ReadBytes(folder + "/Demo.work.nes");
+        rom[shop.target] = 0xF5;
+        rom[shop.target + 1] = 0xF6;
+        WriteBytes(folder + "/Demo.work.nes", rom);
+    });
+    const Bytes before = demo.WorkRom();
+    Run(demo, [&](CShop& e, Gui::Dialog& d) {
+        Show(d, 0, 3);
+        EXPECT_EQ(e.Get<Gui::ComboBox>(IDC_ITEM1).GetCurSel(), -1);
+        EXPECT_EQ(e.Get<Gui::ComboBox>(IDC_ITEM2).GetCurSel(), -1);
+        PickItem(d, IDC_ITEM2, 7);
+        Click(d, IDOK);
+    });
+    Bytes predicted = before;
+    predicted[shop.target + 1] = 8;
+    EXPECT_EQ(demo.WorkRom(), predicted);
+}
+
 TEST_F(ShopEditor, NumbersAreReadDigitByDigitAndClampedToTheirField)
 {
     DemoProject demo(false);

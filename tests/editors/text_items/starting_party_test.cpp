@@ -7,6 +7,7 @@
 
 #include "core/ini_functions.h"
 #include "item_editor_fixture.h"
+#include "labels/ingame_text_functions.h"
 #include "text_fixture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/combo_box.h"
@@ -183,19 +184,38 @@ TEST_F(ItemEditors, OpenedAndSavedUneditedEachLeavesEveryFileAsItWas)
 
 TEST_F(ItemEditors, TheStartingItemsShowTheBytesAndNamesAndKeepTheTemplateCaptionForAnEmptyName)
 {
-    DemoProject demo(false);
+    // item 1's name emptied: its box keeps the template's caption
+    DemoProject demo(false, [](const std::string& folder) {
+        const std::string values = folder + "/Demo.values";
+        Bytes rom = ReadBytes(folder + "/Demo.work.nes");
+        const int table = Ini::ReadHex(values, "BASICTEXT_OFFSET");
+        rom[(rom[table] | rom[table + 1] << 8) + Ini::ReadHex(values, "BASICTEXT_PTRADD")] = 0;
+        WriteBytes(folder + "/Demo.work.nes", rom);
+    });
     const std::string values = demo.project.ValuesPath;
     const int items = Ini::ReadHex(values, "STARTINGITEMS_OFFSET");
+    const int consumables = Ini::ReadHex(values, "STARTINGCONSUMABLES_OFFSET");
     const int bridge = Ini::ReadHex(values, "BRIDGESCENE_OFFSET");
+    const Bytes rom = demo.WorkRom();
     Run<CStartingItems>(demo.project, IDD_STARTINGITEMS, [&](CStartingItems& e, Gui::Dialog& d) {
         EXPECT_EQ(e.Get<Gui::ComboBox>(IDC_STARTITEMS_COMBO_BRIDGE).GetCount(), 3);
-        EXPECT_EQ(e.Get<Gui::ComboBox>(IDC_STARTITEMS_COMBO_BRIDGE).GetCurSel(), original[bridge] == 1 ? 1 : 0);
+        EXPECT_EQ(e.Get<Gui::ComboBox>(IDC_STARTITEMS_COMBO_BRIDGE).GetCurSel(), rom[bridge] == 1 ? 1 : 0);
+        EXPECT_EQ(e.Get<Gui::Button>(IDC_STARTITEMS_CHECK_1).GetText(), "Key Item 1");
         for (int k = 0; k < 17; ++k) {
-            EXPECT_EQ(e.Get<Gui::Button>(IDC_STARTITEMS_CHECK_1 + k).GetCheck(), original[items + k] != 0 ? 1 : 0);
-            EXPECT_NE(e.Get<Gui::Button>(IDC_STARTITEMS_CHECK_1 + k).GetText().rfind("Key Item", 0), 0u)
-                << "key item " << k << " shows its name";
+            EXPECT_EQ(e.Get<Gui::Button>(IDC_STARTITEMS_CHECK_1 + k).GetCheck(), rom[items + k] != 0 ? 1 : 0);
+            if (k > 0) {
+                std::string name = Ingametext::LoadItemEntry(demo.project, k + 1, false).name;
+                while (!name.empty() && name.back() == ' ')
+                    name.pop_back();
+                EXPECT_EQ(e.Get<Gui::Button>(IDC_STARTITEMS_CHECK_1 + k).GetText(), name) << "key item " << k;
+            }
         }
-        EXPECT_EQ(e.Get<Gui::Static>(IDC_STARTITEMS_STATIC_CONSUM1).GetText().rfind("Item", 0) == 0, false);
+        for (int k = 0; k < 6; ++k) {
+            EXPECT_EQ(e.Get<Gui::Edit>(IDC_STARTITEMS_EDIT_CONSUM1 + k).GetText(),
+                      std::to_string(rom[consumables + k]));
+            EXPECT_EQ(e.Get<Gui::Static>(IDC_STARTITEMS_STATIC_CONSUM1 + k).GetText(),
+                      Ingametext::LoadItemEntry(demo.project, consumables - items + k + 1, false).name);
+        }
         Shot(d, "starting_items");
         Click(d, IDCANCEL);
     });
