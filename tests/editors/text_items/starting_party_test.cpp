@@ -23,6 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
 #include <filesystem>
 #include <functional>
 
@@ -34,6 +37,58 @@ namespace {
 constexpr int kVehicleIds[] = {IDC_STARTITEMS_CHECK_HASCANOEFLAG, IDC_STARTITEMS_CHECK_SHIPVIS,
                                IDC_STARTITEMS_CHECK_AIRSHIPVIS, IDC_STARTITEMS_CHECK_BRIDGEVIS,
                                IDC_STARTITEMS_CHECK_CANALVIS};
+
+// Writes bytes into the party setup's places of the source: the operands of op_NewPartyClassInc
+// and op_NewPartyClassCount, and the rows of lut_PtyGenBuf.
+void SetPartySource(const std::string& path, const std::string& values, const std::map<long long, int>& setup)
+{
+    const long long step = Ini::ReadHex(values, "NEWPARTYCLASSINC_OFFSET");
+    const long long count = Ini::ReadHex(values, "NEWPARTYCLASSCOUNT_OFFSET");
+    const long long party = Ini::ReadHex(values, "PTYGEN_OFFSET");
+    const Bytes raw = ReadBytes(path);
+    std::vector<std::string> lines;
+    std::string line;
+    for (char ch : raw) {
+        line += ch;
+        if (ch == '\n') {
+            lines.push_back(line);
+            line.clear();
+        }
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    const auto operand = [&](const std::string& place, int value) {
+        for (std::string& l : lines)
+            if (l.find("|:opval " + place) != std::string::npos) {
+                const std::size_t hash = l.find('#');
+                const std::size_t end = l.find_first_of(" \t;", hash);
+                l = l.substr(0, hash + 1) + std::to_string(value) + l.substr(end);
+                return;
+            }
+        ADD_FAILURE() << place;
+    };
+    for (const auto& [at, b] : setup) {
+        if (at == step || at == count) {
+            operand(at == step ? "op_NewPartyClassInc" : "op_NewPartyClassCount", b);
+            continue;
+        }
+        const long long row = (at - party) / 16, column = (at - party) % 16;
+        const auto label = std::find_if(lines.begin(), lines.end(),
+                                        [](const std::string& l) { return l.rfind("lut_PtyGenBuf:", 0) == 0; });
+        ASSERT_NE(label, lines.end());
+        std::string& l = *(label + 1 + row);
+        std::size_t pos = l.find('$');
+        for (long long k = 0; k < column; ++k)
+            pos = l.find('$', pos + 1);
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%02X", b);
+        l.replace(pos + 1, 2, hex);
+    }
+    std::string text;
+    for (const std::string& l : lines)
+        text += l;
+    WriteBytes(path, Bytes(text.begin(), text.end()));
+}
 
 class ItemEditors : public ::testing::Test {
 protected:
@@ -78,7 +133,6 @@ protected:
     // Runs one case on a fresh project; the image the save left, the rebuilt ROM for an assembly project.
     Bytes RunCase(const EditCase& c, bool assembly)
     {
-        const long long bank00 = 0x10;
         DemoProject demo(assembly, [&](const std::string& folder) {
             if (c.setup.empty())
                 return;
@@ -87,12 +141,16 @@ protected:
                 for (const auto& [at, b] : c.setup)
                     rom[at] = static_cast<std::uint8_t>(b);
                 WriteBytes(folder + "/Demo.work.nes", rom);
-            } else {
+            } else if (c.editor == "startitems") {
                 // the starting items lie in bank_00.dat
+                const long long bank00 = Ini::ReadHex(folder + "/DemoAsm.values", "BANK00_OFFSET");
                 Bytes bank = ReadBytes(folder + "/asm/bank_00.dat");
                 for (const auto& [at, b] : c.setup)
                     bank[at - bank00] = static_cast<std::uint8_t>(b);
                 WriteBytes(folder + "/asm/bank_00.dat", bank);
+            } else {
+                // the party setup's places are lines of bank_0E.asm
+                SetPartySource(folder + "/asm/bank_0E.asm", folder + "/DemoAsm.values", c.setup);
             }
         });
         const std::size_t before = ui.Prompts().MessageTexts().size();
@@ -142,10 +200,6 @@ TEST_F(ItemEditors, EachEditCaseSavesTheGeneratorsBytesInTheRomProject)
 TEST_F(ItemEditors, EachEditCaseRebuildsToTheGeneratorsBytesInTheAssemblyProject)
 {
     for (const EditCase& c : Expect().cases) {
-        // the party setup's places are lines of bank_0E.asm: a case that needs other bytes there first runs in
-        // the ROM project only
-        if (c.editor == "partysetup" && !c.setup.empty())
-            continue;
         SCOPED_TRACE(c.editor + ": " + c.name);
         const Bytes built = RunCase(c, true);
         ASSERT_EQ(built.size(), original.size());
@@ -225,16 +279,19 @@ TEST_F(ItemEditors, PartySetupShowsTheClassesAndAClassByteOutsideTheListAsClassZ
 {
     DemoProject demo(false, [](const std::string& folder) {
         Bytes rom = ReadBytes(folder + "/Demo.work.nes");
-        rom[0x3A0BE + 32] = 0xFF;
+        rom[Ini::ReadHex(folder + "/Demo.values", "PTYGEN_OFFSET") + 32] = 0xFF;
         WriteBytes(folder + "/Demo.work.nes", rom);
     });
-    const int classCount = Ini::ReadDec(demo.project.ValuesPath, "CLASS_COUNT");
+    const std::string values = demo.project.ValuesPath;
+    const int classCount = Ini::ReadDec(values, "CLASS_COUNT");
+    const int step = Ini::ReadHex(values, "NEWPARTYCLASSINC_OFFSET");
+    const int count = Ini::ReadHex(values, "NEWPARTYCLASSCOUNT_OFFSET");
     Run<CPartySetup>(demo.project, IDD_PARTYSETUP, [&](CPartySetup& e, Gui::Dialog& d) {
         for (int k = 0; k < 4; ++k)
             EXPECT_EQ(e.Get<Gui::ComboBox>(IDC_FIXEDPARTY_COMBO1 + k).GetCount(), classCount);
         EXPECT_EQ(e.Get<Gui::ComboBox>(IDC_FIXEDPARTY_COMBO3).GetCurSel(), 0);
-        EXPECT_EQ(e.Get<Gui::Button>(IDC_CLASS_FIXEDPARTYCHECK).GetCheck(), original[0x39D4A] == 0 ? 1 : 0);
-        EXPECT_EQ(e.Get<Gui::Edit>(IDC_CLASS_NEWPARTYCLASSCOUNT).GetText(), std::to_string(original[0x39D4C]));
+        EXPECT_EQ(e.Get<Gui::Button>(IDC_CLASS_FIXEDPARTYCHECK).GetCheck(), original[step] == 0 ? 1 : 0);
+        EXPECT_EQ(e.Get<Gui::Edit>(IDC_CLASS_NEWPARTYCLASSCOUNT).GetText(), std::to_string(original[count]));
         Shot(d, "party_setup");
         Click(d, IDCANCEL);
     });
