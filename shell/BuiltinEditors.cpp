@@ -4,7 +4,10 @@
 
 #include "core/error_lines.h"
 #include "editors/maps/OverworldMap.h"
+#include "editors/text_items/PartySetup.h"
+#include "editors/text_items/Shop.h"
 #include "editors/text_items/SpriteDialogue2.h"
+#include "editors/text_items/StartingItems.h"
 #include "editors/text_items/Text.h"
 #include "platform/ui/prompts.h"
 #include "project/VarnholdProject.h"
@@ -84,6 +87,30 @@ bool EditOverworld(BuiltinEditorContext& context)
     return true;
 }
 
+// The shop editor shows the treasure list through the main dialog's entries loader.
+bool EditShops(BuiltinEditorContext& context)
+{
+    return EditorLaunch::Guarded([&] {
+        CShop editor(context.parent);
+        editor.m_proj = &context.project;
+        editor.m_loader = &context.entries;
+        editor.DoModal();
+        return true;
+    });
+}
+
+// An editor that needs only the project.
+template <class Editor>
+bool EditWithProject(BuiltinEditorContext& context)
+{
+    return EditorLaunch::Guarded([&] {
+        Editor editor(context.parent);
+        editor.m_proj = &context.project;
+        editor.DoModal();
+        return true;
+    });
+}
+
 } // namespace
 
 bool NotBuilt(BuiltinEditorContext& context)
@@ -106,15 +133,15 @@ const std::vector<Row>& Table()
         {"battles", NotBuilt, Settings<CBattleEditorSettingsDlg>},
         {"classes", GuardedNotBuilt, Settings<CClassesEditorSettingsDlg>},
         {"enemies", GuardedNotBuilt, Settings<CEnemyEditorSettingsDlg>},
-        {"shops", NotBuilt, {}},
+        {"shops", EditShops, {}},
         {"magic", GuardedNotBuilt, Settings<CMagicEditorSettingsDlg>},
         {"weapons", NotBuilt, {}},
         {"text", EditText, Settings<CTextEditorSettingsDlg>},
-        {"startitems", NotBuilt, {}},
+        {"startitems", EditWithProject<CStartingItems>, {}},
         {"dialogue", EditDialogue, Settings<CSpriteDialogueSettingsDlg>},
         {"stdmaps", NotBuilt, {}},
         {"overworld", EditOverworld, {}},
-        {"partysetup", NotBuilt, {}},
+        {"partysetup", EditWithProject<CPartySetup>, {}},
     };
     return table;
 }

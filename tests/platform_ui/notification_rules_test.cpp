@@ -6,6 +6,9 @@
 #include "platform/ui/user_input.h"
 #include "ui_test_support.h"
 
+#include <QListWidget>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -140,6 +143,21 @@ TEST_F(NotificationRulesTest, CodeAndUserActionsNotifyAsTheWindowSystemDoes)
         c.act(*dlg_);
         EXPECT_EQ(log_, c.expected) << c.what;
     }
+}
+
+TEST_F(NotificationRulesTest, AListRowClickedShowsAsTheSelectionInsideItsNotice)
+{
+    Dialog& d = *dlg_;
+    auto* list = qobject_cast<QListWidget*>(d.Item(kList));
+    ASSERT_NE(list, nullptr);
+    d.Window()->show();
+    std::vector<int> seen;
+    d.On(kList, LBN_SELCHANGE, [&] { seen.push_back(d.Get<ListBox>(kList).GetCurSel()); });
+    for (int row : {1, 2, 0}) {
+        QListWidgetItem* item = list->item(row);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 0}));
 }
 
 TEST_F(NotificationRulesTest, ClicksChangeOnlyAutomaticButtons)

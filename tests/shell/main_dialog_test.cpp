@@ -433,6 +433,34 @@ TEST_F(MainDialog, TheOverworldMapButtonOpensItsEditorWhoseCancelChangesNoFile)
     });
 }
 
+TEST_F(MainDialog, TheShopsStartingItemsAndPartySetupButtonsOpenTheirEditorsWhoseDoneChangesNothing)
+{
+    CVarnholdDlg dlg;
+    Run(dlg, world.RomProject(), [&](CVarnholdDlg& d) {
+        CVarnholdProject& project = d.Project();
+        const std::string rom = TestSupport::ReadText(project.WorkRomPath);
+        struct Case {
+            int button;
+            int dialog;
+        };
+        for (const Case& c :
+             {Case{kFirst + 5, IDD_SHOP}, Case{kFirst + 9, IDD_STARTINGITEMS}, Case{kFirst + 13, IDD_PARTYSETUP}}) {
+            SCOPED_TRACE(c.dialog);
+            bool shown = false;
+            ui.Drive(c.dialog, [&](Dialog& e) {
+                shown = true;
+                Gui::UserInput::Click(e, IDOK);
+                EXPECT_TRUE(e.IsEnded());
+            });
+            Gui::UserInput::Click(d, c.button);
+            EXPECT_TRUE(shown);
+            EXPECT_TRUE(prompts.Log().empty()) << (prompts.Log().empty() ? "" : prompts.MessageTexts().back());
+            EXPECT_TRUE(TestSupport::ReadText(project.WorkRomPath) == rom) << "an unedited save changes no byte";
+        }
+        Gui::UserInput::Click(d, IDCANCEL);
+    });
+}
+
 TEST_F(MainDialog, TheSpriteDialogueButtonOpensItsEditorWhoseCancelChangesNoFile)
 {
     CVarnholdDlg dlg;
@@ -507,12 +535,9 @@ TEST_F(MainDialog, EditorsNotBuiltYetSaySoOnceWithAWarningLine)
                               Case{kFirst + 2, "The Battles editor is not part of this build yet."},
                               Case{kFirst + 3, "The Classes editor is not part of this build yet."},
                               Case{kFirst + 4, "The Enemies editor is not part of this build yet."},
-                              Case{kFirst + 5, "The Shops editor is not part of this build yet."},
                               Case{kFirst + 6, "The Magic editor is not part of this build yet."},
                               Case{kFirst + 7, "The Weapons editor is not part of this build yet."},
-                              Case{kFirst + 9, "The Starting Items editor is not part of this build yet."},
-                              Case{kFirst + 11, "The Standard Maps editor is not part of this build yet."},
-                              Case{kFirst + 13, "The Party Setup editor is not part of this build yet."}}) {
+                              Case{kFirst + 11, "The Standard Maps editor is not part of this build yet."}}) {
             SCOPED_TRACE(c.text);
             const std::size_t before = prompts.Log().size();
             prompts.AnswerMessageBox(IDOK);

@@ -229,6 +229,50 @@ class RomImage(unittest.TestCase):
             self.assertEqual(self.rom[off], self.manifest["bytes"][name]["value"], name)
 
 
+    def test_shops_have_the_games_form_and_decode_as_the_manifest_says(self):
+        shops = self.manifest["shops"]
+        start, end = self.value("SHOP_START"), self.value("SHOP_END")
+        entries = shops["entries"]
+        self.assertEqual(len(entries), 70)
+        lengths = sorted(len(e["items"]) for e in entries if "items" in e)
+        self.assertEqual(lengths[-1], 7, "one list longer than the editor's five rows")
+        self.assertLessEqual(lengths[-2], 5)
+        self.assertEqual(set(lengths[:-1]), set(range(6)), "lists of 0 to 5 items")
+        self.assertEqual(sum(1 for e in entries if "price" in e), 20)
+        targets = [e["target"] for e in entries]
+        self.assertEqual(len(targets) - len(set(targets)), 1, "two shops share a block")
+        self.assertTrue(all(start <= t < end for t in targets))
+        self.assertTrue(all(0 < b <= shops["treasure"] for e in entries for b in e.get("items", [])))
+        self.assertGreater(shops["kab"], 0)
+        self.assertTrue(all(b == 0xFF for b in self.rom[end - shops["free"]:end]))
+        out = subprocess.run([sys.executable, GEN, "decode-shops", "--rom", os.path.join(Fixture.get(), "game.nes")],
+                             check=True, stdin=subprocess.DEVNULL, capture_output=True, text=True).stdout
+        lines = [line.split("\t") for line in out.splitlines()]
+        decoded = [l for l in lines if l[0] == "S"]
+        for e, l in zip(entries, decoded):
+            self.assertEqual([int(x) for x in l[1:7]],
+                             [e["index"], e["kind"], e["shop"], e["entry"], e["pointer"], e["target"]])
+            if "price" in e:
+                self.assertEqual(l[7:], ["price", str(e["price"])])
+                self.assertEqual(self.rom[e["target"]] | self.rom[e["target"] + 1] << 8, e["price"])
+            else:
+                self.assertEqual(l[7:], ["items", ",".join("%02X" % b for b in e["items"])])
+        self.assertIn(["K", str(shops["kab"])], lines)
+
+    def test_item_edit_cases_change_only_what_they_name(self):
+        edits = self.manifest["item_edits"]
+        for editor in ("startitems", "partysetup"):
+            for c in edits[editor]:
+                changed = [b for b in c["bytes"] if b[2] != b[3]]
+                if c.get("refused"):
+                    self.assertEqual(changed, [], c["name"])
+                elif "kept" not in c["name"]:
+                    self.assertTrue(changed or c["setup"], c["name"])
+                setup = dict((o, b) for o, b in c["setup"])
+                for off, _, before, _ in c["bytes"]:
+                    self.assertEqual(before, setup.get(off, self.rom[off]), c["name"])
+
+
 class Prototype(unittest.TestCase):
     @classmethod
     def setUpClass(cls):

@@ -6,6 +6,9 @@
   all    all three into DIR
   maps   --rom FILE --values FILE: the overworld of any image decoded, as JSON on standard output (the grid; per row
          its pointer, offset, length and shared row; corrupt streams and breaks of the writer's rules)
+  decode-shops --rom FILE
+         the shops of any ROM laid out as the fixture's values say, decoded by the generator's own reading
+         (shops.py), as tab-separated lines on standard output
   talk   DIR/talk.nes (the ROM with bank 0E's talk routines laid out as the shipped dialogue template says),
          DIR/talk.json (what went where), DIR/talk.tsv (the same as lines for the C++ tests)
 """
@@ -21,14 +24,15 @@ if __package__ in (None, ""):
     sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     __package__ = "fixturegen"
 
-from fixturegen import archive, asmfiles, demo, overworld, rom, romfiles, talkroutines  # noqa: E402
+from fixturegen import archive, asmfiles, demo, overworld, rom, romfiles, shops, talkroutines  # noqa: E402
+from fixturegen import values as V  # noqa: E402
 
 
 def main(argv=None):
     ap = argparse.ArgumentParser(prog="fixturegen", description=__doc__.splitlines()[0])
-    ap.add_argument("command", choices=["rom", "asm", "demo", "all", "talk", "maps"])
+    ap.add_argument("command", choices=["rom", "asm", "demo", "all", "talk", "maps", "decode-shops"])
     ap.add_argument("--out", help="output folder (created)")
-    ap.add_argument("--rom", help="maps: the ROM image")
+    ap.add_argument("--rom", help="maps, decode-shops: the ROM image to read")
     ap.add_argument("--values", help="maps: its values file")
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--scale", type=int, default=0,
@@ -40,8 +44,14 @@ def main(argv=None):
             ap.error("maps needs --rom and --values")
         overworld.main_maps(args.rom, args.values, sys.stdout)
         return 0
+    if args.command == "decode-shops":
+        if not args.rom:
+            ap.error("decode-shops needs --rom FILE")
+        with open(args.rom, "rb") as f:
+            sys.stdout.write(shops.decode_text(f.read(), V.numbers()))
+        return 0
     if not args.out:
-        ap.error("--out is required")
+        ap.error("the command needs --out DIR")
     os.makedirs(args.out, exist_ok=True)
     builder = rom.build(args.seed, scale=args.scale)
     if args.command in ("rom", "all"):

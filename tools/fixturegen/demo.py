@@ -83,15 +83,23 @@ EDITOR_LABEL_GROUPS = [("BACKDROPLABELS", "BATTLEBACKDROP_COUNT", "Backdrop %02X
                        ("MISCCOORDLABELS", "MISCCOORDOFFSET_COUNT", "Coordinate %02X")]
 
 
+def shop_labels():
+    """The shop editor's labels, kind x 10 + shop: "Weapon 1" .. "Item 10"."""
+    from .shops import KINDS, SHOPS_PER_KIND
+    return ["%s %d" % (KINDS[i // SHOPS_PER_KIND], i % SHOPS_PER_KIND + 1) for i in range(len(KINDS) * SHOPS_PER_KIND)]
+
+
 def strings_text(builder):
-    """The demo's label groups: the dialogue labels, one per dialogue text, the groups of the talk elements and
-    those of the other editors."""
+    """The demo's label groups: the dialogue labels, one per dialogue text, the groups of the talk elements,
+    those of the other editors and the shop labels."""
     v = V.numbers()
     lines = ["; label groups of the demo project", "[DIALOGUELABELS]"]
     lines += ["%d=%s" % kv for kv in enumerate(dialogue_labels(v["DIALOGUE_COUNT"]))]
     for group, count, form in TALK_LABEL_GROUPS + EDITOR_LABEL_GROUPS:
         lines.append("[%s]" % group)
         lines += ["%d=%s" % (i, form % i) for i in range(v[count])]
+    lines.append("[SHOPLABELS]")
+    lines += ["%d=%s" % kv for kv in enumerate(shop_labels())]
     return "\r\n".join(lines) + "\r\n"
 
 

@@ -331,24 +331,28 @@ class RomBuilder:
         self.records("PTYGEN", v["PTYGEN_OFFSET"], 4, 16, lambda r, i: [i] + [0] * 15)
 
     def shops(self):
+        """The shops in the game's form (shops.py): the 140-byte pointer table, then the data area."""
+        from . import shops
         v = self.v
-        r = self.rng("SHOP")
-        table = v["SHOP_OFFSET"] - 2
-        ptrs = bytearray(word(0))
-        body = bytearray()
-        entries = []
-        for s in range(v["SHOP_COUNT"]):
-            items = [r.randrange(1, 0xF0) for _ in range(r.randint(1, 2))]
-            off = v["SHOP_START"] + len(body)
-            ptrs += word(off - v["SHOP_PTRADD"])
-            body += bytes(items) + b"\x00"
-            entries.append({"index": s, "offset": off, "items": items})
-        assert v["SHOP_START"] + len(body) <= v["SHOP_END"]
-        self.image.put(table, bytes(ptrs), "SHOP#table")
-        self.image.put(v["SHOP_START"], bytes(body), "SHOP")
+        treasure = v["ITEM_COUNT"] + v["WEAPON_COUNT"] + v["ARMOR_COUNT"] + v["GOLDITEM_COUNT"] + v["MAGIC_COUNT"]
+        table, body, placed = shops.layout(self.rng("SHOP"), v, treasure)
+        self.image.put(v["SHOP_OFFSET"] - 2, word(0), "SHOP#unused")
+        self.image.put(v["SHOP_OFFSET"], table, "SHOP#table")
+        self.image.put(v["SHOP_START"], body, "SHOP")
         pad = v["SHOP_END"] - v["SHOP_START"] - len(body)
         self.image.put(v["SHOP_START"] + len(body), b"\xff" * pad, "SHOP#free")
-        self.manifest["records"]["SHOP"] = {"offset": table + 2, "count": v["SHOP_COUNT"], "entries": entries}
+        entries = []
+        for k, s, at, items, price in placed:
+            e = v["SHOP_OFFSET"] + 20 * k + 2 * s
+            entry = {"kind": k, "shop": s, "index": 10 * k + s, "entry": e, "pointer": at - v["SHOP_PTRADD"],
+                     "target": at}
+            if items is None:
+                entry["price"] = price
+            else:
+                entry["items"] = items
+            entries.append(entry)
+        self.manifest["shops"] = {"table": v["SHOP_OFFSET"], "start": v["SHOP_START"], "end": v["SHOP_END"],
+                                  "treasure": treasure, "free": pad, "kab": pad, "entries": entries}
 
     def bank0f(self):
         v = self.v

@@ -3,6 +3,7 @@
 import json
 import os
 
+from . import itemedits
 from . import namelists
 from . import owedits
 from . import textedit
@@ -37,5 +38,6 @@ def write_rom(builder, out, stem="game"):
     manifest["overworld_edits"] = owedits.case(builder.image.data, manifest["values"], manifest)
     # the map dump the overworld editor's write case imports
     _write(os.path.join(out, stem + ".owm"), bytes.fromhex(manifest["overworld_edits"]["grid"]))
+    manifest["item_edits"] = itemedits.cases(builder.image.data, manifest["values"])
     _write(os.path.join(out, stem + ".json"), json.dumps(manifest, indent=1, sort_keys=True) + "\n")
 
