@@ -1,0 +1,5 @@
+# The tile canvas without windows: picking, painting, the codec, drawing and bitmaps.
+tolvane_add_test(test_tile_canvas
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tile_canvas_test.cpp ${CMAKE_CURRENT_LIST_DIR}/canvas_drawing_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/canvas_bitmap_test.cpp
+    LIBS tolvane_maps)
