@@ -3,3 +3,9 @@ tolvane_add_test(test_tile_canvas
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tile_canvas_test.cpp ${CMAKE_CURRENT_LIST_DIR}/canvas_drawing_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/canvas_bitmap_test.cpp
     LIBS tolvane_maps)
+
+# The codec against the fixture generator's ROM and manifest.
+tolvane_add_test(test_tile_oracle
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tile_oracle_test.cpp ${CMAKE_CURRENT_LIST_DIR}/tile_fixture.cpp
+    LIBS tolvane_maps tolvane_os)
+tolvane_use_fixturegen(test_tile_oracle)

@@ -1,0 +1,16 @@
+"""Flattens the graphics of the fixture generator's game.json into tab-separated lines for the C++ tests:
+
+region <name> <offset> <tiles> <pixels of every tile, 64 digits each>
+past <tileset> <tile> <quarter> <pattern> <offset>
+"""
+import json
+import sys
+
+m = json.load(open(sys.argv[1]))
+out = []
+for name in sorted(m["graphics"]):
+    g = m["graphics"][name]
+    out.append("region\t%s\t%d\t%d\t%s" % (name, g["offset"], g["tiles"], "".join(g["pixels"])))
+for e in m["tileset_patterns_past_table"]:
+    out.append("past\t%d\t%d\t%d\t%d\t%d" % (e["tileset"], e["tile"], e["quarter"], e["pattern"], e["offset"]))
+sys.stdout.write("\n".join(out) + "\n")
