@@ -7,6 +7,7 @@
 #include "editors/maps/TileEdit.h"
 
 #include "core/ini_functions.h"
+#include "core/io_process.h"
 #include "dialog_fixture.h"
 #include "platform/gfx/nes_tile.h"
 #include "platform/ui/button.h"
@@ -19,6 +20,8 @@
 #include "ui/file_prompts.h"
 
 #include <QWidget>
+
+#include <filesystem>
 
 using namespace Gui::UserInput;
 using Bytes = std::vector<std::uint8_t>;
@@ -367,6 +370,14 @@ TEST_F(TileEditorFiles, AssemblyProjectWritesTheOverworldBanksInMode1AndNothingI
     EXPECT_NE(File("asm/bank_00.dat"), bank0);
     EXPECT_NE(File("asm/bank_02.dat"), bank2);
     EXPECT_EQ(File("asm/bank_03.dat"), bank3) << "mode 1 no longer touches the tileset bank";
+
+    // The sources build with the real ca65 and ld65 into the game with exactly the two banks changed.
+    Bytes predicted = TestSupport::ReadBytes(DialogTest::Demos() + "/game.nes");
+    std::copy(rom.begin() + 0x10, rom.begin() + 0x4010, predicted.begin() + 0x10);
+    std::copy(rom.begin() + 0x8010, rom.begin() + 0xC010, predicted.begin() + 0x8010);
+    std::filesystem::remove(Path("asm/do1.nes"));
+    ASSERT_EQ(Io::RunProgram(Path("asm"), "build.sh", "ca65 ld65 do1.nes 262160", 120000), 0);
+    EXPECT_TRUE(File("asm/do1.nes") == predicted);
 }
 
 TEST_F(TileEditorFiles, NoInvokerShowsItsMessageAndLoadsNothing)
