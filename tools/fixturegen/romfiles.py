@@ -5,6 +5,7 @@ import os
 
 from . import namelists
 from . import textedit
+from . import tileedits
 from . import texttable
 from . import values as V
 from .asmfiles import _write
@@ -33,5 +34,6 @@ def write_rom(builder, out, stem="game"):
     manifest["text_edits"] = textedit.cases(builder.image.data, manifest["values"])
     manifest["text_session"] = textedit.session(builder.image.data, manifest["values"])
     manifest["text_groups"] = textedit.listing(builder.image.data, manifest["values"])
+    manifest["tile_edits"] = tileedits.cases(builder.image.data, manifest["values"])
     _write(os.path.join(out, stem + ".json"), json.dumps(manifest, indent=1, sort_keys=True) + "\n")
 

@@ -45,6 +45,21 @@ Expected Parse(const std::string& text)
             for (char c : pixels)
                 r.pixels.push_back(static_cast<std::uint8_t>(c - '0'));
             e.regions.push_back(std::move(r));
+        } else if (kind == "edit") {
+            std::string name, key, value;
+            std::getline(f, name, '\t');
+            std::getline(f, key, '\t');
+            std::getline(f, value);
+            e.edits[name].params[key] = value;
+        } else if (kind == "change") {
+            std::string name, offset, hex;
+            std::getline(f, name, '\t');
+            std::getline(f, offset, '\t');
+            std::getline(f, hex);
+            std::vector<std::uint8_t> bytes;
+            for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+                bytes.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+            e.edits[name].changes.emplace_back(std::stoll(offset), std::move(bytes));
         } else if (kind == "past") {
             PastTable p;
             long long offset = 0;
@@ -57,6 +72,23 @@ Expected Parse(const std::string& text)
 }
 
 } // namespace
+
+std::vector<std::pair<int, int>> EditCase::Squares(const std::string& key) const
+{
+    std::vector<std::pair<int, int>> out;
+    std::istringstream in(params.count(key) ? params.at(key) : std::string());
+    for (std::string pair; std::getline(in, pair, ';');)
+        if (const auto comma = pair.find(','); comma != std::string::npos)
+            out.emplace_back(std::stoi(pair.substr(0, comma)), std::stoi(pair.substr(comma + 1)));
+    return out;
+}
+
+std::vector<std::uint8_t> EditCase::Apply(std::vector<std::uint8_t> image) const
+{
+    for (const auto& [offset, bytes] : changes)
+        std::copy(bytes.begin(), bytes.end(), image.begin() + offset);
+    return image;
+}
 
 const std::string& Generated()
 {

@@ -2,6 +2,8 @@
 // The fixture generator's ROM (seed 1) and what its manifest says of the graphics regions: each
 // region's offset and decoded pixels, and the tileset pattern numbers it puts past the table.
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -21,9 +23,21 @@ struct PastTable {
     std::int64_t offset = 0;
 };
 
+// One write case of the generator: what the user does (numbers by name; squares as (row, column))
+// and the bytes the image holds afterwards where it changed.
+struct EditCase {
+    std::map<std::string, std::string> params;
+    std::vector<std::pair<std::int64_t, std::vector<std::uint8_t>>> changes;
+    int Int(const std::string& key) const { return std::stoi(params.at(key)); }
+    std::vector<std::pair<int, int>> Squares(const std::string& key) const;
+    // The image with the changes made.
+    std::vector<std::uint8_t> Apply(std::vector<std::uint8_t> image) const;
+};
+
 struct Expected {
     std::vector<Region> regions;
     std::vector<PastTable> pastTable;
+    std::map<std::string, EditCase> edits;
 };
 
 // The folder with game.*; generated once per test program.
