@@ -56,17 +56,20 @@ void Fixture::Open(bool assembly)
     ASSERT_TRUE(loaded.success) << loaded.value;
     project.ApplicationSettings = &settings;
     ASSERT_TRUE(project.LoadRomSize().success);
-    ASSERT_TRUE(project.LoadSharedData().empty());
+    // As the program loads a project: a ROM project's image first, then the shared data (the
+    // finger images come from the image, or from an assembly project's sources).
     ASSERT_TRUE(project.ClearROM());
+    if (!assembly) {
+        const std::vector<std::uint8_t> rom = TestSupport::ReadBytes(project.WorkRomPath);
+        project.ROM.assign(rom.begin(), rom.end());
+    }
+    ASSERT_TRUE(project.LoadSharedData().empty());
     if (assembly) {
         // As the map editors fill it: the banks of the tiles and backdrops.
         GameSerializer serializer(project);
         for (const char* bank : {"bank_00.dat", "bank_02.dat", "bank_03.dat", "bank_07.dat"})
             serializer.LoadAsmBin(bank,
                                   static_cast<int>(0x10 + 0x4000 * std::stoi(std::string(bank + 5, 2), nullptr, 16)));
-    } else {
-        const std::vector<std::uint8_t> rom = TestSupport::ReadBytes(project.WorkRomPath);
-        project.ROM.assign(rom.begin(), rom.end());
     }
     ASSERT_EQ(project.FingerIcon.Count(), 2);
 }

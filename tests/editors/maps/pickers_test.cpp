@@ -93,6 +93,12 @@ TEST_F(Pickers, BattlePalettesLabelsPicksAndCancel)
         EXPECT_EQ(d.Get<Gui::Static>(IDC_NEWPAL).GetText(), "[1A]");
         EXPECT_EQ(Pixel(d, {115 + 2, 30 + 2}),
                   Colour(project.Palettes[0][CVarnholdProject::PaletteIndex(project.GetRomByte(table + 4 * 26 + 1))]));
+        // The finger marks the chosen palette in the gap to its left, and no longer the first one.
+        bool marked = false;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                marked = marked || Pixel(d, {30 + 2 * 64 - 16 + x, 75 + 3 * 16 + y}) != Pixel(d, {300, 60});
+        EXPECT_TRUE(marked);
         Shoot(d, "maps_battle_palettes", {{14, 75, 542, 203}});
         Click(d, IDCANCEL);
     });
