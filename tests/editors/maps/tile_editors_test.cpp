@@ -380,6 +380,19 @@ TEST_F(TileEditorFiles, AssemblyProjectWritesTheOverworldBanksInMode1AndNothingI
     EXPECT_TRUE(File("asm/do1.nes") == predicted);
 }
 
+TEST_F(TileEditorFiles, AnotherInvokerInAnAssemblyProjectDoesNotStart)
+{
+    Open(true);
+    CTileEdit editor;
+    Prepare(editor, {3, 0, 3});
+    ui.Prompts().AnswerMessageBox(IDOK);
+    EXPECT_EQ(editor.DoModal(), IDABORT);
+    ASSERT_EQ(ui.Prompts().MessageTexts().size(), 1u);
+    EXPECT_EQ(ui.Prompts().MessageTexts()[0],
+              "Failed to load game data:\nUnknown invoker: should only be invoked to load either Overworld or Standard "
+              "Map tile data.");
+}
+
 TEST_F(TileEditorFiles, NoInvokerShowsItsMessageAndLoadsNothing)
 {
     Open(false);
