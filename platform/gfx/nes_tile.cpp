@@ -19,6 +19,26 @@ NesTileValues DecodeNesTile(std::span<const std::uint8_t, NesTileBytes> tile)
     return values;
 }
 
+std::array<std::uint8_t, NesTileBytes> EncodeNesTile(std::span<const std::uint8_t, 64> values)
+{
+    std::array<std::uint8_t, NesTileBytes> tile{};
+    for (std::size_t row = 0; row < 8; ++row) {
+        unsigned low = 0;
+        unsigned high = 0;
+        for (std::size_t x = 0; x < 8; ++x) {
+            const unsigned v = values[row * 8 + x];
+            const unsigned mask = 0x80u >> x;
+            if (v & 1u)
+                low |= mask;
+            if (v & 2u)
+                high |= mask;
+        }
+        tile[row] = static_cast<std::uint8_t>(low);
+        tile[row + 8] = static_cast<std::uint8_t>(high);
+    }
+    return tile;
+}
+
 Surface RenderNesTiles(std::span<const std::uint8_t> tiles, int tilesWide, int tilesHigh, const NesTileColours& colours)
 {
     if (tilesWide < 0 || tilesHigh < 0 ||

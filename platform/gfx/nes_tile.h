@@ -17,6 +17,8 @@ using NesTileValues = std::array<std::uint8_t, 64>; // row by row
 using NesTileColours = std::array<Colorref, 4>;     // the colour of each pixel value
 
 NesTileValues DecodeNesTile(std::span<const std::uint8_t, NesTileBytes> tile);
+// The 16 bytes of a tile from its 64 pixel values, row by row; bits above bit 1 are not stored.
+std::array<std::uint8_t, NesTileBytes> EncodeNesTile(std::span<const std::uint8_t, 64> values);
 
 // Draws tiles that follow one another in the bytes, row by row, tilesWide to a row, as a
 // (8 x tilesWide) by (8 x tilesHigh) surface. Bytes must hold tilesWide x tilesHigh tiles;

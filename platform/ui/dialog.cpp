@@ -10,6 +10,8 @@
 #include "platform/ui/template_reader.h"
 
 #include <QEventLoop>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
@@ -31,6 +33,16 @@ Dialog::~Dialog()
 QDialog* Dialog::Window() const
 {
     return window_.get();
+}
+
+QWidget* Dialog::ClientArea() const
+{
+    return client_ ? client_ : window_.get();
+}
+
+QPoint Dialog::ClientOffset() const
+{
+    return client_ ? client_->pos() : QPoint(0, 0);
 }
 
 bool Dialog::Build(QWidget* parent)
@@ -58,16 +70,40 @@ bool Dialog::Build(QWidget* parent)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     w->setWindowFlags(flags);
     const QRect client = units_.ToPixels(0, 0, template_.cx, template_.cy);
+    // A menu bar sits above the client area, which keeps its size: the window grows by the bar.
+    int barHeight = 0;
+    if (!template_.menu.popups.empty()) {
+        menuBar_ = new QMenuBar(w);
+        for (const MenuPopupTemplate& popup : template_.menu.popups) {
+            QMenu* menu = menuBar_->addMenu(ToQt(popup.text));
+            for (const MenuItemTemplate& item : popup.items) {
+                if (item.separator) {
+                    menu->addSeparator();
+                    continue;
+                }
+                QAction* action = menu->addAction(ToQt(item.text));
+                action->setData(item.id);
+                const int id = item.id;
+                QObject::connect(action, &QAction::triggered, w, [this, id] { Notify(id, 0); });
+            }
+        }
+        barHeight = menuBar_->sizeHint().height();
+        menuBar_->setGeometry(0, 0, client.width(), barHeight);
+        client_ = new QWidget(w);
+        client_->setMouseTracking(true);
+        client_->setGeometry(0, barHeight, client.width(), client.height());
+    }
+    const QSize windowSize(client.width(), client.height() + barHeight);
     if (template_.style & WS_THICKFRAME) {
-        w->resize(client.size());
-        w->setMinimumSize(client.size());
+        w->resize(windowSize);
+        w->setMinimumSize(windowSize);
     } else {
-        w->setFixedSize(client.size());
+        w->setFixedSize(windowSize);
     }
     if (template_.exStyle & WS_EX_TRANSPARENT)
         w->setProperty(ControlFactory::kExStyle, static_cast<qulonglong>(template_.exStyle));
     for (const ControlTemplate& c : template_.controls)
-        items_.emplace_back(c.id, ControlFactory::Create(*this, c, units_, w));
+        items_.emplace_back(c.id, ControlFactory::Create(*this, c, units_, ClientArea()));
     initialClient_ = client.size();
     initialRects_.clear();
     for (const auto& [id, item] : items_)
@@ -81,6 +117,8 @@ void Dialog::Teardown()
         delete t;
     timers_.clear();
     items_.clear();
+    client_ = nullptr;
+    menuBar_ = nullptr;
     if (window_) {
         // Deleting the window deletes its controls; nothing they send on the way reaches handlers.
         std::unique_ptr<DialogWindow> w = std::move(window_);
@@ -94,6 +132,8 @@ void Dialog::WindowDestroyed(const DialogWindow* window)
     if (window_.get() != window)
         return;
     (void)window_.release(); // Qt deletes it, with its controls and timers
+    client_ = nullptr;
+    menuBar_ = nullptr;
     items_.clear();
     timers_.clear();
 }
@@ -110,7 +150,7 @@ QWidget* Dialog::AddControl(const ControlTemplate& control, const QRect& pixels)
 {
     if (!window_)
         return nullptr;
-    QWidget* w = ControlFactory::Create(*this, control, units_, window_.get());
+    QWidget* w = ControlFactory::Create(*this, control, units_, ClientArea());
     w->setGeometry(pixels);
     template_.controls.push_back(control);
     items_.emplace_back(control.id, w);

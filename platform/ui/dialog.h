@@ -21,6 +21,7 @@
 #include <cstdint>
 
 class QEventLoop;
+class QMenuBar;
 class QTimer;
 class QWidget;
 
@@ -89,6 +90,14 @@ public:
     bool IsWindow() const { return window_ != nullptr; }
 
     QDialog* Window() const;
+    // The client area: the window itself, or below a menu bar the widget that holds the
+    // controls. Paint, mouse points and control rectangles are in its coordinates.
+    QWidget* ClientArea() const;
+    // Where the client area lies in the window: (0, height of the menu bar), or (0, 0).
+    QPoint ClientOffset() const;
+    // The menu bar of a template with a MENU line, or nullptr. Its commands reach the message
+    // map as (command id, 0), as a menu's WM_COMMAND does.
+    QMenuBar* MenuBar() const { return menuBar_; }
     const DialogTemplate& Template() const { return template_; }
     // The resources the template came from.
     const ResourceInstance& Resources() const { return *resources_; }
@@ -202,6 +211,8 @@ private:
     DialogTemplate template_;
     DialogUnits units_;
     std::unique_ptr<DialogWindow> window_;
+    QWidget* client_ = nullptr; // owned by the window; only with a menu bar
+    QMenuBar* menuBar_ = nullptr;
     std::vector<std::pair<int, QWidget*>> items_;
     std::map<std::pair<int, int>, Handler> handlers_;
     struct Range {

@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
 
@@ -94,6 +95,12 @@ void DialogWindow::paintEvent(QPaintEvent* event)
     QDialog::paintEvent(event);
     QPainter painter(this);
     painter.setFont(font());
+    // Client coordinates, below a menu bar.
+    const QPoint offset = owner_.ClientOffset();
+    if (!offset.isNull()) {
+        painter.setClipRect(QRect(offset, size() - QSize(offset.x(), offset.y())));
+        painter.translate(offset);
+    }
     Canvas canvas(painter);
     owner_.Guard([&] { owner_.OnPaint(canvas); });
 }
@@ -101,7 +108,7 @@ void DialogWindow::paintEvent(QPaintEvent* event)
 void DialogWindow::mousePressEvent(QMouseEvent* event)
 {
     const unsigned flags = KeyFlags(event->buttons(), event->modifiers());
-    const QPoint p = event->position().toPoint();
+    const QPoint p = event->position().toPoint() - owner_.ClientOffset();
     if (event->button() == Qt::LeftButton)
         owner_.Guard([&] { owner_.OnLButtonDown(flags, p); });
     else if (event->button() == Qt::RightButton)
@@ -111,7 +118,7 @@ void DialogWindow::mousePressEvent(QMouseEvent* event)
 void DialogWindow::mouseReleaseEvent(QMouseEvent* event)
 {
     const unsigned flags = KeyFlags(event->buttons(), event->modifiers());
-    const QPoint p = event->position().toPoint();
+    const QPoint p = event->position().toPoint() - owner_.ClientOffset();
     if (event->button() == Qt::LeftButton)
         owner_.Guard([&] { owner_.OnLButtonUp(flags, p); });
     else if (event->button() == Qt::RightButton)
@@ -122,7 +129,7 @@ void DialogWindow::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // The second press of a double click arrives as the double click itself, as in the window system.
     const unsigned flags = KeyFlags(event->buttons(), event->modifiers());
-    const QPoint p = event->position().toPoint();
+    const QPoint p = event->position().toPoint() - owner_.ClientOffset();
     if (event->button() == Qt::LeftButton)
         owner_.Guard([&] { owner_.OnLButtonDblClk(flags, p); });
     else
@@ -132,7 +139,7 @@ void DialogWindow::mouseDoubleClickEvent(QMouseEvent* event)
 void DialogWindow::mouseMoveEvent(QMouseEvent* event)
 {
     const unsigned flags = KeyFlags(event->buttons(), event->modifiers());
-    const QPoint p = event->position().toPoint();
+    const QPoint p = event->position().toPoint() - owner_.ClientOffset();
     owner_.Guard([&] { owner_.OnMouseMove(flags, p); });
 }
 
@@ -155,8 +162,14 @@ void DialogWindow::contextMenuEvent(QContextMenuEvent* event)
 void DialogWindow::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    owner_.ApplyLayout(size());
-    const QSize s = size();
+    const QPoint offset = owner_.ClientOffset();
+    const QSize s = size() - QSize(offset.x(), offset.y());
+    if (QWidget* client = owner_.ClientArea(); client != this) {
+        client->resize(s);
+        if (owner_.MenuBar())
+            owner_.MenuBar()->resize(width(), owner_.MenuBar()->height());
+    }
+    owner_.ApplyLayout(s);
     owner_.Guard([&] { owner_.OnSize(s.width(), s.height()); });
 }
 

@@ -95,7 +95,7 @@ bool QueuedPrompts::Take(Kind kind, const std::string& what, Answer& out)
 
 int QueuedPrompts::MessageBox(const MessageBoxRequest& request, QWidget*)
 {
-    log_.push_back({Kind::MessageBox, request.text, request.caption, request.flags, {}, {}, false, 0, {}});
+    log_.push_back({Kind::MessageBox, request.text, request.caption, request.flags, {}, {}, false, 0, {}, {}});
     Answer a{};
     return Take(Kind::MessageBox, request.text, a) ? a.result : CancelAnswer(request.flags);
 }
@@ -103,7 +103,8 @@ int QueuedPrompts::MessageBox(const MessageBoxRequest& request, QWidget*)
 PathAnswer QueuedPrompts::File(const FileRequest& request, QWidget*)
 {
     log_.push_back(
-        {Kind::File, request.title, {}, request.flags, request.filter, request.initialPath, request.save, 0, {}});
+        {Kind::File, request.title, {}, request.flags, request.filter, request.initialPath, request.save, 0, {},
+         request.defaultExtension});
     Answer a{};
     if (!Take(Kind::File, request.title, a))
         return {IDCANCEL, {}};
@@ -113,7 +114,7 @@ PathAnswer QueuedPrompts::File(const FileRequest& request, QWidget*)
 PathAnswer QueuedPrompts::Folder(const FolderRequest& request, QWidget*)
 {
     log_.push_back(
-        {Kind::Folder, request.title, {}, request.fileDialogStyle ? 1u : 0u, {}, request.initialFolder, false, 0, {}});
+        {Kind::Folder, request.title, {}, request.fileDialogStyle ? 1u : 0u, {}, request.initialFolder, false, 0, {}, {}});
     Answer a{};
     if (!Take(Kind::Folder, request.title, a))
         return {IDCANCEL, {}};
@@ -122,7 +123,7 @@ PathAnswer QueuedPrompts::Folder(const FolderRequest& request, QWidget*)
 
 ColourAnswer QueuedPrompts::Colour(const ColourRequest& request, QWidget*)
 {
-    log_.push_back({Kind::Colour, {}, {}, 0, {}, {}, false, request.initial, {}});
+    log_.push_back({Kind::Colour, {}, {}, 0, {}, {}, false, request.initial, {}, {}});
     Answer a{};
     if (!Take(Kind::Colour, "colour", a) || a.result != IDOK)
         return {IDCANCEL, request.initial};

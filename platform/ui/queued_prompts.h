@@ -26,6 +26,7 @@ public:
         bool save = false;
         std::uint32_t colour = 0;
         std::vector<MenuItem> menu;
+        std::string defaultExtension; // of a file prompt
     };
 
     using FailFn = std::function<void(const std::string&)>;

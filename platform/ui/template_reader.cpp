@@ -143,6 +143,7 @@ public:
     {
         std::vector<DialogTemplate> dialogs;
         std::map<std::string, std::vector<std::array<int, 4>>> layouts;
+        std::map<std::string, MenuTemplate> menus;
         while (!AtEnd()) {
             if ((Peek().kind == Tok::Ident || Peek().kind == Tok::Number) && Peek(1).kind == Tok::Ident &&
                 (Peek(1).text == "DIALOGEX" || Peek(1).text == "DIALOG")) {
@@ -152,6 +153,10 @@ public:
                 const std::string name = Next().text;
                 Next();
                 layouts[name] = Layout();
+            } else if ((Peek().kind == Tok::Ident || Peek().kind == Tok::Number) && Peek(1).kind == Tok::Ident &&
+                       Peek(1).text == "MENU") {
+                MenuTemplate m = Menu();
+                menus.emplace(m.name, std::move(m));
             } else if (IsBegin(Peek())) {
                 SkipBlock();
             } else {
@@ -162,6 +167,12 @@ public:
             auto it = layouts.find(d.name);
             if (it != layouts.end())
                 d.layout = it->second;
+            if (d.menuName.empty())
+                continue;
+            if (auto m = menus.find(d.menuName); m != menus.end())
+                d.menu = m->second;
+            else
+                TV_WARNING("TemplateReader::ReadScript", script_ + ": no menu " + d.menuName + " for " + d.name);
         }
         return dialogs;
     }
@@ -307,6 +318,9 @@ private:
                 d.style = static_cast<std::uint32_t>(Expression().set);
             } else if (t.text == "EXSTYLE") {
                 d.exStyle = static_cast<std::uint32_t>(Expression().set);
+            } else if (t.text == "MENU") {
+                if (Peek().kind == Tok::Ident || Peek().kind == Tok::Number)
+                    d.menuName = Next().text;
             } else if (t.text == "CAPTION") {
                 if (Peek().kind == Tok::String)
                     d.caption = Next().text;
@@ -335,6 +349,62 @@ private:
         }
         Next(); // END
         return d;
+    }
+
+    // NAME MENU, then a block of POPUP "text" blocks of MENUITEM "text", id and MENUITEM SEPARATOR.
+    MenuTemplate Menu()
+    {
+        MenuTemplate m;
+        const Token& nameTok = Next();
+        m.name = nameTok.text;
+        m.id = nameTok.kind == Tok::Number ? static_cast<int>(nameTok.value) : static_cast<int>(Resolve(m.name));
+        Next(); // MENU
+        while (!AtEnd() && !IsBegin(Peek()))
+            Next(); // options such as DISCARDABLE
+        if (AtEnd())
+            return m;
+        Next();
+        while (!AtEnd() && !IsEnd(Peek())) {
+            const Token& t = Next();
+            if (t.kind != Tok::Ident)
+                continue;
+            if (t.text == "POPUP") {
+                MenuPopupTemplate popup;
+                if (Peek().kind == Tok::String)
+                    popup.text = Next().text;
+                while (!AtEnd() && !IsBegin(Peek()))
+                    Next();
+                if (AtEnd())
+                    break;
+                Next();
+                while (!AtEnd() && !IsEnd(Peek())) {
+                    const Token& k = Next();
+                    if (k.kind == Tok::Ident && k.text == "MENUITEM") {
+                        MenuItemTemplate item;
+                        if (Peek().kind == Tok::Ident && Peek().text == "SEPARATOR") {
+                            Next();
+                            item.separator = true;
+                        } else {
+                            const std::vector<Arg> a = ReadArgs();
+                            item.text = a.empty() ? std::string() : a[0].text;
+                            if (a.size() > 1) {
+                                item.idName = a[1].text;
+                                item.id = ResolveId(a[1]);
+                            }
+                        }
+                        popup.items.push_back(std::move(item));
+                    } else if (k.kind == Tok::Ident && k.text == "POPUP") {
+                        while (!AtEnd() && !IsBegin(Peek()))
+                            Next();
+                        SkipBlock();
+                    }
+                }
+                Next(); // END of the popup
+                m.popups.push_back(std::move(popup));
+            }
+        }
+        Next(); // END of the menu
+        return m;
     }
 
     int ResolveId(const Arg& a)

@@ -17,7 +17,8 @@ using DefineMap = std::map<std::string, long>;
 // STYLE, EXSTYLE, CAPTION and FONT lines and every control statement (CONTROL, the static, button,
 // edit, combo, list and scroll-bar keywords), statements continued over several lines, numbers in
 // decimal or hexadecimal, style expressions of names from our style table and the headers' defines
-// joined with "|" and "NOT", and AFX_DIALOG_LAYOUT resources. Anything else is passed over.
+// joined with "|" and "NOT", AFX_DIALOG_LAYOUT resources, and MENU resources (POPUP blocks of
+// MENUITEM commands) for the dialogs whose MENU line names them. Anything else is passed over.
 namespace TemplateReader {
 
 // Adds the "#define NAME value" lines of a header (decimal, hexadecimal, negative or in parentheses);

@@ -6,6 +6,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
@@ -159,11 +161,12 @@ void Deliver(QWidget* window, QWidget* target, QEvent::Type type, QPoint point, 
     }
 }
 
-void Mouse(Dialog& dialog, QEvent::Type type, QPoint point, Qt::MouseButton button, unsigned mk)
+void Mouse(Dialog& dialog, QEvent::Type type, QPoint clientPoint, Qt::MouseButton button, unsigned mk)
 {
     QWidget* window = dialog.Window();
     if (!window)
         return;
+    const QPoint point = clientPoint + dialog.ClientOffset();
     Sync(window);
     Pointer& p = ThePointer();
     const bool grabbed = p.window == window && p.grab;
@@ -296,6 +299,30 @@ void MouseClick(Dialog& dialog, QPoint point, Button button, unsigned mkFlags)
 void PressEscape(Dialog& dialog)
 {
     Key(dialog, Qt::Key_Escape);
+}
+
+void Menu(Dialog& dialog, int commandId)
+{
+    QMenuBar* bar = dialog.MenuBar();
+    if (!bar)
+        throw std::logic_error("The dialog has no menu.");
+    for (QAction* top : bar->actions()) {
+        QMenu* menu = top->menu();
+        if (!menu)
+            continue;
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator() || a->data().toInt() != commandId)
+                continue;
+            if (!top->isEnabled() || !a->isEnabled())
+                return;
+            // As a user's choice does: the popup opens, the command is chosen, the popup closes.
+            emit menu->aboutToShow();
+            a->trigger();
+            emit menu->aboutToHide();
+            return;
+        }
+    }
+    throw std::logic_error("The menu has no command " + std::to_string(commandId) + ".");
 }
 
 } // namespace Gui::UserInput

@@ -24,6 +24,9 @@ void Select(Dialog& dialog, int id, int index);
 // Enter and Escape on the dialog, where the focus is.
 void PressEnter(Dialog& dialog);
 void PressEscape(Dialog& dialog);
+// Chooses a command of the dialog's menu bar as a user would; a disabled command does nothing.
+// Throws std::logic_error when the menu has no such command.
+void Menu(Dialog& dialog, int commandId);
 // A key press on the focus control, or the dialog (a Qt key code): down, then up.
 void PressKey(Dialog& dialog, int qtKey, unsigned mkFlags = 0);
 // Only the key going down, or only coming up.

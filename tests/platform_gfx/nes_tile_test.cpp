@@ -23,6 +23,31 @@ TEST(NesTile, PlanesGiveTheFourPixelValues)
     EXPECT_EQ(v[63], 3);
 }
 
+TEST(NesTile, EncodingGivesThePlanesBackAndDropsHighBits)
+{
+    // Planes 0xF0 and 0xCC give row 0 the values 3, 3, 1, 1, 2, 2, 0, 0.
+    std::array<std::uint8_t, 16> tile{};
+    tile[0] = 0xF0;
+    tile[8] = 0xCC;
+    NesTileValues v = DecodeNesTile(tile);
+    EXPECT_EQ((std::vector<int>(v.begin(), v.begin() + 8)), (std::vector<int>{3, 3, 1, 1, 2, 2, 0, 0}));
+    EXPECT_EQ(EncodeNesTile(v), tile);
+
+    // Every byte value in every position survives decode and encode.
+    for (int b = 0; b < 256; ++b) {
+        std::array<std::uint8_t, 16> t{};
+        for (std::size_t i = 0; i < t.size(); ++i)
+            t[i] = static_cast<std::uint8_t>(b ^ (i * 37));
+        ASSERT_EQ(EncodeNesTile(DecodeNesTile(t)), t) << b;
+    }
+
+    v.fill(0);
+    v[9] = 0xFE; // row 1, x 1: only bit 1 is stored
+    const auto e = EncodeNesTile(v);
+    EXPECT_EQ(e[1], 0x00);
+    EXPECT_EQ(e[9], 0x40);
+}
+
 TEST(NesTile, TilesAreLaidOutRowByRowAndTooFewBytesAreRefused)
 {
     // Three tiles wide, one high: tile t has its top-left pixel at value t (tile 0 stays 0).

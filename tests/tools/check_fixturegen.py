@@ -166,6 +166,33 @@ class RomImage(unittest.TestCase):
                 self.assertEqual(self.rom[off + i * w:off + (i + 1) * w].hex().upper(), data, (region, i))
         self.assertEqual(int.from_bytes(self.rom[self.value("HPMAX_OFFSET"):][:2], "little"), 1000)
 
+    def test_graphics_regions_start_with_the_known_tiles_and_list_their_pixels(self):
+        known = self.manifest["known_tiles"]
+        self.assertEqual(known[2]["pixels"][:8], "33112200")
+        self.assertEqual(known[4]["pixels"][:16], "1212121221212121")
+        for name, region in self.manifest["graphics"].items():
+            off = region["offset"]
+            for i, k in enumerate(known):
+                self.assertEqual(self.rom[off + 16 * i:off + 16 * i + 16].hex().upper(), k["hex"], (name, i))
+            self.assertEqual(len(region["pixels"]), region["tiles"], name)
+            for t, pixels in enumerate(region["pixels"]):
+                tile = self.rom[off + 16 * t:off + 16 * t + 16]
+                # Read bit by bit here, not with the generator's helper.
+                want = "".join(str((tile[y] >> (7 - x) & 1) + 2 * (tile[8 + y] >> (7 - x) & 1))
+                               for y in range(8) for x in range(8))
+                self.assertEqual(pixels, want, (name, t))
+
+    def test_tileset_patterns_stay_in_their_table_but_the_listed_ones(self):
+        base = self.value("TILESETPATTERNTABLE_ASSIGNMENT")
+        listed = {e["offset"]: e["pattern"] for e in self.manifest["tileset_patterns_past_table"]}
+        self.assertTrue(listed)
+        for o in range(base, base + 8 * 512):
+            if o in listed:
+                self.assertEqual(self.rom[o], listed[o])
+                self.assertGreaterEqual(self.rom[o], 128)
+            else:
+                self.assertLess(self.rom[o], 128, hex(o))
+
     def decode(self, offset, dte):
         table = self.dte if dte else self.table
         end = self.rom.index(0, offset)

@@ -325,9 +325,10 @@ TEST(ContextHelp, TheShippedBookMatchesTheDialogIndex)
         }
     }
     // Every dialog of the program's own dialog classes that exists has its article.
-    for (int dialogId : {IDD_SCALARS, IDD_STRINGS, IDD_EDITINIVALUE, IDD_NEWLABEL, IDD_EDITORDIGEST2,
-                         IDD_BATTLE_SETTINGS, IDD_CLASSES_SETTINGS, IDD_ENEMY_SETTINGS, IDD_MAGIC_SETTINGS,
-                         IDD_TEXT_SETTINGS, IDD_SPRITE_DIALOGUE_SETTINGS, IDD_TEXT})
+    for (int dialogId :
+         {IDD_SCALARS, IDD_STRINGS, IDD_EDITINIVALUE, IDD_NEWLABEL, IDD_EDITORDIGEST2, IDD_BATTLE_SETTINGS,
+          IDD_CLASSES_SETTINGS, IDD_ENEMY_SETTINGS, IDD_MAGIC_SETTINGS, IDD_TEXT_SETTINGS, IDD_SPRITE_DIALOGUE_SETTINGS,
+          IDD_TEXT, IDD_NESPALETTE, IDD_BATTLEPALETTES, IDD_CUSTOMTOOL, IDD_TINT, IDD_BACKDROPGRAPHIC, IDD_TILEEDIT})
         EXPECT_NE(std::find(covered.begin(), covered.end(), dialogId), covered.end()) << dialogId;
 
     // F1 on each of them opens its article beside the program.

@@ -175,6 +175,23 @@ TEST(DialogIndexTest, ScriptsAreScannedInNameOrderAndMissingOnesGiveNothing)
     EXPECT_EQ(LoadResRc(f.Get(), "missing.rc"), "");
 }
 
+TEST(DialogIndexTest, MenusAndMenuLinesArePassedOver)
+{
+    Fixture f;
+    f.Add("h.h", "RES_H", "// h\n#define IDD_A 7\n#define IDD_B 8\n#define IDR_M 30\n#define ID_GO 1002\n")
+        .Add("M.RC", "RES_RC",
+             "// m\n#include \"h.h\"\nIDD_A DIALOGEX 0,0,1,1\nCAPTION \"A\"\nMENU IDR_M\nBEGIN\n"
+             "    LTEXT \"\",1,0,0,1,1\n    PUSHBUTTON \"Go\",IDOK,0,0,1,1\nEND\n"
+             "IDR_M MENU\nBEGIN\n    POPUP \"&Bitmap\"\n    BEGIN\n        MENUITEM \"&Go...\", ID_GO\n    END\nEND\n"
+             "IDD_B DIALOGEX 0,0,1,1\nBEGIN\n    LTEXT \"\",1,0,0,1,1\nEND\n");
+    const DialogIndex index = BuildDialogIndex(f.Get());
+    ASSERT_EQ(index.size(), 2u);
+    EXPECT_EQ(index.at(7).dialogName, "IDD_A");
+    EXPECT_EQ(index.at(8).dialogName, "IDD_B");
+    EXPECT_EQ(GetControlIdName(f.Get(), "M.RC", "IDD_A", 1), "IDOK");
+    EXPECT_EQ(GetControlIdName(f.Get(), "M.RC", "IDD_A", 1002), "") << "a menu command is no control";
+}
+
 TEST(ControlIdNameTest, ControlLineGrammar)
 {
     const Fixture f = Scripts();

@@ -4,6 +4,7 @@
 #include "labels/datanode.h"
 
 #include "ui/FFBaseDlg.h"
+#include "ui/int_exchange.h"
 #include "ui/FontSet.h"
 #include "ui/StrikeCheck.h"
 #include "ui_helpers_template.h"
@@ -491,3 +492,23 @@ TEST(UiAbort, AbortingShowsAnErrorBoxAndEndsWithAbort)
 }
 
 } // namespace
+
+// The integer exchange of number edits: blanks around an optional sign and digits, nothing else.
+TEST(IntExchange, TextsThatHoldAnInteger)
+{
+    struct Row {
+        const char* text;
+        bool ok;
+        long long value;
+    };
+    const Row rows[] = {{"0", true, 0},    {"255", true, 255}, {" 32 ", true, 32}, {"-7", true, -7},
+                        {"+8", true, 8},   {"", false, 0},     {"x", false, 0},    {"12a", false, 0},
+                        {"1 2", false, 0}, {"-", false, 0},    {"0x10", false, 0}};
+    for (const Row& r : rows) {
+        long long v = 99;
+        EXPECT_EQ(Ui::ParseIntText(r.text, v), r.ok) << r.text;
+        if (r.ok) {
+            EXPECT_EQ(v, r.value) << r.text;
+        }
+    }
+}

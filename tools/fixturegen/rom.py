@@ -117,7 +117,13 @@ class RomBuilder:
         self.records("TILESETPALETTE_ASSIGNMENT", v["TILESETPALETTE_ASSIGNMENT"], 8, 128,
                      lambda r, i: [r.randrange(256) for _ in range(128)])
         self.records("TILESET_TILEDATA", v["TILESET_TILEDATA"], 8, 256)
-        self.records("TILESETPATTERNTABLE_ASSIGNMENT", v["TILESETPATTERNTABLE_ASSIGNMENT"], 8, 512)
+        past = {(t, q * 128 + i): n for t, i, q, n in TILESET_PATTERNS_PAST_TABLE}
+        self.records("TILESETPATTERNTABLE_ASSIGNMENT", v["TILESETPATTERNTABLE_ASSIGNMENT"], 8, 512,
+                     lambda r, t: [past.get((t, k), r.randrange(128)) for k in range(512)])
+        self.manifest["tileset_patterns_past_table"] = [
+            {"tileset": t, "tile": i, "quarter": q, "pattern": n,
+             "offset": v["TILESETPATTERNTABLE_ASSIGNMENT"] + 512 * t + 128 * q + i}
+            for t, i, q, n in TILESET_PATTERNS_PAST_TABLE]
         self.records("MAPPALETTE", v["MAPPALETTE_OFFSET"], 64, 48, lambda r, i: [r.randrange(0x40) for _ in range(48)])
         self.records("ONTELEPORT", v["ONTELEPORT_OFFSET"], 3, 32,
                      lambda r, i: [r.randrange(64 if i < 2 else 61) for _ in range(32)])
@@ -171,14 +177,28 @@ class RomBuilder:
 
     def graphics(self):
         v = self.v
-        tiles = lambda count: (lambda r, i: [r.getrandbits(8) for _ in range(count)])
-        self.records("OVERWORLDPATTERNTABLE", v["OVERWORLDPATTERNTABLE_OFFSET"], 256, 16, tiles(16))
-        self.records("MAPMANGRAPHIC", v["MAPMANGRAPHIC_OFFSET"], 12, 256, tiles(256))
-        self.records("MAPSPRITEPATTERNTABLE", v["MAPSPRITEPATTERNTABLE_OFFSET"], 30, 256, tiles(256))
-        self.records("TILESETPATTERNTABLE", v["TILESETPATTERNTABLE_OFFSET"], 8, 2048, tiles(2048))
-        self.records("BATTLEPATTERNTABLE", v["BATTLEPATTERNTABLE_OFFSET"], 16, 2048, tiles(2048))
-        self.records("CHARBATTLEPIC", v["CHARBATTLEPIC_OFFSET"], 12, 512, tiles(512))
-        self.records("WEAPONMAGICGRAPHIC", v["WEAPONMAGICGRAPHIC_OFFSET"], 28, 64, tiles(64))
+        regions = [("OVERWORLDPATTERNTABLE", "OVERWORLDPATTERNTABLE_OFFSET", 256, 1),
+                   ("MAPMANGRAPHIC", "MAPMANGRAPHIC_OFFSET", 12, 16),
+                   ("MAPSPRITEPATTERNTABLE", "MAPSPRITEPATTERNTABLE_OFFSET", 30, 16),
+                   ("TILESETPATTERNTABLE", "TILESETPATTERNTABLE_OFFSET", 8, 128),
+                   ("BATTLEPATTERNTABLE", "BATTLEPATTERNTABLE_OFFSET", 16, 128),
+                   ("CHARBATTLEPIC", "CHARBATTLEPIC_OFFSET", 12, 32),
+                   ("WEAPONMAGICGRAPHIC", "WEAPONMAGICGRAPHIC_OFFSET", 28, 4)]
+        self.manifest["known_tiles"] = [{"name": n, "hex": t.hex().upper(), "pixels": tile_pixels(t)}
+                                        for n, t in KNOWN_TILES]
+        self.manifest["graphics"] = {}
+        for name, value, count, tiles_per_record in regions:
+            # The known tiles first in the region, then seeded tiles.
+            rng = self.rng(name)
+            flat = b"".join(t for _, t in KNOWN_TILES)
+            total = count * tiles_per_record * 16
+            flat += bytes(rng.getrandbits(8) for _ in range(total - len(flat)))
+            size = tiles_per_record * 16
+            rows = [flat[i * size:(i + 1) * size] for i in range(count)]
+            self.records(name, v[value], count, size, lambda r, i, rows=rows: rows[i])
+            self.manifest["graphics"][name] = {
+                "offset": v[value], "tiles": count * tiles_per_record,
+                "pixels": [tile_pixels(flat[t * 16:t * 16 + 16]) for t in range(count * tiles_per_record)]}
         self.image.put(v["FINGERGRAPHIC_OFFSET"], finger_tiles(), "FINGERGRAPHIC")
         self.manifest["records"]["FINGERGRAPHIC"] = {"offset": v["FINGERGRAPHIC_OFFSET"], "count": 4, "bytes": 16,
                                                      "data": [finger_tiles()[i * 16:i * 16 + 16].hex().upper()
@@ -436,6 +456,34 @@ def overworld_tile(r, i):
     elif i == OW_TILES["teleport"]:
         byte1 = 0x80 + 0x13
     return [byte0, byte1]
+def tile_bytes(rows):
+    """The 16 bytes of a tile drawn as 8 texts of 8 pixel values."""
+    lo, hi = bytearray(8), bytearray(8)
+    for y, row in enumerate(rows):
+        for x, ch in enumerate(row):
+            val = int(ch)
+            lo[y] |= (val & 1) << (7 - x)
+            hi[y] |= (val >> 1) << (7 - x)
+    return bytes(lo + hi)
+
+
+def tile_pixels(tile):
+    """The 64 pixel values of a 16-byte tile, row by row, as a text of digits."""
+    return "".join(str(((tile[y] >> (7 - x)) & 1) | (((tile[y + 8] >> (7 - x)) & 1) << 1))
+                   for y in range(8) for x in range(8))
+
+
+# Tiles whose pixels are known by heart, first in every graphics region.
+KNOWN_TILES = [
+    ("zeros", bytes(16)),
+    ("threes", bytes([0xFF] * 16)),
+    ("planes F0 CC", bytes([0xF0] * 8 + [0xCC] * 8)),
+    ("stripes", tile_bytes(["01230123"] * 8)),
+    ("checkers", tile_bytes(["12121212", "21212121"] * 4)),
+]
+
+# Tileset pattern numbers past the tileset's 128 patterns: (tileset, tile, quarter, number).
+TILESET_PATTERNS_PAST_TABLE = [(0, 5, 1, 0x80), (2, 127, 3, 0xC3), (7, 0, 0, 0xFF)]
 
 
 def finger_tiles():

@@ -7,6 +7,7 @@ from . import itemedits
 from . import namelists
 from . import owedits
 from . import textedit
+from . import tileedits
 from . import texttable
 from . import values as V
 from .asmfiles import _write
@@ -39,5 +40,6 @@ def write_rom(builder, out, stem="game"):
     # the map dump the overworld editor's write case imports
     _write(os.path.join(out, stem + ".owm"), bytes.fromhex(manifest["overworld_edits"]["grid"]))
     manifest["item_edits"] = itemedits.cases(builder.image.data, manifest["values"])
+    manifest["tile_edits"] = tileedits.cases(builder.image.data, manifest["values"])
     _write(os.path.join(out, stem + ".json"), json.dumps(manifest, indent=1, sort_keys=True) + "\n")
 
