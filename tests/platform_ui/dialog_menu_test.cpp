@@ -133,7 +133,7 @@ TEST(DialogMenu, TheBarSitsAboveTheClientAreaWhichKeepsItsCoordinates)
     EXPECT_EQ(plain.log, std::vector<std::string>{"down 5,6"});
 
     // Painting is in client coordinates too: the red square lies just below the bar.
-    const QImage shot = menued.Window()->grab().toImage();
+    const QImage shot = UiTest::Render(menued.Window());
     EXPECT_EQ(shot.pixelColor(1, bar + 1), QColor(255, 0, 0));
     EXPECT_NE(shot.pixelColor(1, bar - 2), QColor(255, 0, 0));
     UiTest::Shoot(menued.Window(), "platform_ui_dialog_menu");

@@ -82,8 +82,8 @@ std::vector<std::uint8_t> Fixture::File(const std::string& relative) const
 void Fixture::Shoot(Gui::Dialog& d, const std::string& name, const std::vector<Gfx::Rect>& areas)
 {
     d.Window()->show();
-    UiTest::Shoot(d.Window(), name);
-    const QImage whole = d.Window()->grab().toImage();
+    UiTest::Shoot(d, name);
+    const QImage whole = UiTest::Render(d.Window());
     const QPoint offset = d.ClientOffset();
     for (std::size_t i = 0; i < areas.size(); ++i) {
         const Gfx::Rect& a = areas[i];
@@ -98,7 +98,7 @@ void Fixture::Shoot(Gui::Dialog& d, const std::string& name, const std::vector<G
 QColor Fixture::Pixel(Gui::Dialog& d, QPoint client)
 {
     d.Window()->show();
-    const QImage whole = d.Window()->grab().toImage();
+    const QImage whole = UiTest::Render(d.Window());
     return whole.pixelColor(client + d.ClientOffset());
 }
 
