@@ -7,6 +7,7 @@
 #include "core/path_functions.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/RegularFile.h"
+#include "project/publish_target.h"
 #include "project/upgrade_prompt.h"
 
 #include <cstdio>
@@ -34,21 +35,6 @@ bool HoldsFiles(const std::string& folder)
 pair_result<std::string> Failed(const std::string& message)
 {
     return pair_result<std::string>(false, message);
-}
-
-// An iNES image starts with "NES" and the byte 0x1A.
-bool IsRomImage(const std::string& path)
-{
-    Os::RegularFile file = Os::RegularFile::Open(path, false);
-    char magic[4] = {};
-    std::size_t got = 0;
-    while (file.IsOpen() && got < sizeof magic) {
-        const ssize_t n = file.Read(magic + got, sizeof magic - got);
-        if (n <= 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
-    return got == sizeof magic && std::memcmp(magic, "NES\x1A", 4) == 0;
 }
 
 } // namespace
@@ -118,19 +104,13 @@ bool CVarnholdProject::Publish()
     }
     // A received project can name any file of the user's as its publish path: only an iNES image
     // (an older build) is replaced, a missing name is created, and nothing else is written.
-    switch (Os::KindNoFollow(PublishPath)) {
-    case Os::FileKind::Missing: return Paths::IsFile(WorkRomPath) && Os::CopyNewFile(WorkRomPath, PublishPath);
-    case Os::FileKind::File:
-        if (IsRomImage(PublishPath))
-            return Paths::FileCopy(WorkRomPath, PublishPath);
-        TV_ERROR("CVarnholdProject::Publish",
-                 "The publish path '" + PublishPath + "' is a file that is not a ROM image; nothing was written.");
-        return false;
-    default:
-        TV_ERROR("CVarnholdProject::Publish",
-                 "The publish path '" + PublishPath + "' is a folder, a link or a special file; nothing was written.");
+    if (const std::string refusal = PublishTarget::Refusal(PublishPath); !refusal.empty()) {
+        TV_ERROR("CVarnholdProject::Publish", refusal);
         return false;
     }
+    if (Os::KindNoFollow(PublishPath) == Os::FileKind::Missing)
+        return Paths::IsFile(WorkRomPath) && Os::CopyNewFile(WorkRomPath, PublishPath);
+    return Paths::FileCopy(WorkRomPath, PublishPath);
 }
 
 pair_result<std::string> CVarnholdProject::Revert()
