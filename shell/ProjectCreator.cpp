@@ -90,6 +90,12 @@ std::string ProjectCreator::GetTemplateFileName(const std::string& kind)
 
 std::string ProjectCreator::CheckProjectName(const std::string& name)
 {
+    if (name.empty())
+        return kNoNameMessage;
+    // The blanks the project file's reader trims from a value.
+    constexpr std::string_view blanks = " \t\r\n\v\f";
+    if (blanks.find(name.front()) != std::string_view::npos || blanks.find(name.back()) != std::string_view::npos)
+        return kBlankEdgeMessage;
     if (name == "." || name == ".." || name.find('/') != std::string::npos || name.find('\\') != std::string::npos)
         return kBadNameMessage;
     return {};

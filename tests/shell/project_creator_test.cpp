@@ -266,6 +266,12 @@ TEST_F(CreatorTest, RefusedStartsChangeNothing)
         {"backslash in the name", "a\\b", Data().gen + "/game.nes", ProjectCreator::kBadNameMessage},
         {"dot dot", "..", Data().gen + "/game.nes", ProjectCreator::kBadNameMessage},
         {"dot", ".", Data().gen + "/game.nes", ProjectCreator::kBadNameMessage},
+        {"no name", "", Data().gen + "/game.nes", ProjectCreator::kNoNameMessage},
+        {"leading blank", " Lead", Data().gen + "/game.nes", ProjectCreator::kBlankEdgeMessage},
+        {"trailing blank", "Lead ", Data().gen + "/game.nes", ProjectCreator::kBlankEdgeMessage},
+        {"leading tab", "\tLead", Data().gen + "/game.nes", ProjectCreator::kBlankEdgeMessage},
+        {"trailing tab", "Lead\t", Data().gen + "/game.nes", ProjectCreator::kBlankEdgeMessage},
+        {"blanks only", " \t ", Data().gen + "/game.nes", ProjectCreator::kBlankEdgeMessage},
         {"missing prototype", "P", dir / "nothing.nes", "Can't create clean reversion ROM "},
         {"prototype is a folder", "P", dir / "afolder", "Can't create clean reversion ROM "},
     };
@@ -279,6 +285,23 @@ TEST_F(CreatorTest, RefusedStartsChangeNothing)
         EXPECT_FALSE(r.first);
         EXPECT_EQ(r.second.rfind(row.message, 0), 0u) << r.second;
         EXPECT_EQ(Snapshot(parent), before);
+    }
+}
+
+// Names the project file's reader takes literally (blanks inside, comment and key characters,
+// quotes, bytes above ASCII): each is created and loads.
+TEST_F(CreatorTest, EveryNameItCreatesLoads)
+{
+    for (const std::string name : {"Lead Hack", "a;b", "#1=x", "[x]", "'q'", "\"q", "\xC3\xA4pfel"}) {
+        SCOPED_TRACE(name);
+        ProjectCreator creator = Creator();
+        const auto r = creator.CreateRomProject(Rom(name));
+        ASSERT_TRUE(r.first) << r.second;
+        CVarnholdProject project;
+        project.ApplicationSettings = &settings;
+        const auto loaded = ProjectLoader::Load(project, r.second, nullptr);
+        EXPECT_TRUE(loaded.first) << loaded.second;
+        EXPECT_EQ(project.ValuesPath, parent + "/" + name + "/" + name + ".values");
     }
 }
 
