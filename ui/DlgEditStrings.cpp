@@ -75,6 +75,7 @@ void CDlgEditStrings::LoadValues()
     const std::string group = Groups().GetText(m_currentGroup);
     Gui::ListView list = Labels();
     list.DeleteAllItems();
+    m_edited.clear();
     const std::string countName = Ini::ReadString(project->ProjectPath, "STRINGCOUNTS", group, "");
     if (countName.empty())
         ErrorLines::Throw<std::runtime_error>("CDlgEditStrings::LoadValues",
@@ -96,16 +97,21 @@ void CDlgEditStrings::LoadValues()
 
 void CDlgEditStrings::StoreValues()
 {
+    // Only the rows the user changed: a label the list cannot show as stored (a NUL byte, quotes
+    // that keep its blanks) would lose its bytes if every row went back.
+    if (m_edited.empty())
+        return;
     const std::string group = Groups().GetText(m_currentGroup);
     Gui::ListView list = Labels();
     IniFile strings = IniFile::Load(project->StringsPath);
-    for (int row = 0; row < list.GetItemCount(); ++row) {
+    for (const int row : m_edited) {
         const std::string key = std::to_string(static_cast<unsigned long>(list.GetItemData(row)));
         if (IniStatus status = strings.SetValue(group, key, list.GetItemText(row, kDescription)); !status)
             throw std::runtime_error("Can't store label " + key + " of group " + group + ": " + status.message);
     }
     if (IniStatus status = strings.Save(); !status)
         throw std::runtime_error("Can't store the labels of group " + group + ": " + status.message);
+    m_edited.clear();
 }
 
 void CDlgEditStrings::OnGroupChange()
@@ -156,7 +162,10 @@ void CDlgEditStrings::BeginTextEdit(int row, int column)
     m_edit.m_commit = {};
     m_edit.BeginEdit(InplacePopup::CellOnScreen(list.Widget(), cell), list.GetItemText(row, column));
     m_edit.m_commit = [this, row, column](const std::string& text) {
-        Labels().SetItemText(row, column, text);
+        if (Labels().GetItemText(row, column) != text) {
+            Labels().SetItemText(row, column, text);
+            m_edited.insert(row);
+        }
         return true;
     };
 }
