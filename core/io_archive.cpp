@@ -62,6 +62,7 @@ struct ListingEntry {
     std::string mode;        // tar and others: "lrwxrwxrwx"
     std::string link_target; // "Symbolic Link =" or "Hard Link ="
     std::uint64_t size = 0;
+    bool folder = false; // "Folder = +"
 };
 
 std::uint64_t ParseSize(const std::string& text)
@@ -90,7 +91,7 @@ std::vector<ListingEntry> ParseListing(const std::string& listing)
             continue;
         }
         if (line.rfind("Path = ", 0) == 0) {
-            entries.push_back({line.substr(7), {}, {}, {}, 0});
+            entries.push_back({line.substr(7), {}, {}, {}, 0, false});
             continue;
         }
         if (entries.empty())
@@ -106,6 +107,8 @@ std::vector<ListingEntry> ParseListing(const std::string& listing)
             entry.link_target = line.substr(12);
         else if (line.rfind("Size = ", 0) == 0)
             entry.size = ParseSize(line.substr(7));
+        else if (line == "Folder = +")
+            entry.folder = true;
     }
     return entries;
 }
@@ -319,11 +322,19 @@ std::string ListArchive(const std::string& archive)
 
 int FindInArchive(const std::string& archive, const std::vector<std::string>& names)
 {
-    const auto paths = ListingEntryPaths(ListArchive(archive));
+    // The file name of a file entry, in any letter case, ends in the name: "proj.do1rom.bak" or a
+    // folder "x.do1rom/" is no project file.
+    std::vector<std::string> files;
+    for (const auto& entry : ParseListing(ListArchive(archive))) {
+        if (entry.folder)
+            continue;
+        const auto slash = entry.path.find_last_of("/\\");
+        files.push_back(Strings::ToLower(slash == std::string::npos ? entry.path : entry.path.substr(slash + 1)));
+    }
     for (size_t i = 0; i < names.size(); ++i) {
         const std::string lower = Strings::ToLower(names[i]);
-        for (const auto& path : paths)
-            if (path.find(lower) != std::string::npos)
+        for (const auto& file : files)
+            if (file.size() > lower.size() && file.ends_with(lower))
                 return static_cast<int>(i);
     }
     return -1;

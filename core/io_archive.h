@@ -19,8 +19,9 @@ bool Unzip(const std::string& archive, const std::string& folder);
 // the archive after a clean run.
 bool Zip(const std::string& archive, const std::string& folder);
 std::string ListArchive(const std::string& archive);
-// Index of the first name that occurs in an entry path of the archive (not in the listing's
-// header, which holds the archive's own name), or -1.
+// Index of the first name (an extension such as ".do1rom") that ends the file name of a file
+// entry of the archive, compared in any letter case; -1 when none does. The listing's header,
+// which holds the archive's own name, and the folders above an entry are not looked at.
 int FindInArchive(const std::string& archive, const std::vector<std::string>& names);
 std::string ExtractFile(const std::string& archive, const std::string& folder, const std::string& entry);
 // Extracts into a fresh folder inside the private temporary folder.

@@ -340,12 +340,18 @@ TEST_F(ArchiveTest, FindInArchiveLooksAtEntriesOnly)
     ASSERT_TRUE(Paths::DirCreate(At("other")));
     WriteText(At("other/readme.txt"), "");
     ASSERT_TRUE(Paths::DirCreate(At("named.do1asm.dir")));
+    ASSERT_TRUE(Paths::DirCreate(At("stale/in.do1asm")));
+    WriteText(At("stale/x.do1rom.bak"), "");
+    WriteText(At("stale/in.do1asm/readme.txt"), "");
     ASSERT_TRUE(Io::Zip(At("rom.zip"), At("rom")));
     ASSERT_TRUE(Io::Zip(At("upper.zip"), At("upper")));
+    ASSERT_TRUE(Io::Zip(At("stale.zip"), At("stale")));
     ASSERT_TRUE(Io::Zip(At("named.do1asm.dir/proj.do1rom.zip"), At("other")));
 
     EXPECT_EQ(Io::FindInArchive(At("rom.zip"), {".DO1ASM", ".do1rom"}), 1);
-    EXPECT_EQ(Io::FindInArchive(At("upper.zip"), {".do1asm", ".do1rom"}), -1);
+    EXPECT_EQ(Io::FindInArchive(At("upper.zip"), {".do1asm", ".do1rom"}), 1) << "names compare in any case";
+    EXPECT_EQ(Io::FindInArchive(At("stale.zip"), {".do1asm", ".do1rom"}), -1)
+        << "a name holding the extension, and a folder named with it, are no project file";
     EXPECT_EQ(Io::FindInArchive(At("named.do1asm.dir/proj.do1rom.zip"), {".do1asm", ".do1rom"}), -1);
     EXPECT_EQ(Io::FindInArchive(At("missing.zip"), {".do1rom"}), -1);
 }
