@@ -7,6 +7,8 @@
 #include "core/path_functions.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/RegularFile.h"
+#include "project/LibraryTrust.h"
+#include "project/project_file_keys.h"
 #include "project/publish_target.h"
 #include "project/upgrade_prompt.h"
 
@@ -68,6 +70,14 @@ pair_result<std::string> CVarnholdProject::Compile()
     if (!Paths::IsFile(Paths::Combine({asmFolder, BuildScript})))
         TV_WARNING("CVarnholdProject::Compile", std::string(BuildScript) + " not found in " + asmFolder);
     else {
+        // A project that came from an archive brings its script from someone else, as its
+        // libraries are: it runs only once the user trusts it.
+        if (Ini::ReadString(ProjectPath, ProjectFileKeys::PROJECT, ProjectFileKeys::FROMARCHIVE, "") == "1") {
+            const Os::RegularFile script = Os::RegularFile::Open(Paths::Combine({asmFolder, BuildScript}));
+            const std::string refusal = LibraryTrust::CheckScript(LibraryTrust::CanonicalPath(script), script);
+            if (!refusal.empty())
+                return Failed(refusal);
+        }
         char parameters[64];
         std::snprintf(parameters, sizeof parameters, BuildParameters, static_cast<int>(size));
         const int exitCode = Io::RunProgram(asmFolder, BuildScript, parameters, BuildTimeLimitMs);

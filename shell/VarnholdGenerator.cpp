@@ -11,6 +11,7 @@
 #include "platform/os/FileSystem.h"
 #include "platform/ui/prompts.h"
 #include "project/VarnholdProject.h"
+#include "project/project_file_keys.h"
 #include "project/ref_paths.h"
 #include "ui/AppSettings.h"
 #include "ui/file_prompts.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <stdexcept>
 
 namespace {
 
@@ -224,6 +226,9 @@ pair_result<std::string> CVarnholdGenerator::UnzipProject(const std::string& arc
                 CVarnholdProject::RenameProjectFiles(destination, found.front(), Paths::GetFileTitle(found.front()),
                                                      newName);
                 if (const auto renamed = projectFiles(); !renamed.empty()) {
+                    // Its build script is someone else's code: the first compile asks about it.
+                    if (!Ini::WriteString(renamed.front(), ProjectFileKeys::PROJECT, ProjectFileKeys::FROMARCHIVE, "1"))
+                        throw std::runtime_error("the project file " + renamed.front() + " could not be written.");
                     ConfineUnzippedPublish(renamed.front());
                     return {true, renamed.front()};
                 }

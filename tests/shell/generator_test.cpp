@@ -228,6 +228,8 @@ TEST_F(Generator, UnzippingOpensTheProjectRenamedAfterItsNewFolder)
     EXPECT_EQ(opened, std::vector<std::string>{target + "/new.do1rom"});
     EXPECT_TRUE(Paths::FileExists(target + "/new.work.nes"));
     EXPECT_FALSE(Paths::FileExists(target + "/old.do1rom"));
+    EXPECT_EQ(Ini::ReadString(target + "/new.do1rom", "PROJECT", "fromarchive", ""), "1")
+        << "its build script is asked about before it runs";
     EXPECT_EQ(prompts.Log().at(1).text, "Browse for an empty destination folder.");
     EXPECT_EQ(prompts.Log().at(1).initial, Paths::GetDirectory(archive));
 }
