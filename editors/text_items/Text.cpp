@@ -130,6 +130,7 @@ void CText::LoadRom()
     m_table = ReadGroupTable(m_proj->ValuesPath, assembly);
     if (assembly)
         KeepCoveredGroups(m_table, [this](const std::string& file) { return IncludeSize(*m_proj, file); });
+    KeepGroupsInImage(m_table, static_cast<long long>(m_proj->ROM.size()));
     if (m_table.Empty())
         ErrorLines::Throw<std::runtime_error>("CText::LoadRom", "No text group can be shown.\n" + m_table.Message());
     LoadTextData(*m_proj, m_table);
@@ -288,7 +289,7 @@ void CText::LoadValues()
     textstart = g.textstart;
     textend = g.textend;
     ptrtblstart = intro ? 0 : g.relocStart;
-    ptrtblend = intro ? 2 : g.RelocEnd();
+    ptrtblend = intro ? 2 : static_cast<int>(g.RelocEnd());
     if (cur_main == Story)
         ShowPrologueLastPage(PageByte(m_table.prologueOffset));
     UpdateFreeSpace();

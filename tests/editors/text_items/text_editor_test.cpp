@@ -450,6 +450,28 @@ TEST_F(TextEditor, TextsOutsideTheImageShowEmptyAndAreNotStored)
     EXPECT_EQ(WorkRom(), original);
 }
 
+// A count whose table cannot lie in the image leaves out its group with the message at start.
+TEST_F(TextEditor, AHugeCountLeavesOutItsGroupAndTheRestOpens)
+{
+    Open(false, [](const std::string& values) {
+        ASSERT_TRUE(Ini::WriteString(values, "DIALOGUE_COUNT", "value", "1073741824"));
+        ASSERT_TRUE(Ini::WriteString(values, "ITEM_COUNT", "value", "1073741824"));
+    });
+    Prompts().AnswerMessageBox(IDOK);
+    Run([&](CText& e, Gui::Dialog& d) {
+        EXPECT_EQ(Position(e, Dialogue), -1);
+        EXPECT_EQ(Position(e, Items), -1);
+        Show(e, d, Enemies, 0);
+        EXPECT_FALSE(BoxText(e).empty());
+        Click(d, IDCANCEL);
+    });
+    const auto texts = Prompts().MessageTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find("These text groups are left out:"), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find("Dialogue"), std::string::npos) << texts[0];
+    EXPECT_EQ(WorkRom(), original);
+}
+
 TEST_F(TextEditor, AMissingCountLeavesOutItsGroupsAndTheRestSaves)
 {
     Open(false, [](const std::string& values) { ASSERT_TRUE(Ini::DeleteSection(values, "WEAPON_COUNT")); });
