@@ -229,13 +229,20 @@ void CText::FillTextList()
         Ui::RedrawGuard guard(list.Widget());
         list.ResetContent();
         if (cur_main == Dialogue) {
+            // As many rows as the pointer table holds in the image; the texts or labels read once.
+            const long long inImage = (static_cast<long long>(m_proj->ROM.size()) - ptrtbl) / 2;
+            const int rows = static_cast<int>(std::clamp<long long>(inImage, 0, textcount));
             const bool actual = ReadShowActualText(*m_proj);
-            const auto texts = actual ? Ingametext::LoadDialogueEntries(*m_proj, false) : Ingametext::Entries{};
-            for (int i = 0; i < textcount; ++i) {
-                const std::string name = actual ? (i < static_cast<int>(texts.size()) ? texts[i].name : std::string())
-                                                : LoadDialogueLabel(*m_proj, i);
-                list.SetItemData(list.InsertString(i, name), i);
+            std::vector<std::string> names;
+            if (actual) {
+                for (auto& entry : Ingametext::LoadDialogueEntries(*m_proj, false))
+                    names.push_back(std::move(entry.name));
+            } else if (rows > 0) {
+                names = LoadDialogueLabels(*m_proj);
             }
+            for (int i = 0; i < rows; ++i)
+                list.SetItemData(list.InsertString(i, i < static_cast<int>(names.size()) ? names[i] : std::string()),
+                                 i);
         } else if (g.IsIntro()) {
             list.SetItemData(list.AddString(""), 0);
         } else {

@@ -547,6 +547,26 @@ TEST_F(TextEditor, DialogueShowsLabelsWhenTheSettingSaysSo)
     EXPECT_EQ(Ini::ReadString(project.StringsPath, "DIALOGUELABELS", "2", ""), "Innkeeper greets");
 }
 
+// The labels are read once for the whole list: a label group counted shorter than the dialogue
+// texts shows its labels and leaves the rows beyond it empty.
+TEST_F(TextEditor, DialogueLabelsOfAShorterGroupLeaveTheRestEmpty)
+{
+    Open();
+    ASSERT_TRUE(Ini::WriteString(project.EditorSettingsPath, "TEXT", "ShowActualText", "false"));
+    ASSERT_TRUE(Ini::WriteString(project.ValuesPath, "TWO_LABELS", "value", "2"));
+    ASSERT_TRUE(Ini::WriteString(project.ValuesPath, "TWO_LABELS", "type", "uint8"));
+    ASSERT_TRUE(Ini::WriteString(project.ProjectPath, "STRINGCOUNTS", "DIALOGUELABELS", "TWO_LABELS"));
+    Run([&](CText& e, Gui::Dialog& d) {
+        Show(e, d, Dialogue, 0);
+        auto list = e.Get<Gui::ListBox>(IDC_TEXTLIST);
+        EXPECT_EQ(list.GetCount(), Ini::ReadDec(project.ValuesPath, "DIALOGUE_COUNT"));
+        EXPECT_EQ(list.GetText(1), "Dialogue 01");
+        EXPECT_EQ(list.GetText(2), "");
+        Click(d, IDCANCEL);
+    });
+    EXPECT_EQ(WorkRom(), original);
+}
+
 // One edit in every group, made one after another, and the prologue page; then Done.
 void EditEveryGroup(CText& e, Gui::Dialog& d)
 {
