@@ -11,6 +11,7 @@
 #include "platform/ui/prompts.h"
 #include "platform/ui/wait_cursor.h"
 #include "project/VarnholdProject.h"
+#include "project/label_count.h"
 #include "res/resource_subeditors.h"
 #include "res/shared_resids.h"
 
@@ -85,6 +86,8 @@ void CDlgEditStrings::LoadValues()
         ErrorLines::Throw<std::runtime_error>("CDlgEditStrings::LoadValues",
                                               "group '" + group + "' count variable '" + countName +
                                                   "' must be a positive value (not " + std::to_string(count) + ")");
+    if (const std::string refusal = LabelCount::Refusal(*project, group, countName, count); !refusal.empty())
+        ErrorLines::Throw<std::runtime_error>("CDlgEditStrings::LoadValues", refusal);
     Get<Gui::Control>(IDC_STATIC1).SetText("Count = " + std::to_string(count) + " (" + countName + ")");
     // One read of the group's section for all its labels.
     const IniFile strings = IniFile::LoadSection(project->StringsPath, group);

@@ -199,6 +199,30 @@ TEST(LabelsEditor, OnlyTheEditedRowsAreWritten)
     }
 }
 
+// A wild count shows why it is refused and inserts no row.
+TEST(LabelsEditor, AWildCountIsRefusedWithItsGroupNamed)
+{
+    LabelsProject p;
+    TestSupport::WriteText(p.project.ValuesPath, "[SHOP_COUNT]\r\nvalue=2000000000\r\ntype=uint8\r\n");
+    FrameTest::Scripted scripted;
+    scripted.Prompts().AnswerMessageBox(IDOK);
+    scripted.Prompts().AnswerMessageBox(IDOK);
+    testing::internal::CaptureStderr();
+    const int result = RunLabels(p, scripted, [&](CDlgEditStrings& d) {
+        Select(d, IDC_LISTGROUPS, 1);
+        EXPECT_EQ(d.CurrentGroup(), -1);
+        EXPECT_EQ(Labels(d).GetItemCount(), 0);
+        Click(d, IDOK);
+    });
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, IDOK);
+    const auto boxes = scripted.Prompts().MessageTexts();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1], "Caught an exception while loading group 1:\ngroup 'SHOPLABELS' specfied a count name "
+                        "'SHOP_COUNT' of 2000000000, more than its type uint8 holds (255).");
+    EXPECT_EQ(p.Real(), kStrings);
+}
+
 TEST(LabelsEditor, AFileWithoutSectionsGivesEmptyListsAndSavesNothingUntoward)
 {
     LabelsProject p("; no groups\r\n");
