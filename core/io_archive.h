@@ -1,6 +1,8 @@
 #pragma once
 // 7-Zip archives: zip, unzip, list and extract one entry with `7za` (from the program folder, else
 // from PATH). 7za is started with an argument vector; no shell sees any of it.
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,10 +13,17 @@ std::string Find7za();
 // Runs 7za with the arguments; true only when it ran to exit code 0 within the time limit.
 // Standard output goes to the file named, or nowhere.
 bool Run7za(const std::vector<std::string>& arguments, const std::string& stdout_path = {});
+// The same, asking keep_going while 7za runs; false stops it, and the run has failed.
+bool Run7za(const std::vector<std::string>& arguments, const std::string& stdout_path,
+            const std::function<bool()>& keep_going);
 // Lists the archive first and refuses absolute entries, "..", links and special files; extracts
 // into a private staging folder beside the target and moves it into place. A refused or failed
 // archive leaves the target as it was.
 bool Unzip(const std::string& archive, const std::string& folder);
+// Unzip with another limit on what the archive may unpack to (Unzip allows 1 GiB): the listing must
+// name every entry with its size, and an extraction whose staging folder grows past the limit is
+// stopped.
+bool UnzipWithin(const std::string& archive, const std::string& folder, std::uint64_t limit);
 // Zips the folder's content in a fresh private folder beside the archive and moves the result over
 // the archive after a clean run.
 bool Zip(const std::string& archive, const std::string& folder);
