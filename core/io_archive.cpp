@@ -283,6 +283,11 @@ bool Run7za(const std::vector<std::string>& arguments, const std::string& stdout
     return result.exit_code == 0;
 }
 
+std::string ListingRefusal(const std::string& archive, const std::string& listing)
+{
+    return ListingRefusal(archive, listing, kMaxUnpackedSize);
+}
+
 std::vector<std::string> ListingEntryPaths(const std::string& listing)
 {
     std::vector<std::string> paths;

@@ -35,6 +35,10 @@ int FindInArchive(const std::string& archive, const std::vector<std::string>& na
 std::string ExtractFile(const std::string& archive, const std::string& folder, const std::string& entry);
 // Extracts into a fresh folder inside the private temporary folder.
 std::string ExtractToTemp(const std::string& archive, const std::string& entry);
+// Why an archive may not be extracted, from its technical listing ("l -slt"); empty when it may:
+// a listing without entries, an entry without a size, absolute paths, "..", links, special files,
+// and more than 1 GiB declared are refused.
+std::string ListingRefusal(const std::string& archive, const std::string& listing);
 // The entry paths of a technical listing ("Path = " lines after the "----------" line).
 std::vector<std::string> ListingEntryPaths(const std::string& listing);
 
