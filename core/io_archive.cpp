@@ -9,6 +9,7 @@
 #include "platform/os/TempFolder.h"
 
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <sys/stat.h>
@@ -62,6 +63,8 @@ struct ListingEntry {
     std::string mode;        // tar and others: "lrwxrwxrwx"
     std::string link_target; // "Symbolic Link =" or "Hard Link ="
     std::uint64_t size = 0;
+    bool has_size = false; // a "Size = " line with digits
+    bool folder = false;   // "Folder = +"
 };
 
 std::uint64_t ParseSize(const std::string& text)
@@ -90,7 +93,7 @@ std::vector<ListingEntry> ParseListing(const std::string& listing)
             continue;
         }
         if (line.rfind("Path = ", 0) == 0) {
-            entries.push_back({line.substr(7), {}, {}, {}, 0});
+            entries.push_back({line.substr(7), {}, {}, {}, 0, false, false});
             continue;
         }
         if (entries.empty())
@@ -104,8 +107,11 @@ std::vector<ListingEntry> ParseListing(const std::string& listing)
             entry.link_target = line.substr(16);
         else if (line.rfind("Hard Link = ", 0) == 0 && line.size() > 12)
             entry.link_target = line.substr(12);
-        else if (line.rfind("Size = ", 0) == 0)
+        else if (line.rfind("Size = ", 0) == 0) {
             entry.size = ParseSize(line.substr(7));
+            entry.has_size = line.size() > 7 && line[7] >= '0' && line[7] <= '9';
+        } else if (line == "Folder = +")
+            entry.folder = true;
     }
     return entries;
 }
@@ -126,17 +132,50 @@ bool IsLinkOrSpecial(const ListingEntry& entry)
 }
 
 // Why the archive may not be extracted, from its listing; empty when it may.
-std::string ListingRefusal(const std::string& archive, const std::string& listing)
+std::string TooLarge(const std::string& archive, std::uint64_t limit)
 {
+    return "Refusing the archive " + archive + ": it unpacks to more than " +
+           (limit == kMaxUnpackedSize ? std::string("1 GiB") : std::to_string(limit) + " bytes") + ".";
+}
+
+// A stream format (bzip2, xz, ...) names no entry and no size: what it unpacks to is known only
+// once it is unpacked, so it is refused like an archive that declares too much.
+std::string ListingRefusal(const std::string& archive, const std::string& listing, std::uint64_t limit)
+{
+    const auto entries = ParseListing(listing);
+    if (entries.empty())
+        return "Refusing the archive " + archive + ": its listing names no entry.";
     std::uint64_t unpacked = 0;
-    for (const auto& entry : ParseListing(listing)) {
+    for (const auto& entry : entries) {
         if (IsAbsoluteEntry(entry.path) || HasParentElement(entry.path) || IsLinkOrSpecial(entry))
             return "Refusing the archive " + archive + ": unsafe entry " + entry.path;
-        unpacked = entry.size > kMaxUnpackedSize - unpacked ? kMaxUnpackedSize + 1 : unpacked + entry.size;
-        if (unpacked > kMaxUnpackedSize)
-            return "Refusing the archive " + archive + ": it unpacks to more than 1 GiB.";
+        if (!entry.has_size)
+            return "Refusing the archive " + archive + ": the entry " + entry.path + " declares no size.";
+        unpacked = entry.size > limit - unpacked ? limit + 1 : unpacked + entry.size;
+        if (unpacked > limit)
+            return TooLarge(archive, limit);
     }
     return {};
+}
+
+// The bytes of the files below the folder, counted up to the first one past the limit.
+std::uint64_t TreeBytes(const std::string& folder, std::uint64_t limit)
+{
+    std::uint64_t total = 0;
+    std::vector<Os::FolderEntry> entries;
+    if (!Os::ListFolder(folder, entries))
+        return 0;
+    for (const auto& e : entries) {
+        const std::string path = folder + "/" + e.name;
+        struct stat st {};
+        if (e.kind == Os::FileKind::Folder)
+            total += TreeBytes(path, limit - std::min(total, limit));
+        else if (::lstat(path.c_str(), &st) == 0)
+            total += static_cast<std::uint64_t>(st.st_size);
+        if (total > limit)
+            break;
+    }
+    return total;
 }
 
 // Everything below the folder is a regular file or a folder; links and special files are not. A
@@ -211,6 +250,12 @@ std::string Find7za()
 
 bool Run7za(const std::vector<std::string>& arguments, const std::string& stdout_path)
 {
+    return Run7za(arguments, stdout_path, nullptr);
+}
+
+bool Run7za(const std::vector<std::string>& arguments, const std::string& stdout_path,
+            const std::function<bool()>& keep_going)
+{
     Os::ProcessRequest request;
     request.program = Find7za();
     if (request.program.empty()) {
@@ -223,6 +268,7 @@ bool Run7za(const std::vector<std::string>& arguments, const std::string& stdout
         request.working_folder = folder;
     request.stdout_path = stdout_path;
     request.timeout_ms = kArchiveTimeoutMs;
+    request.keep_going = keep_going;
     const Os::ProcessResult result = Os::RunProcess(request);
     if (!result.started) {
         LogError("Io::Run7za", "Unable to start " + request.program + ": " + std::strerror(result.error));
@@ -232,7 +278,14 @@ bool Run7za(const std::vector<std::string>& arguments, const std::string& stdout
         LogError("Io::Run7za", "7za did not finish in time and was stopped.");
         return false;
     }
+    if (result.stopped)
+        return false;
     return result.exit_code == 0;
+}
+
+std::string ListingRefusal(const std::string& archive, const std::string& listing)
+{
+    return ListingRefusal(archive, listing, kMaxUnpackedSize);
 }
 
 std::vector<std::string> ListingEntryPaths(const std::string& listing)
@@ -244,6 +297,11 @@ std::vector<std::string> ListingEntryPaths(const std::string& listing)
 }
 
 bool Unzip(const std::string& archive, const std::string& folder)
+{
+    return UnzipWithin(archive, folder, kMaxUnpackedSize);
+}
+
+bool UnzipWithin(const std::string& archive, const std::string& folder, std::uint64_t limit)
 {
     bool empty = true;
     try {
@@ -262,7 +320,7 @@ bool Unzip(const std::string& archive, const std::string& folder)
         LogError("Io::Unzip", "Unable to list the archive " + archive);
         return false;
     }
-    if (const std::string refusal = ListingRefusal(archive, listing); !refusal.empty()) {
+    if (const std::string refusal = ListingRefusal(archive, listing, limit); !refusal.empty()) {
         LogError("Io::Unzip", refusal);
         return false;
     }
@@ -272,7 +330,19 @@ bool Unzip(const std::string& archive, const std::string& folder)
         LogError("Io::Unzip", "Unable to create a staging folder beside " + target);
         return false;
     }
-    bool ok = Run7za({"x", "-y", "-o" + staging, "--", Absolute(archive)});
+    // A listing can lie about the sizes (a gzip stream states its own): the staging folder is
+    // watched and the extraction stopped once it holds more than the limit.
+    bool tooLarge = false;
+    bool ok = Run7za({"x", "-y", "-o" + staging, "--", Absolute(archive)}, {}, [&] {
+        tooLarge = TreeBytes(staging, limit) > limit;
+        return !tooLarge;
+    });
+    if (!tooLarge && TreeBytes(staging, limit) > limit) {
+        tooLarge = true; // done before it was first looked at
+        ok = false;
+    }
+    if (tooLarge)
+        LogError("Io::Unzip", TooLarge(archive, limit));
     if (ok && !TreeIsPlain(staging)) {
         LogError("Io::Unzip", "Refusing the archive " + archive + ": it holds links or special files.");
         ok = false;
@@ -319,11 +389,19 @@ std::string ListArchive(const std::string& archive)
 
 int FindInArchive(const std::string& archive, const std::vector<std::string>& names)
 {
-    const auto paths = ListingEntryPaths(ListArchive(archive));
+    // The file name of a file entry, in any letter case, ends in the name: "proj.do1rom.bak" or a
+    // folder "x.do1rom/" is no project file.
+    std::vector<std::string> files;
+    for (const auto& entry : ParseListing(ListArchive(archive))) {
+        if (entry.folder)
+            continue;
+        const auto slash = entry.path.find_last_of("/\\");
+        files.push_back(Strings::ToLower(slash == std::string::npos ? entry.path : entry.path.substr(slash + 1)));
+    }
     for (size_t i = 0; i < names.size(); ++i) {
         const std::string lower = Strings::ToLower(names[i]);
-        for (const auto& path : paths)
-            if (path.find(lower) != std::string::npos)
+        for (const auto& file : files)
+            if (file.size() > lower.size() && file.ends_with(lower))
                 return static_cast<int>(i);
     }
     return -1;
@@ -337,7 +415,7 @@ std::string ExtractFile(const std::string& archive, const std::string& folder, c
     const std::string listing = ListArchive(archive);
     if (listing.empty())
         return {};
-    if (const std::string refusal = ListingRefusal(archive, listing); !refusal.empty()) {
+    if (const std::string refusal = ListingRefusal(archive, listing, kMaxUnpackedSize); !refusal.empty()) {
         LogError("Io::ExtractFile", refusal);
         return {};
     }

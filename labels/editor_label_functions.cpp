@@ -5,6 +5,7 @@
 #include "core/type_support.h"
 #include "platform/os/IniFile.h"
 #include "project/VarnholdProject.h"
+#include "project/label_count.h"
 
 #include <cstdio>
 #include <stdexcept>
@@ -48,6 +49,8 @@ Count LookUpCount(CVarnholdProject& project, const std::string& group, int line,
     if (count.name.empty())
         Fail(line, function, "group " + group + " did not specify a count name");
     count.value = Ini::ReadDec(project.ValuesPath, count.name);
+    if (const std::string refusal = LabelCount::Refusal(project, group, count.name, count.value); !refusal.empty())
+        Fail(line, function, refusal);
     return count;
 }
 

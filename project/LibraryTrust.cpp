@@ -19,6 +19,12 @@ LibraryTrust::Confirmation& Question()
     return confirm;
 }
 
+LibraryTrust::Confirmation& ScriptQuestion()
+{
+    static LibraryTrust::Confirmation confirm;
+    return confirm;
+}
+
 AppSettingsCore*& Settings()
 {
     static AppSettingsCore* settings = nullptr;
@@ -34,6 +40,33 @@ std::string Canonical(const std::string& path)
     return buffer;
 }
 
+enum class Verdict { Allowed, Refused, Replaced };
+
+// Remembered answers first, then the question; a yes must still name the file that was opened.
+Verdict Decide(const std::string& canonical, const Os::RegularFile& file, const LibraryTrust::Confirmation& question)
+{
+    AppSettingsCore* settings = Settings();
+    bool allowed = false;
+    bool asked = false;
+    if (canonical.empty()) {
+        // A file without a path (removed since it was opened) is nobody's confirmed file.
+    } else if (settings && settings->TrustedLibraries.count(canonical)) {
+        allowed = settings->TrustedLibraries[canonical];
+    } else if (question) {
+        const std::optional<bool> answer = question(canonical);
+        allowed = answer.value_or(false);
+        asked = true;
+        if (settings && answer)
+            settings->RememberLibrary(canonical, *answer);
+    }
+    if (allowed && asked) {
+        struct stat st {};
+        if (::stat(canonical.c_str(), &st) != 0 || st.st_dev != file.Device() || st.st_ino != file.Inode())
+            return Verdict::Replaced;
+    }
+    return allowed ? Verdict::Allowed : Verdict::Refused;
+}
+
 } // namespace
 
 namespace LibraryTrust {
@@ -41,6 +74,11 @@ namespace LibraryTrust {
 void SetConfirmation(Confirmation confirm)
 {
     Question() = std::move(confirm);
+}
+
+void SetScriptConfirmation(Confirmation confirm)
+{
+    ScriptQuestion() = std::move(confirm);
 }
 
 void SetSettings(AppSettingsCore* settings)
@@ -74,34 +112,31 @@ std::string Check(const std::string& canonical, const Os::RegularFile& file)
         std::filesystem::path(canonical).parent_path() == program_folder)
         return {};
 
-    AppSettingsCore* settings = Settings();
-    bool allowed = false;
-    bool asked = false;
-    if (canonical.empty()) {
-        // A file without a path (removed since it was opened) is nobody's confirmed library.
-    } else if (settings && settings->TrustedLibraries.count(canonical)) {
-        allowed = settings->TrustedLibraries[canonical];
-    } else if (Question()) {
-        const std::optional<bool> answer = Question()(canonical);
-        allowed = answer.value_or(false);
-        asked = true;
-        if (settings && answer)
-            settings->RememberLibrary(canonical, *answer);
+    const Verdict verdict = Decide(canonical, file, Question());
+    if (verdict == Verdict::Replaced) {
+        const std::string refusal =
+            "The library '" + canonical + "' was replaced while it was being confirmed; it was not loaded.";
+        TV_ERROR("LibraryTrust::Check", refusal);
+        return refusal;
     }
-    if (allowed && asked) {
-        struct stat st {};
-        if (::stat(canonical.c_str(), &st) != 0 || st.st_dev != file.Device() || st.st_ino != file.Inode()) {
-            const std::string refusal =
-                "The library '" + canonical + "' was replaced while it was being confirmed; it was not loaded.";
-            TV_ERROR("LibraryTrust::Check", refusal);
-            return refusal;
-        }
-    }
-    if (allowed)
+    if (verdict == Verdict::Allowed)
         return {};
     const std::string refusal = "The library '" + canonical +
                                 "' lies outside the program folder and was not allowed to load; it was not loaded.";
     TV_ERROR("LibraryTrust::Check", refusal);
+    return refusal;
+}
+
+std::string CheckScript(const std::string& canonical, const Os::RegularFile& file)
+{
+    const Verdict verdict = Decide(canonical, file, ScriptQuestion() ? ScriptQuestion() : Question());
+    if (verdict == Verdict::Allowed)
+        return {};
+    const std::string refusal =
+        verdict == Verdict::Replaced
+            ? "the build script '" + canonical + "' was replaced while it was being confirmed; it did not run."
+            : "the build script '" + canonical + "' came with an unzipped project and was not allowed to run.";
+    TV_ERROR("LibraryTrust::CheckScript", refusal);
     return refusal;
 }
 

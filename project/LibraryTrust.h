@@ -23,6 +23,9 @@ namespace LibraryTrust {
 using Confirmation = std::function<std::optional<bool>(const std::string& canonical_path)>;
 
 void SetConfirmation(Confirmation confirm);
+// The question for a build script that came with an unzipped project; without one installed the
+// library question is asked.
+void SetScriptConfirmation(Confirmation confirm);
 void SetSettings(AppSettingsCore* settings);
 
 // The path a library name is loaded from: a name without a folder lies in the program folder
@@ -35,5 +38,8 @@ std::string CanonicalPath(const Os::RegularFile& file);
 // the open file itself, which is what gets loaded: when the user is asked, the file at its path
 // must still be that file (device and inode) after the answer, or it is refused.
 std::string Check(const std::string& canonical, const Os::RegularFile& file);
+// The same decision, in the same store, for the build script of a project that came from an
+// archive: the empty text when it may run, else the refusal.
+std::string CheckScript(const std::string& canonical, const Os::RegularFile& file);
 
 } // namespace LibraryTrust

@@ -15,6 +15,8 @@ inline constexpr const char* FILES = "FILES";
 inline constexpr const char* REF = "REF";
 inline constexpr const char* SETTINGS = "SETTINGS";
 inline constexpr const char* STRINGCOUNTS = "STRINGCOUNTS";
+// [PROJECT] fromarchive=1: the project was unzipped, so its build script is someone else's code.
+inline constexpr const char* FROMARCHIVE = "fromarchive";
 
 // The project's own files: bare file names inside the project folder.
 const std::set<std::string>& FilesKeys();

@@ -7,6 +7,9 @@
 #include "core/path_functions.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/RegularFile.h"
+#include "project/LibraryTrust.h"
+#include "project/project_file_keys.h"
+#include "project/publish_target.h"
 #include "project/upgrade_prompt.h"
 
 #include <cstdio>
@@ -34,21 +37,6 @@ bool HoldsFiles(const std::string& folder)
 pair_result<std::string> Failed(const std::string& message)
 {
     return pair_result<std::string>(false, message);
-}
-
-// An iNES image starts with "NES" and the byte 0x1A.
-bool IsRomImage(const std::string& path)
-{
-    Os::RegularFile file = Os::RegularFile::Open(path, false);
-    char magic[4] = {};
-    std::size_t got = 0;
-    while (file.IsOpen() && got < sizeof magic) {
-        const ssize_t n = file.Read(magic + got, sizeof magic - got);
-        if (n <= 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
-    return got == sizeof magic && std::memcmp(magic, "NES\x1A", 4) == 0;
 }
 
 } // namespace
@@ -82,6 +70,14 @@ pair_result<std::string> CVarnholdProject::Compile()
     if (!Paths::IsFile(Paths::Combine({asmFolder, BuildScript})))
         TV_WARNING("CVarnholdProject::Compile", std::string(BuildScript) + " not found in " + asmFolder);
     else {
+        // A project that came from an archive brings its script from someone else, as its
+        // libraries are: it runs only once the user trusts it.
+        if (Ini::ReadString(ProjectPath, ProjectFileKeys::PROJECT, ProjectFileKeys::FROMARCHIVE, "") == "1") {
+            const Os::RegularFile script = Os::RegularFile::Open(Paths::Combine({asmFolder, BuildScript}));
+            const std::string refusal = LibraryTrust::CheckScript(LibraryTrust::CanonicalPath(script), script);
+            if (!refusal.empty())
+                return Failed(refusal);
+        }
         char parameters[64];
         std::snprintf(parameters, sizeof parameters, BuildParameters, static_cast<int>(size));
         const int exitCode = Io::RunProgram(asmFolder, BuildScript, parameters, BuildTimeLimitMs);
@@ -118,19 +114,13 @@ bool CVarnholdProject::Publish()
     }
     // A received project can name any file of the user's as its publish path: only an iNES image
     // (an older build) is replaced, a missing name is created, and nothing else is written.
-    switch (Os::KindNoFollow(PublishPath)) {
-    case Os::FileKind::Missing: return Paths::IsFile(WorkRomPath) && Os::CopyNewFile(WorkRomPath, PublishPath);
-    case Os::FileKind::File:
-        if (IsRomImage(PublishPath))
-            return Paths::FileCopy(WorkRomPath, PublishPath);
-        TV_ERROR("CVarnholdProject::Publish",
-                 "The publish path '" + PublishPath + "' is a file that is not a ROM image; nothing was written.");
-        return false;
-    default:
-        TV_ERROR("CVarnholdProject::Publish",
-                 "The publish path '" + PublishPath + "' is a folder, a link or a special file; nothing was written.");
+    if (const std::string refusal = PublishTarget::Refusal(PublishPath); !refusal.empty()) {
+        TV_ERROR("CVarnholdProject::Publish", refusal);
         return false;
     }
+    if (Os::KindNoFollow(PublishPath) == Os::FileKind::Missing)
+        return Paths::IsFile(WorkRomPath) && Os::CopyNewFile(WorkRomPath, PublishPath);
+    return Paths::FileCopy(WorkRomPath, PublishPath);
 }
 
 pair_result<std::string> CVarnholdProject::Revert()

@@ -6,6 +6,7 @@
 #include "core/FilePathRestorer.h"
 #include "core/path_functions.h"
 #include "platform/os/FileSystem.h"
+#include "platform/os/SaveFile.h"
 #include "platform/ui/button.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/prompts.h"
@@ -21,6 +22,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -49,14 +51,22 @@ std::string CannotImport(const std::string& key, const std::string& other, const
     return Format("Couldn't import the '%s' file tied to the the project '%s'.\n", key, other) + why + "\n";
 }
 
-// An ini file here is text: a NUL byte means the file is something else.
-bool ReadsAsIni(const std::string& path)
+std::optional<std::string> ReadBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        return false;
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return !in.bad() && bytes.find('\0') == std::string::npos;
+        return std::nullopt;
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        return std::nullopt;
+    return bytes;
+}
+
+// An ini file here is text: a NUL byte means the file is something else.
+bool ReadsAsIni(const std::string& path)
+{
+    const auto bytes = ReadBytes(path);
+    return bytes && bytes->find('\0') == std::string::npos;
 }
 
 // The view settings a DAT import changes in the project object.
@@ -150,6 +160,16 @@ void CDlgImport::OnBrowseProject()
 
 std::string CDlgImport::CheckProjectPart(const std::string& other)
 {
+    // Every file this import replaces: a source that is one of them (under any name, a hard link
+    // included) would be overwritten before it is read, or copy one kind over another.
+    std::vector<std::string> replaced;
+    for (const Kind& kind : kKinds)
+        if (IsChecked(kind.checkId))
+            replaced.push_back(m_proj->*kind.path);
+    if (IsChecked(IDC_CHECK1)) {
+        replaced.push_back(m_proj->ProjectPath);
+        replaced.push_back(m_proj->StringsPath);
+    }
     for (const Kind& kind : kKinds) {
         if (!IsChecked(kind.checkId))
             continue;
@@ -168,6 +188,9 @@ std::string CDlgImport::CheckProjectPart(const std::string& other)
             return CannotImport(kind.key, other, "'" + source + "' cannot be read as a settings file.");
         if (Os::SameFile(source, m_proj->*kind.path))
             return CannotImport(kind.key, other, "'" + source + "' is the project's own file.");
+        for (const std::string& target : replaced)
+            if (Os::SameFile(source, target))
+                return CannotImport(kind.key, other, "'" + source + "' is one of the files this import replaces.");
         if (std::string(kind.key) == "values") {
             CVarnholdProject probe;
             probe.ValuesPath = source;
@@ -186,14 +209,22 @@ std::string CDlgImport::ImportProjectFiles(const std::string& other)
         for (auto it = replaced.rbegin(); it != replaced.rend(); ++it)
             (*it)->Restore();
     };
-    bool valuesCopied = false;
+    // Every source is read before the first file is replaced.
+    std::vector<std::pair<const Kind*, std::string>> sources;
     for (const Kind& kind : kKinds) {
         if (!IsChecked(kind.checkId))
             continue;
-        const std::string source = CVarnholdProject::GetIniFilePath(other, kind.key);
+        auto bytes = ReadBytes(CVarnholdProject::GetIniFilePath(other, kind.key));
+        if (!bytes)
+            return Format("Couldn't import the '%s' file tied to the the project '%s'.\n", kind.key, other);
+        sources.emplace_back(&kind, std::move(*bytes));
+    }
+    bool valuesCopied = false;
+    for (const auto& [kindOf, bytes] : sources) {
+        const Kind& kind = *kindOf;
         const std::string& target = m_proj->*kind.path;
         auto backup = std::make_unique<FileBackup>(target);
-        if (!backup->Kept() || !Paths::FileCopy(source, target)) {
+        if (!backup->Kept() || !Os::SaveFile::Save(target, bytes)) {
             putBack();
             return Format("Couldn't import the '%s' file tied to the the project '%s'.\n", kind.key, other);
         }

@@ -10,10 +10,12 @@
 #include "core/io_functions.h"
 #include "core/path_functions.h"
 #include "labels/default_labels.h"
+#include "platform/os/FileSystem.h"
 #include "platform/os/IniFile.h"
 #include "platform/ui/wait_cursor.h"
 #include "project/VarnholdProject.h"
 #include "project/project_file_keys.h"
+#include "project/publish_target.h"
 #include "project/ref_paths.h"
 #include "project/template_files.h"
 #include "ui/AppSettings.h"
@@ -22,6 +24,7 @@
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 
 namespace {
@@ -87,6 +90,12 @@ std::string ProjectCreator::GetTemplateFileName(const std::string& kind)
 
 std::string ProjectCreator::CheckProjectName(const std::string& name)
 {
+    if (name.empty())
+        return kNoNameMessage;
+    // The blanks the project file's reader trims from a value.
+    constexpr std::string_view blanks = " \t\r\n\v\f";
+    if (blanks.find(name.front()) != std::string_view::npos || blanks.find(name.back()) != std::string_view::npos)
+        return kBlankEdgeMessage;
     if (name == "." || name == ".." || name.find('/') != std::string::npos || name.find('\\') != std::string::npos)
         return kBadNameMessage;
     return {};
@@ -254,6 +263,11 @@ Result ProjectCreator::Run(Road& road)
         return {false, bad.empty() ? "A parent folder is required." : bad};
     const std::string folder = Paths::Combine({f.parentFolder, f.projectName});
     const std::string cantCreate = "Can't create new " + kindWord + " parent folder " + folder;
+    // A publish copy outside the new folder follows the Publish command's rule, checked before
+    // anything is made: a missing name is created, only an iNES image is replaced.
+    if (!road.assembly && !f.publishPath.empty() && !IsInside(f.publishPath, folder))
+        if (const std::string refusal = PublishTarget::Refusal(f.publishPath); !refusal.empty())
+            return {false, "Can't create publish ROM " + f.publishPath + ":\n" + refusal};
 
     // A plain create: an existing tree is never removed first. An empty folder is used and kept.
     bool made = false;
@@ -394,7 +408,12 @@ Result ProjectCreator::Run(Road& road)
         }
         step("dat");
         if (!deferredPublish.empty()) {
-            if (!Paths::FileCopy(f.prototypePath, deferredPublish))
+            // Checked again: the name may have been taken while the project was made.
+            const bool missing = Os::KindNoFollow(deferredPublish) == Os::FileKind::Missing;
+            const bool copied = PublishTarget::Refusal(deferredPublish).empty() &&
+                                (missing ? Os::CopyNewFile(f.prototypePath, deferredPublish)
+                                         : Paths::FileCopy(f.prototypePath, deferredPublish));
+            if (!copied)
                 return {false, "Can't create publish ROM " + deferredPublish};
             Io::RemoveReadOnly(deferredPublish);
         }

@@ -58,6 +58,10 @@ public:
     static std::string CheckProjectName(const std::string& name);
     static constexpr const char* kBadNameMessage =
         "A project name cannot contain '/' or '\\' and cannot be '.' or '..'.";
+    static constexpr const char* kNoNameMessage = "A project must have a name.";
+    // The project file's reader trims its values: a name with blanks at its edges would name
+    // files that its own project file could not find.
+    static constexpr const char* kBlankEdgeMessage = "A project name cannot begin or end with a blank or a tab.";
 
     pair_result<std::string> SelectEditors(const std::string& projectFolder, const std::string& projectFile,
                                            const std::string& additionalModulesFolder,

@@ -26,6 +26,18 @@ std::optional<bool> ConfirmLibrary(const std::string& canonicalPath)
     return yes;
 }
 
+// The build script of a project that came from an archive: asked before its first run.
+std::optional<bool> ConfirmScript(const std::string& canonicalPath)
+{
+    const std::string text = "This project came from an archive. Compiling it runs its build script\n" + canonicalPath +
+                             "\nwith your rights, as a program of its own.\n\nRun this script? The answer is "
+                             "remembered.";
+    const bool yes = Gui::Prompts::MessageBox(text, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+    if (UnattendedPrompts::Active())
+        return std::nullopt;
+    return yes;
+}
+
 unsigned FlagsOf(UpgradePrompt::Kind kind)
 {
     switch (kind) {
@@ -52,6 +64,7 @@ PromptHandlers::PromptHandlers(AppSettings* settings)
 {
     LibraryTrust::SetSettings(settings);
     LibraryTrust::SetConfirmation(ConfirmLibrary);
+    LibraryTrust::SetScriptConfirmation(ConfirmScript);
     UpgradePrompt::SetHandler(AskUser);
     asmdll_impl::SetMessageHandler(ShowLibraryReport);
 }
@@ -60,6 +73,7 @@ PromptHandlers::~PromptHandlers()
 {
     asmdll_impl::SetMessageHandler({});
     UpgradePrompt::SetHandler({});
+    LibraryTrust::SetScriptConfirmation({});
     LibraryTrust::SetConfirmation({});
     LibraryTrust::SetSettings(nullptr);
 }

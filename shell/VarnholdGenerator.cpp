@@ -11,6 +11,7 @@
 #include "platform/os/FileSystem.h"
 #include "platform/ui/prompts.h"
 #include "project/VarnholdProject.h"
+#include "project/project_file_keys.h"
 #include "project/ref_paths.h"
 #include "ui/AppSettings.h"
 #include "ui/file_prompts.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <stdexcept>
 
 namespace {
 
@@ -183,17 +185,25 @@ pair_result<std::string> CVarnholdGenerator::Unzip()
         return {false, Format("Failed while prompting to unzip a project (modal result %d)", result)};
     const std::vector<std::string> extensions = {".do1rom", ".do1asm"};
     const int found = Io::FindInArchive(path, extensions);
-    if (found < 0)
+    if (found < 0) {
+        Gui::Prompts::MessageBox("No project file (.do1rom or .do1asm) was found in the archive\n" + path,
+                                 MB_OK | MB_ICONERROR);
         return {false, "prompt"};
+    }
     return UnzipProject(path, extensions[static_cast<std::size_t>(found)]);
 }
 
 pair_result<std::string> CVarnholdGenerator::UnzipProject(const std::string& archive, const std::string& extension)
 {
     std::string destination;
+    // The project file is the file whose own name ends in the extension; the destination's path
+    // may hold the extension too.
     auto projectFiles = [&] {
-        return Paths::GetFiles(
-            destination, [&](const std::string& file) { return Lower(file).find(extension) != std::string::npos; });
+        const std::string wanted = Lower(extension);
+        return Paths::GetFiles(destination, [&](const std::string& file) {
+            const std::string name = Lower(Paths::GetFileName(file));
+            return name.size() > wanted.size() && name.ends_with(wanted);
+        });
     };
     try {
         const std::string folder =
@@ -216,6 +226,9 @@ pair_result<std::string> CVarnholdGenerator::UnzipProject(const std::string& arc
                 CVarnholdProject::RenameProjectFiles(destination, found.front(), Paths::GetFileTitle(found.front()),
                                                      newName);
                 if (const auto renamed = projectFiles(); !renamed.empty()) {
+                    // Its build script is someone else's code: the first compile asks about it.
+                    if (!Ini::WriteString(renamed.front(), ProjectFileKeys::PROJECT, ProjectFileKeys::FROMARCHIVE, "1"))
+                        throw std::runtime_error("the project file " + renamed.front() + " could not be written.");
                     ConfineUnzippedPublish(renamed.front());
                     return {true, renamed.front()};
                 }
@@ -229,8 +242,13 @@ pair_result<std::string> CVarnholdGenerator::UnzipProject(const std::string& arc
         Gui::Prompts::MessageBox("An unexpected exception prevented the project from being unzipped.",
                                  MB_OK | MB_ICONERROR);
     }
-    if (!destination.empty() && Paths::DirExists(destination))
-        Paths::DirDelete(destination);
+    // The folder was the user's and empty: what the unzip put there goes, the folder stays.
+    if (!destination.empty() && Paths::DirExists(destination)) {
+        std::vector<Os::FolderEntry> entries;
+        if (Os::ListFolder(destination, entries))
+            for (const auto& entry : entries)
+                Os::RemoveTree(Paths::Combine({destination, entry.name}));
+    }
     return {false, "prompt"};
 }
 

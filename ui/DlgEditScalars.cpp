@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
+#include <unordered_set>
 
 namespace {
 
@@ -135,9 +136,11 @@ void CDlgEditScalars::LoadEntries()
                              reserved.count(name) > 0 || file.Read(name, "reserved", "") == "true"});
     }
 
+    // The groups in the order of their first value; a set keeps it one pass over thousands.
     std::vector<std::string> distinct;
+    std::unordered_set<std::string> seen;
     for (const ScalarEntry& e : m_entries)
-        if (std::find(distinct.begin(), distinct.end(), e.group) == distinct.end())
+        if (seen.insert(e.group).second)
             distinct.push_back(e.group);
     auto inFilter = [this](const std::string& g) {
         return std::find(groupFilter.begin(), groupFilter.end(), g) != groupFilter.end();

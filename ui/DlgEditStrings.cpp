@@ -11,6 +11,7 @@
 #include "platform/ui/prompts.h"
 #include "platform/ui/wait_cursor.h"
 #include "project/VarnholdProject.h"
+#include "project/label_count.h"
 #include "res/resource_subeditors.h"
 #include "res/shared_resids.h"
 
@@ -75,6 +76,7 @@ void CDlgEditStrings::LoadValues()
     const std::string group = Groups().GetText(m_currentGroup);
     Gui::ListView list = Labels();
     list.DeleteAllItems();
+    m_edited.clear();
     const std::string countName = Ini::ReadString(project->ProjectPath, "STRINGCOUNTS", group, "");
     if (countName.empty())
         ErrorLines::Throw<std::runtime_error>("CDlgEditStrings::LoadValues",
@@ -84,6 +86,8 @@ void CDlgEditStrings::LoadValues()
         ErrorLines::Throw<std::runtime_error>("CDlgEditStrings::LoadValues",
                                               "group '" + group + "' count variable '" + countName +
                                                   "' must be a positive value (not " + std::to_string(count) + ")");
+    if (const std::string refusal = LabelCount::Refusal(*project, group, countName, count); !refusal.empty())
+        ErrorLines::Throw<std::runtime_error>("CDlgEditStrings::LoadValues", refusal);
     Get<Gui::Control>(IDC_STATIC1).SetText("Count = " + std::to_string(count) + " (" + countName + ")");
     // One read of the group's section for all its labels.
     const IniFile strings = IniFile::LoadSection(project->StringsPath, group);
@@ -96,16 +100,21 @@ void CDlgEditStrings::LoadValues()
 
 void CDlgEditStrings::StoreValues()
 {
+    // Only the rows the user changed: a label the list cannot show as stored (a NUL byte, quotes
+    // that keep its blanks) would lose its bytes if every row went back.
+    if (m_edited.empty())
+        return;
     const std::string group = Groups().GetText(m_currentGroup);
     Gui::ListView list = Labels();
     IniFile strings = IniFile::Load(project->StringsPath);
-    for (int row = 0; row < list.GetItemCount(); ++row) {
+    for (const int row : m_edited) {
         const std::string key = std::to_string(static_cast<unsigned long>(list.GetItemData(row)));
         if (IniStatus status = strings.SetValue(group, key, list.GetItemText(row, kDescription)); !status)
             throw std::runtime_error("Can't store label " + key + " of group " + group + ": " + status.message);
     }
     if (IniStatus status = strings.Save(); !status)
         throw std::runtime_error("Can't store the labels of group " + group + ": " + status.message);
+    m_edited.clear();
 }
 
 void CDlgEditStrings::OnGroupChange()
@@ -156,7 +165,10 @@ void CDlgEditStrings::BeginTextEdit(int row, int column)
     m_edit.m_commit = {};
     m_edit.BeginEdit(InplacePopup::CellOnScreen(list.Widget(), cell), list.GetItemText(row, column));
     m_edit.m_commit = [this, row, column](const std::string& text) {
-        Labels().SetItemText(row, column, text);
+        if (Labels().GetItemText(row, column) != text) {
+            Labels().SetItemText(row, column, text);
+            m_edited.insert(row);
+        }
         return true;
     };
 }

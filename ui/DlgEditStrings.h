@@ -4,6 +4,7 @@
 #include "ui/InplaceEdit.h"
 
 #include <functional>
+#include <set>
 #include <string>
 
 class CVarnholdProject;
@@ -26,7 +27,7 @@ public:
 
     // The labels of the current group into the list; throws when the group has no usable count.
     void LoadValues();
-    // Every row of the list into the current group's section, in one rewrite.
+    // The rows the user changed into the current group's section, in one rewrite.
     void StoreValues();
     void BeginTextEdit(int row, int column);
 
@@ -45,5 +46,6 @@ private:
 
     CInplaceEdit m_edit;
     int m_currentGroup = -1;
+    std::set<int> m_edited;      // rows of the current group changed since it was loaded or stored
     std::string m_countTemplate; // the count line as the template has it
 };

@@ -85,4 +85,17 @@ void BM_StoreEveryGroupAndSave(benchmark::State& state)
 }
 BENCHMARK(BM_StoreEveryGroupAndSave)->Unit(benchmark::kMillisecond);
 
+// The free-space count every click makes: the relocation range's highest target. A count far
+// beyond the image costs no more than the slots the image holds.
+void BM_LastTargetOfAWildCount(benchmark::State& state)
+{
+    Fixture& f = Get();
+    TextGroup g = f.table.Get(Dialogue);
+    g.relocCount = static_cast<int>(state.range(0));
+    const TextBlock block(f.project, g);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(block.LastTarget());
+}
+BENCHMARK(BM_LastTargetOfAWildCount)->Arg(1000)->Arg(100000)->Arg(50000000)->Unit(benchmark::kMicrosecond);
+
 } // namespace

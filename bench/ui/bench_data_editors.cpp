@@ -197,7 +197,10 @@ void BM_LabelsSaveAfterOneEdit(benchmark::State& state)
                 }
             }
             Gui::UserInput::Select(d, IDC_LISTGROUPS, best);
-            list.SetItemText(0, 1, "edited " + std::to_string(++n));
+            // Through the cell's editor: only rows edited there are stored.
+            d.BeginTextEdit(0, 1);
+            d.TextPopup().EditBox().SetText("edited " + std::to_string(++n));
+            d.TextPopup().OnOK();
             const auto start = Clock::now();
             Gui::UserInput::Click(d, IDC_SAVE);
             state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());

@@ -131,6 +131,7 @@ void CText::LoadRom()
     m_table = ReadGroupTable(m_proj->ValuesPath, assembly);
     if (assembly)
         KeepCoveredGroups(m_table, [this](const std::string& file) { return IncludeSize(*m_proj, file); });
+    KeepGroupsInImage(m_table, static_cast<long long>(m_proj->ROM.size()));
     if (m_table.Empty())
         ErrorLines::Throw<std::runtime_error>("CText::LoadRom", "No text group can be shown.\n" + m_table.Message());
     LoadTextData(*m_proj, m_table);
@@ -232,13 +233,20 @@ void CText::FillTextList()
         Ui::RedrawGuard guard(list.Widget());
         list.ResetContent();
         if (cur_main == Dialogue) {
+            // As many rows as the pointer table holds in the image; the texts or labels read once.
+            const long long inImage = (static_cast<long long>(m_proj->ROM.size()) - ptrtbl) / 2;
+            const int rows = static_cast<int>(std::clamp<long long>(inImage, 0, textcount));
             const bool actual = ReadShowActualText(*m_proj);
-            const auto texts = actual ? Ingametext::LoadDialogueEntries(*m_proj, false) : Ingametext::Entries{};
-            for (int i = 0; i < textcount; ++i) {
-                const std::string name = actual ? (i < static_cast<int>(texts.size()) ? texts[i].name : std::string())
-                                                : LoadDialogueLabel(*m_proj, i);
-                list.SetItemData(list.InsertString(i, name), i);
+            std::vector<std::string> names;
+            if (actual) {
+                for (auto& entry : Ingametext::LoadDialogueEntries(*m_proj, false))
+                    names.push_back(std::move(entry.name));
+            } else if (rows > 0) {
+                names = LoadDialogueLabels(*m_proj);
             }
+            for (int i = 0; i < rows; ++i)
+                list.SetItemData(list.InsertString(i, i < static_cast<int>(names.size()) ? names[i] : std::string()),
+                                 i);
         } else if (g.IsIntro()) {
             list.SetItemData(list.AddString(""), 0);
         } else {
@@ -292,7 +300,7 @@ void CText::LoadValues()
     textstart = g.textstart;
     textend = g.textend;
     ptrtblstart = intro ? 0 : g.relocStart;
-    ptrtblend = intro ? 2 : g.RelocEnd();
+    ptrtblend = intro ? 2 : static_cast<int>(g.RelocEnd());
     if (cur_main == Story)
         ShowPrologueLastPage(PageByte(m_table.prologueOffset));
     UpdateFreeSpace();

@@ -47,14 +47,22 @@ std::optional<std::vector<std::uint8_t>> TextBlock::TextAt(long long offset) con
     return text;
 }
 
+std::pair<long long, long long> TextBlock::RelocSlotsInImage() const
+{
+    // Only the slots inside the image can hold a pointer: a wild count costs nothing.
+    const long long size = static_cast<long long>(project_.ROM.size());
+    const long long start = group_.relocStart;
+    const long long first = start < 0 ? (-start + 1) / 2 : 0;
+    const long long last = std::min<long long>(group_.relocCount, (size - start) / 2);
+    return {first, std::max(first, last)};
+}
+
 long long TextBlock::LastTarget() const
 {
     long long last = group_.textstart;
-    const long long size = static_cast<long long>(project_.ROM.size());
-    for (int k = 0; k < group_.relocCount; ++k) {
+    const auto [first, end] = RelocSlotsInImage();
+    for (long long k = first; k < end; ++k) {
         const long long slot = group_.relocStart + 2LL * k;
-        if (slot < 0 || slot + 2 > size)
-            continue;
         const long long t = project_.GetRomWord(slot) + static_cast<long long>(group_.ptradd);
         if (t < group_.textend && t > last)
             last = t;
@@ -83,7 +91,8 @@ bool TextBlock::RangesInImage() const
 
 void TextBlock::MovePointers(long long from, int delta)
 {
-    for (int k = 0; k < group_.relocCount; ++k) {
+    const auto [first, end] = RelocSlotsInImage();
+    for (long long k = first; k < end; ++k) {
         const long long slot = group_.relocStart + 2LL * k;
         const long long t = project_.GetRomWord(slot) + static_cast<long long>(group_.ptradd);
         if (t > from && t < group_.textend)

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 class CVarnholdProject;
@@ -67,6 +68,8 @@ public:
 
 private:
     bool RangesInImage() const;
+    // The relocation range's slot numbers [first, end) whose pointers lie inside the image.
+    std::pair<long long, long long> RelocSlotsInImage() const;
     // Adds delta to every pointer of the relocation range whose target t has from < t < textend.
     void MovePointers(long long from, int delta);
 

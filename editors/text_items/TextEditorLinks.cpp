@@ -20,6 +20,14 @@ std::string LoadDialogueLabel(CVarnholdProject& project, int index)
     return Editorlabels::LoadDialogueLabel(project, index, false).name;
 }
 
+std::vector<std::string> LoadDialogueLabels(CVarnholdProject& project)
+{
+    std::vector<std::string> labels;
+    for (auto& entry : Editorlabels::LoadDialogueLabels(project, false))
+        labels.push_back(std::move(entry.name));
+    return labels;
+}
+
 void EditDialogueLabel(CVarnholdProject& project, int index, Gui::ListBox& list)
 {
     std::string label = LoadDialogueLabel(project, index);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <map>
 #include <set>
 
@@ -129,15 +130,17 @@ GroupTable ReadGroupTable(const std::string& valuesPath, bool assembly)
         for (const char* c : counts)
             runs.push_back(r.Dec(c));
         const bool shared = All(offset, add, total, start, end);
-        int at = shared ? *offset : 0;
+        // In 64 bits: counts of 2^30 and more would overflow; a run that starts beyond what an
+        // offset holds lies outside any image and is left out.
+        long long at = shared ? *offset : 0;
         bool earlier = true;
         for (int k = 0; k < kBasicGroups; ++k) {
             earlier = earlier && runs[k].has_value();
-            if (!shared || !earlier)
+            if (!shared || !earlier || at > INT_MAX)
                 continue;
             TextGroup g;
             g.number = k;
-            g.ptrtbl = at;
+            g.ptrtbl = static_cast<int>(at);
             g.ptradd = *add;
             g.count = std::max(0, *runs[k]);
             g.textstart = *start;
@@ -145,7 +148,7 @@ GroupTable ReadGroupTable(const std::string& valuesPath, bool assembly)
             g.relocStart = *offset;
             g.relocCount = std::max(0, *total);
             table.groups[k] = g;
-            at += 2 * g.count;
+            at += 2LL * g.count;
         }
     }
     table.groups[EnemyAttacks] = OwnTableGroup(r, EnemyAttacks, "ATTACKTEXT_OFFSET", "ATTACKTEXT_PTRADD",
@@ -220,6 +223,24 @@ GroupTable ReadGroupTable(const std::string& valuesPath, bool assembly)
         if (!table.groups[g])
             table.leftOut.push_back(g);
     return table;
+}
+
+void KeepGroupsInImage(GroupTable& table, long long imageSize)
+{
+    const auto fits = [imageSize](long long from, long long to) { return from >= 0 && from <= to && to <= imageSize; };
+    std::set<int> out(table.leftOut.begin(), table.leftOut.end());
+    for (int k = 0; k < kGroupCount; ++k) {
+        auto& g = table.groups[k];
+        if (!g || g->IsIntro())
+            continue;
+        if (!fits(g->ptrtbl, g->ptrtbl + 2LL * g->count) || !fits(g->relocStart, g->RelocEnd())) {
+            g.reset();
+            out.insert(k);
+        }
+    }
+    if (!table.Has(Story))
+        table.storyCount = -1;
+    table.leftOut.assign(out.begin(), out.end());
 }
 
 namespace detail {

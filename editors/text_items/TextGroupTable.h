@@ -43,7 +43,7 @@ struct TextGroup {
     int relocCount = 0;
 
     bool IsIntro() const { return number == Intro; }
-    int RelocEnd() const { return relocStart + 2 * relocCount; }
+    long long RelocEnd() const { return relocStart + 2LL * relocCount; }
 };
 
 // A binary include of an assembly project and the ROM offset it loads at.
@@ -73,6 +73,11 @@ struct GroupTable {
 // Reads the groups from the values file. Assembly projects also get their includes (the credits
 // include last, only when its offset reads).
 GroupTable ReadGroupTable(const std::string& valuesPath, bool assembly);
+
+// Drops every group (but the Intro, which has no table) whose pointer table or relocation range
+// does not lie inside an image of that size: nothing could read or write it, and its count
+// would only make rows of nothing.
+void KeepGroupsInImage(GroupTable& table, long long imageSize);
 
 // Assembly projects: drops the includes whose file is missing or empty (sizeOf gives -1 or 0),
 // then every group whose pointers or block lie in no include left, as nothing else would load or

@@ -11,7 +11,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unordered_set>
 
 namespace {
 
@@ -32,14 +31,6 @@ std::string_view Trim(std::string_view s)
 bool SameName(std::string_view a, std::string_view b)
 {
     return Os::AsciiText::SameIgnoringCase(a, b);
-}
-
-std::string Folded(std::string_view s)
-{
-    std::string f(s);
-    for (char& c : f)
-        c = Os::AsciiText::Lower(c);
-    return f;
 }
 
 bool HasLineBreakOrNul(std::string_view s)
@@ -159,8 +150,6 @@ IniFile IniFile::Parse(std::string text)
 void IniFile::ParseBuffer(std::optional<std::string_view> only)
 {
     std::string_view all = *storage_.front();
-    if (!only)
-        lines_.reserve(static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')) + 1);
     bool sawEol = false;
     bool inSection = false;
     std::size_t pos = 0;
@@ -218,7 +207,99 @@ void IniFile::ParseBuffer(std::optional<std::string_view> only)
                 continue; // a '[' line that opens no section
             }
         }
-        lines_.push_back(line);
+        if (line.kind == Kind::Section)
+            AddSection();
+        sections_.back().lines.push_back(line);
+    }
+    IndexSections();
+}
+
+std::size_t IniFile::FoldHash::operator()(std::string_view name) const noexcept
+{
+    std::size_t h = 14695981039346656037ull;
+    for (char c : name) {
+        h ^= static_cast<unsigned char>(Os::AsciiText::Lower(c));
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+bool IniFile::FoldEqual::operator()(std::string_view a, std::string_view b) const noexcept
+{
+    return SameName(a, b);
+}
+
+std::size_t IniFile::SectionKeyHash::operator()(const SectionKey& key) const noexcept
+{
+    return FoldHash{}(key.name) ^ (static_cast<std::size_t>(key.section) * 0x9E3779B97F4A7C15ull);
+}
+
+bool IniFile::SectionKeyEqual::operator()(const SectionKey& a, const SectionKey& b) const noexcept
+{
+    return a.section == b.section && SameName(a.name, b.name);
+}
+
+void IniFile::AddSection()
+{
+    sections_.emplace_back();
+    sections_.back().hasHeader = true;
+    sections_.back().id = nextId_++;
+}
+
+// A section of a few lines is searched faster than looked up: only larger ones are indexed
+// (a values file holds thousands of sections of five lines).
+constexpr std::size_t kSearchedLines = 16;
+
+void IniFile::IndexKeys(Section& section)
+{
+    section.lastKey = 0;
+    section.indexed = section.lines.size() > kSearchedLines;
+    for (std::size_t i = 1; i < section.lines.size(); ++i) {
+        if (section.lines[i].kind != Kind::Key)
+            continue;
+        if (section.indexed)
+            keys_.try_emplace(SectionKey{section.id, section.lines[i].name()}, i);
+        section.lastKey = i;
+    }
+}
+
+void IniFile::UnindexKeys(Section& section)
+{
+    if (!section.indexed)
+        return;
+    for (std::size_t i = 1; i < section.lines.size(); ++i)
+        if (section.lines[i].kind == Kind::Key)
+            keys_.erase(SectionKey{section.id, section.lines[i].name()});
+    section.indexed = false;
+}
+
+std::optional<std::size_t> IniFile::FindKey(const Section& section, std::string_view key) const
+{
+    key = Trim(key);
+    if (!section.indexed) {
+        for (std::size_t i = 1; i < section.lines.size(); ++i)
+            if (section.lines[i].kind == Kind::Key && SameName(section.lines[i].name(), key))
+                return i;
+        return std::nullopt;
+    }
+    const auto it = keys_.find(SectionKey{section.id, key});
+    if (it == keys_.end())
+        return std::nullopt;
+    return it->second;
+}
+
+void IniFile::IndexSections()
+{
+    byName_.clear();
+    keys_.clear();
+    std::size_t lines = 0;
+    for (const Section& section : sections_)
+        lines += section.lines.size();
+    keys_.reserve(lines);
+    byName_.reserve(sections_.size());
+    for (std::size_t s = 1; s < sections_.size(); ++s) {
+        byName_.try_emplace(sections_[s].name(), s);
+        IndexKeys(sections_[s]);
     }
 }
 
@@ -269,66 +350,58 @@ IniFile::Line IniFile::Classify(std::string_view text, Eol eol, bool first)
     return line;
 }
 
-std::size_t IniFile::SectionEnd(std::size_t header) const
+const IniFile::Section* IniFile::FindSection(std::string_view section) const
 {
-    std::size_t i = header + 1;
-    while (i < lines_.size() && lines_[i].kind != Kind::Section)
-        ++i;
-    return i;
+    const auto it = byName_.find(Trim(section));
+    return it == byName_.end() ? nullptr : &sections_[it->second];
 }
 
-std::optional<IniFile::Range> IniFile::FindSection(std::string_view section) const
+IniFile::Section* IniFile::FindSection(std::string_view section)
 {
-    section = Trim(section);
-    for (std::size_t i = 0; i < lines_.size(); ++i)
-        if (lines_[i].kind == Kind::Section && SameName(lines_[i].name(), section))
-            return Range{i, SectionEnd(i)};
-    return std::nullopt;
+    const auto it = byName_.find(Trim(section));
+    return it == byName_.end() ? nullptr : &sections_[it->second];
 }
 
 std::optional<std::string_view> IniFile::Value(std::string_view section, std::string_view key) const
 {
-    auto range = FindSection(section);
-    if (!range)
+    const Section* found = FindSection(section);
+    if (!found)
         return std::nullopt;
-    key = Trim(key);
-    for (std::size_t i = range->header + 1; i < range->end; ++i)
-        if (lines_[i].kind == Kind::Key && SameName(lines_[i].name(), key))
-            return lines_[i].value();
-    return std::nullopt;
+    const auto at = FindKey(*found, key);
+    if (!at)
+        return std::nullopt;
+    return found->lines[*at].value();
 }
 
 std::vector<std::string> IniFile::SectionNames() const
 {
     std::vector<std::string> names;
-    std::unordered_set<std::string> seen;
-    for (const Line& line : lines_)
-        if (line.kind == Kind::Section && seen.insert(Folded(line.name())).second)
-            names.emplace_back(line.name());
+    for (std::size_t s = 1; s < sections_.size(); ++s)
+        if (byName_.at(sections_[s].name()) == s)
+            names.emplace_back(sections_[s].name());
     return names;
 }
 
 std::vector<std::string> IniFile::KeyNames(std::string_view section) const
 {
     std::vector<std::string> names;
-    auto range = FindSection(section);
-    if (!range)
+    const Section* found = FindSection(section);
+    if (!found)
         return names;
-    std::unordered_set<std::string> seen;
-    for (std::size_t i = range->header + 1; i < range->end; ++i)
-        if (lines_[i].kind == Kind::Key && seen.insert(Folded(lines_[i].name())).second)
-            names.emplace_back(lines_[i].name());
+    for (std::size_t i = 1; i < found->lines.size(); ++i)
+        if (found->lines[i].kind == Kind::Key && FindKey(*found, found->lines[i].name()) == i)
+            names.emplace_back(found->lines[i].name());
     return names;
 }
 
 std::vector<IniKeyLine> IniFile::SectionLines(std::string_view section) const
 {
     std::vector<IniKeyLine> result;
-    auto range = FindSection(section);
-    if (!range)
+    const Section* found = FindSection(section);
+    if (!found)
         return result;
-    for (std::size_t i = range->header + 1; i < range->end; ++i) {
-        const Line& line = lines_[i];
+    for (std::size_t i = 1; i < found->lines.size(); ++i) {
+        const Line& line = found->lines[i];
         if (line.kind == Kind::Key)
             result.push_back({std::string(line.name()), std::string(line.value())});
         else if (line.kind == Kind::Bare)
@@ -339,7 +412,7 @@ std::vector<IniKeyLine> IniFile::SectionLines(std::string_view section) const
 
 bool IniFile::HasSectionHeader(std::string_view section) const
 {
-    return FindSection(section).has_value();
+    return FindSection(section) != nullptr;
 }
 
 std::string IniFile::Read(std::string_view section, std::string_view key, std::string_view fallback) const
@@ -419,23 +492,42 @@ IniFile::Line IniFile::MakeLine(std::string text)
     return Classify(*storage_.back(), newline_, false);
 }
 
-void IniFile::InsertLine(std::size_t at, Line line)
+IniFile::Line* IniFile::LastLine()
 {
-    if (at > 0 && lines_[at - 1].eol().empty())
-        lines_[at - 1].eolKind = newline_;
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), line);
+    for (auto it = sections_.rbegin(); it != sections_.rend(); ++it)
+        if (!it->lines.empty())
+            return &it->lines.back();
+    return nullptr;
+}
+
+// The line before the insertion point gets a line end if it was the file's last line without one.
+void IniFile::InsertLine(Section& section, std::size_t at, Line line)
+{
+    Line* before = at > 0 ? &section.lines[at - 1] : nullptr;
+    if (before && before->eol().empty())
+        before->eolKind = newline_;
+    section.lines.insert(section.lines.begin() + static_cast<std::ptrdiff_t>(at), line);
 }
 
 void IniFile::AppendSection(std::string_view section, std::span<const IniKeyLine> lines)
 {
-    if (!lines_.empty() && lines_.back().kind != Kind::Blank)
-        InsertLine(lines_.size(), MakeLine({}));
+    // Every section but the one before the first header starts with its header line, so the
+    // file's last line is the last section's.
+    if (Line* last = LastLine(); last && last->kind != Kind::Blank)
+        InsertLine(sections_.back(), sections_.back().lines.size(), MakeLine({}));
     std::string header = "[";
     header += Trim(section);
     header += ']';
-    InsertLine(lines_.size(), MakeLine(std::move(header)));
+    Line headerLine = MakeLine(std::move(header));
+    if (Line* last = LastLine(); last && last->eol().empty())
+        last->eolKind = newline_;
+    AddSection();
+    Section& added = sections_.back();
+    added.lines.push_back(headerLine);
     for (const auto& kv : lines)
-        InsertLine(lines_.size(), MakeLine(LineText(kv)));
+        InsertLine(added, added.lines.size(), MakeLine(LineText(kv)));
+    IndexKeys(added);
+    byName_.try_emplace(added.name(), sections_.size() - 1);
 }
 
 IniStatus IniFile::SetValue(std::string_view section, std::string_view key, std::string_view value)
@@ -444,76 +536,92 @@ IniStatus IniFile::SetValue(std::string_view section, std::string_view key, std:
         if (!why.empty())
             return IniStatus::Failure(why);
     key = Trim(key);
-    auto range = FindSection(section);
-    if (!range) {
+    Section* found = FindSection(section);
+    if (!found) {
         IniKeyLine kv{std::string(key), std::string(value)};
         AppendSection(section, std::span(&kv, 1));
         modified_ = true;
         return IniStatus::Success();
     }
-    std::size_t insertAt = range->header + 1;
-    for (std::size_t i = range->header + 1; i < range->end; ++i) {
-        Line& line = lines_[i];
-        if (line.kind != Kind::Key)
-            continue;
-        if (SameName(line.name(), key)) {
-            if (line.value() == Trim(value))
-                return IniStatus::Success();
-            const Eol eol = line.eolKind;
-            std::string text(line.name());
-            text += '=';
-            text += value;
-            line = MakeLine(std::move(text));
-            line.eolKind = eol;
-            modified_ = true;
+    if (const auto at = FindKey(*found, key)) {
+        Line& line = found->lines[*at];
+        if (line.value() == Trim(value))
             return IniStatus::Success();
-        }
-        insertAt = i + 1;
+        const Eol eol = line.eolKind;
+        std::string text(line.name());
+        text += '=';
+        text += value;
+        line = MakeLine(std::move(text));
+        line.eolKind = eol;
+        modified_ = true;
+        return IniStatus::Success();
     }
-    InsertLine(insertAt, MakeLine(std::string(key) + '=' + std::string(value)));
+    // After the section's last key: only lines without an index (bare lines, blanks, comments)
+    // move up behind it.
+    const std::size_t at = found->lastKey + 1;
+    InsertLine(*found, at, MakeLine(std::string(key) + '=' + std::string(value)));
+    if (found->indexed) {
+        keys_.try_emplace(SectionKey{found->id, found->lines[at].name()}, at);
+        found->lastKey = at;
+    } else {
+        IndexKeys(*found); // small still, or now large enough to be indexed
+    }
     modified_ = true;
     return IniStatus::Success();
 }
 
 IniStatus IniFile::DeleteKey(std::string_view section, std::string_view key)
 {
-    auto range = FindSection(section);
-    if (!range)
+    Section* found = FindSection(section);
+    if (!found)
         return IniStatus::Success();
     key = Trim(key);
-    std::size_t before = lines_.size();
-    std::size_t end = range->end;
-    for (std::size_t i = range->header + 1; i < end;) {
-        if (lines_[i].kind == Kind::Key && SameName(lines_[i].name(), key)) {
-            lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i));
-            --end;
-        } else {
-            ++i;
-        }
-    }
-    if (lines_.size() != before)
-        modified_ = true;
+    if (!FindKey(*found, key))
+        return IniStatus::Success();
+    // Positions behind the deleted lines move: the section's keys are indexed again.
+    UnindexKeys(*found);
+    auto& lines = found->lines;
+    lines.erase(std::remove_if(lines.begin() + 1, lines.end(),
+                               [&](const Line& line) { return line.kind == Kind::Key && SameName(line.name(), key); }),
+                lines.end());
+    IndexKeys(*found);
+    modified_ = true;
     return IniStatus::Success();
 }
 
 IniStatus IniFile::DeleteSection(std::string_view section)
 {
-    while (auto range = FindSection(section)) {
-        // Comment lines right before the next section header describe that section: they stay.
-        std::size_t cut = range->end;
-        if (range->end < lines_.size()) {
-            std::size_t tail = range->end;
-            while (tail > range->header + 1 &&
-                   (lines_[tail - 1].kind == Kind::Blank || lines_[tail - 1].kind == Kind::Comment))
+    section = Trim(section);
+    bool removed = false;
+    for (std::size_t s = 1; s < sections_.size();) {
+        if (!SameName(sections_[s].name(), section)) {
+            ++s;
+            continue;
+        }
+        // Comment lines right before the next section header describe that section: they stay,
+        // now at the end of the section before.
+        std::vector<Line>& lines = sections_[s].lines;
+        std::size_t cut = lines.size();
+        if (s + 1 < sections_.size()) {
+            std::size_t tail = lines.size();
+            while (tail > 1 && (lines[tail - 1].kind == Kind::Blank || lines[tail - 1].kind == Kind::Comment))
                 --tail;
-            for (std::size_t i = tail; i < range->end; ++i)
-                if (lines_[i].kind == Kind::Comment) {
+            for (std::size_t i = tail; i < lines.size(); ++i)
+                if (lines[i].kind == Kind::Comment) {
                     cut = i;
                     break;
                 }
         }
-        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(range->header),
-                     lines_.begin() + static_cast<std::ptrdiff_t>(cut));
+        std::vector<Line>& previous = sections_[s - 1].lines;
+        previous.insert(previous.end(), lines.begin() + static_cast<std::ptrdiff_t>(cut), lines.end());
+        UnindexKeys(sections_[s]);
+        sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(s));
+        removed = true;
+    }
+    if (removed) {
+        byName_.clear();
+        for (std::size_t s = 1; s < sections_.size(); ++s)
+            byName_.try_emplace(sections_[s].name(), s);
         modified_ = true;
     }
     return IniStatus::Success();
@@ -534,49 +642,48 @@ IniStatus IniFile::ReplaceSection(std::string_view section, std::span<const IniK
                 return IniStatus::Failure(why);
     }
 
-    auto range = FindSection(section);
-    if (!range) {
+    Section* found = FindSection(section);
+    if (!found) {
         AppendSection(section, lines);
         modified_ = true;
         return IniStatus::Success();
     }
     // The new lines go where the first old key line was, else after the section's last line of
     // text; comments and other lines keep their places.
+    std::vector<Line>& own = found->lines;
     std::optional<std::size_t> at;
-    std::size_t lastText = range->header;
+    std::size_t lastText = 0;
     std::vector<Line> kept;
-    kept.reserve(range->end - range->header);
-    for (std::size_t i = range->header + 1; i < range->end; ++i) {
-        if (IsSectionLine(lines_[i].kind)) {
+    kept.reserve(own.size());
+    kept.push_back(own.front());
+    for (std::size_t i = 1; i < own.size(); ++i) {
+        if (IsSectionLine(own[i].kind)) {
             if (!at)
-                at = range->header + 1 + kept.size();
+                at = kept.size();
             continue;
         }
-        kept.push_back(lines_[i]);
-        if (lines_[i].kind != Kind::Blank)
-            lastText = range->header + kept.size();
+        kept.push_back(own[i]);
+        if (own[i].kind != Kind::Blank)
+            lastText = kept.size() - 1;
     }
-    std::size_t insertAt = at ? *at : lastText + 1;
-    bool unchanged = at.has_value();
-    if (unchanged) {
-        auto old = SectionLines(section);
-        unchanged = old.size() == lines.size() && std::equal(old.begin(), old.end(), lines.begin());
+    const std::size_t insertAt = at ? *at : lastText + 1;
+    if (at) {
+        const auto old = SectionLines(section);
+        if (old.size() == lines.size() && std::equal(old.begin(), old.end(), lines.begin()))
+            return IniStatus::Success();
     }
-    if (unchanged)
-        return IniStatus::Success();
-
-    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(range->header + 1),
-                 lines_.begin() + static_cast<std::ptrdiff_t>(range->end));
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(range->header + 1), kept.begin(), kept.end());
+    UnindexKeys(*found);
+    own = std::move(kept);
     std::vector<Line> added;
     added.reserve(lines.size());
     for (const auto& kv : lines)
         added.push_back(MakeLine(LineText(kv)));
     if (!added.empty()) {
-        if (insertAt > 0 && lines_[insertAt - 1].eol().empty())
-            lines_[insertAt - 1].eolKind = newline_;
-        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), added.begin(), added.end());
+        if (own[insertAt - 1].eol().empty())
+            own[insertAt - 1].eolKind = newline_;
+        own.insert(own.begin() + static_cast<std::ptrdiff_t>(insertAt), added.begin(), added.end());
     }
+    IndexKeys(*found);
     modified_ = true;
     return IniStatus::Success();
 }
@@ -584,14 +691,16 @@ IniStatus IniFile::ReplaceSection(std::string_view section, std::span<const IniK
 std::string IniFile::Text() const
 {
     std::size_t size = 0;
-    for (const Line& line : lines_)
-        size += line.text().size() + line.eol().size();
+    for (const Section& section : sections_)
+        for (const Line& line : section.lines)
+            size += line.text().size() + line.eol().size();
     std::string text;
     text.reserve(size);
-    for (const Line& line : lines_) {
-        text += line.text();
-        text += line.eol();
-    }
+    for (const Section& section : sections_)
+        for (const Line& line : section.lines) {
+            text += line.text();
+            text += line.eol();
+        }
     return text;
 }
 

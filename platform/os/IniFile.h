@@ -15,6 +15,9 @@
 //    with duplicates the first section of a name, and the first key in it, win.
 // Edits work on the lines in memory; Save() replaces the file atomically in one rewrite, so a
 // caller with many changes (a label list, a section copy) makes them all and saves once.
+// The lines are held section by section, with the first section of each name and the first key
+// of each name in it indexed once per load and kept by every edit: a read is one look-up, and a
+// key written after the section's last key is one insertion near the section's end.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -22,6 +25,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // The outcome of a write: ok, or refused/failed with the reason.
@@ -116,9 +120,34 @@ private:
         std::string_view value() const { return {data + valueAt, valueSize}; }
         std::string_view eol() const { return EolText(eolKind); }
     };
-    struct Range {
-        std::size_t header; // index of the "[name]" line
-        std::size_t end;    // one past the section's last line
+    // ASCII case-insensitive hashing and comparing of names, for the indexes.
+    struct FoldHash {
+        std::size_t operator()(std::string_view name) const noexcept;
+    };
+    struct FoldEqual {
+        bool operator()(std::string_view a, std::string_view b) const noexcept;
+    };
+    using NameIndex = std::unordered_map<std::string_view, std::size_t, FoldHash, FoldEqual>;
+    // A key name within the section of that id.
+    struct SectionKey {
+        std::uint32_t section;
+        std::string_view name;
+    };
+    struct SectionKeyHash {
+        std::size_t operator()(const SectionKey& key) const noexcept;
+    };
+    struct SectionKeyEqual {
+        bool operator()(const SectionKey& a, const SectionKey& b) const noexcept;
+    };
+    // The lines of one section, its "[name]" line first; the lines before the first section
+    // (sections_[0]) have none. Key names point into storage_, which never moves a line's text.
+    struct Section {
+        std::vector<Line> lines;
+        bool hasHeader = false;
+        std::uint32_t id = 0;    // for the key index; never reused, unlike the section's position
+        std::size_t lastKey = 0; // the last key line; 0 when there is none
+        bool indexed = false;    // its keys are in the key index (a small section is searched)
+        std::string_view name() const { return hasHeader ? lines.front().name() : std::string_view(); }
     };
 
     IniFile() = default;
@@ -128,10 +157,19 @@ private:
     static std::string_view EolText(Eol eol);
     static std::string LineText(const IniKeyLine& line);
     static bool IsSectionLine(Kind kind) { return kind == Kind::Key || kind == Kind::Bare; }
-    std::optional<Range> FindSection(std::string_view section) const;
-    std::size_t SectionEnd(std::size_t header) const;
+    void IndexSections();
+    // The section's key lines into the key index (the first of each name), and its last key.
+    void IndexKeys(Section& section);
+    void UnindexKeys(Section& section);
+    // The position of the first key of that name in the section, if any.
+    std::optional<std::size_t> FindKey(const Section& section, std::string_view key) const;
+    void AddSection();
+    Section* FindSection(std::string_view section);
+    const Section* FindSection(std::string_view section) const;
+    // The last line of the file, if there is one.
+    Line* LastLine();
     Line MakeLine(std::string text);
-    void InsertLine(std::size_t at, Line line);
+    void InsertLine(Section& section, std::size_t at, Line line);
     void AppendSection(std::string_view section, std::span<const IniKeyLine> lines);
 
     std::string path_;
@@ -141,5 +179,8 @@ private:
     Eol newline_ = Eol::CrLf; // for new lines: the file's first line end
     // Line texts point into these buffers: the loaded file, then every line made since.
     std::vector<std::unique_ptr<std::string>> storage_;
-    std::vector<Line> lines_;
+    std::vector<Section> sections_{1}; // the lines before the first section, then each section
+    NameIndex byName_;                 // the first section of each name
+    std::unordered_map<SectionKey, std::size_t, SectionKeyHash, SectionKeyEqual> keys_; // first key of each name
+    std::uint32_t nextId_ = 1;
 };

@@ -173,6 +173,7 @@ ProcessResult RunProcess(const ProcessRequest& request)
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(request.timeout_ms);
     auto pause = std::chrono::milliseconds(1);
+    auto nextAsk = Clock::now() + std::chrono::milliseconds(10);
     for (;;) {
         int status = 0;
         pid_t done = ::waitpid(pid, &status, WNOHANG);
@@ -190,6 +191,16 @@ ProcessResult RunProcess(const ProcessRequest& request)
             result.timed_out = true;
             result.exit_code = WaitBlocking(pid);
             return result;
+        }
+        if (request.keep_going && Clock::now() >= nextAsk) {
+            if (!request.keep_going()) {
+                ::kill(-pid, SIGKILL);
+                ::kill(pid, SIGKILL);
+                result.stopped = true;
+                result.exit_code = WaitBlocking(pid);
+                return result;
+            }
+            nextAsk = Clock::now() + std::chrono::milliseconds(10);
         }
         std::this_thread::sleep_for(pause);
         if (pause < std::chrono::milliseconds(20))

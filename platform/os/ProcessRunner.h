@@ -2,6 +2,7 @@
 // Runs a program with an argument vector: no shell ever parses any of it. The child gets
 // /dev/null as standard input, its own process group, and the working folder asked for; after
 // the time limit the whole group is killed. The child is always reaped.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,13 +15,16 @@ struct ProcessRequest {
     std::string stdout_path;       // empty: /dev/null; else the file is created or emptied
     bool inherit_stdout = false;   // pass the parent's standard output through instead
     int timeout_ms = 20000;        // <= 0: no limit
+    // Asked now and then while the child runs (every 10 ms or so); false kills its group.
+    std::function<bool()> keep_going;
 };
 
 struct ProcessResult {
     bool started = false;
     bool timed_out = false;
-    int exit_code = -1; // exit status, 128 + signal for a killed child
-    int error = 0;      // errno of a failed start
+    bool stopped = false; // keep_going answered false
+    int exit_code = -1;   // exit status, 128 + signal for a killed child
+    int error = 0;        // errno of a failed start
 };
 
 ProcessResult RunProcess(const ProcessRequest& request);

@@ -218,6 +218,42 @@ TEST_F(ArchiveTest, AnArchiveDeclaringMoreThanAGibibyteIsRefusedBeforeExtraction
     }
 }
 
+// A stream names no entry and no size (a bzip2 file); a gzip stream states a size that can lie.
+// Neither unpacks past the limit, and the target stays as it was.
+TEST_F(ArchiveTest, StreamsWithoutSizesOrWithFalseOnesStopAtTheLimit)
+{
+    Os::ProcessRequest make;
+    make.program = "/usr/bin/python3";
+    make.args = {"-c",
+                 "import bz2,gzip,struct,sys\n"
+                 "open(sys.argv[1],'wb').write(bz2.compress(bytes(1<<20)))\n"
+                 "g=gzip.compress(bytes(256<<20),1)\n"
+                 "open(sys.argv[2],'wb').write(g[:-4]+struct.pack('<I',100))\n",
+                 At("Bomb.bz2"), At("Liar.gz")};
+    ASSERT_EQ(Os::RunProcess(make).exit_code, 0);
+    struct Row {
+        const char* archive;
+        const char* logged;
+    };
+    for (const Row& row :
+         {Row{"Bomb.bz2", "its listing names no entry."}, Row{"Liar.gz", "it unpacks to more than 1048576 bytes."}}) {
+        SCOPED_TRACE(row.archive);
+        const std::string target = At(std::string("out-") + row.archive);
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(Io::UnzipWithin(At(row.archive), target, 1 << 20));
+        EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr(row.logged));
+        EXPECT_FALSE(Paths::DirExists(target));
+    }
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(Io::Unzip(At("Bomb.bz2"), At("out")));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(Paths::DirExists(At("out")));
+    std::vector<Os::FolderEntry> entries;
+    ASSERT_TRUE(Os::ListFolder(dir, entries));
+    for (const auto& e : entries)
+        EXPECT_NE(e.name[0], '.') << "no staging folder is left: " << e.name;
+}
+
 TEST_F(ArchiveTest, LinksAndSpecialFilesFoundAfterExtractionAreRefusedToo)
 {
     // A stand-in 7za whose listing is clean but whose extraction leaves something else behind.
@@ -234,7 +270,7 @@ TEST_F(ArchiveTest, LinksAndSpecialFilesFoundAfterExtractionAreRefusedToo)
         SCOPED_TRACE(name);
         WriteText(At("bin/7za"), "#!/bin/sh\n"
                                  "case \"$1\" in\n"
-                                 "  l) printf -- '----------\\nPath = a.txt\\nAttributes = A_ -rw-r--r--\\n' ;;\n"
+                                 "  l) printf -- '----------\\nPath = a.txt\\nSize = 4\\nAttributes = A_ -rw-r--r--\\n' ;;\n"
                                  "  x) out=$(echo \"$3\" | cut -c3-); " +
                                      make +
                                      " ;;\n"
@@ -340,12 +376,18 @@ TEST_F(ArchiveTest, FindInArchiveLooksAtEntriesOnly)
     ASSERT_TRUE(Paths::DirCreate(At("other")));
     WriteText(At("other/readme.txt"), "");
     ASSERT_TRUE(Paths::DirCreate(At("named.do1asm.dir")));
+    ASSERT_TRUE(Paths::DirCreate(At("stale/in.do1asm")));
+    WriteText(At("stale/x.do1rom.bak"), "");
+    WriteText(At("stale/in.do1asm/readme.txt"), "");
     ASSERT_TRUE(Io::Zip(At("rom.zip"), At("rom")));
     ASSERT_TRUE(Io::Zip(At("upper.zip"), At("upper")));
+    ASSERT_TRUE(Io::Zip(At("stale.zip"), At("stale")));
     ASSERT_TRUE(Io::Zip(At("named.do1asm.dir/proj.do1rom.zip"), At("other")));
 
     EXPECT_EQ(Io::FindInArchive(At("rom.zip"), {".DO1ASM", ".do1rom"}), 1);
-    EXPECT_EQ(Io::FindInArchive(At("upper.zip"), {".do1asm", ".do1rom"}), -1);
+    EXPECT_EQ(Io::FindInArchive(At("upper.zip"), {".do1asm", ".do1rom"}), 1) << "names compare in any case";
+    EXPECT_EQ(Io::FindInArchive(At("stale.zip"), {".do1asm", ".do1rom"}), -1)
+        << "a name holding the extension, and a folder named with it, are no project file";
     EXPECT_EQ(Io::FindInArchive(At("named.do1asm.dir/proj.do1rom.zip"), {".do1asm", ".do1rom"}), -1);
     EXPECT_EQ(Io::FindInArchive(At("missing.zip"), {".do1rom"}), -1);
 }

@@ -31,6 +31,20 @@ void ReadEverything(const IniFile& ini)
     }
 }
 
+// The indexes kept through an edit answer as a fresh parse of the text the file would be saved as.
+void SameAsReparsed(const IniFile& ini)
+{
+    const IniFile again = IniFile::Parse(ini.Text());
+    const auto names = ini.SectionNames();
+    FUZZ_CHECK(names == again.SectionNames());
+    for (const auto& section : names) {
+        FUZZ_CHECK(ini.KeyNames(section) == again.KeyNames(section));
+        FUZZ_CHECK(ini.SectionLines(section) == again.SectionLines(section));
+        for (const auto& key : ini.KeyNames(section))
+            FUZZ_CHECK(ini.Value(section, key) == again.Value(section, key));
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -51,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                           IniFile::CheckValue(value).empty();
     const IniStatus set = ini.SetValue(section, key, value);
     FUZZ_CHECK(!set || writable);
+    SameAsReparsed(ini);
     if (set && Trimmed(value) && Trimmed(section) && Trimmed(key)) {
         // What was written reads back, from memory and from the text the file would be saved as.
         const auto now = ini.Value(section, key);
@@ -68,10 +83,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (ini.ReplaceSection(section, lines)) {
             IniFile again = IniFile::Parse(ini.Text());
             ReadEverything(again);
+            SameAsReparsed(ini);
         }
     }
     (void)ini.DeleteKey(section, key);
+    SameAsReparsed(ini);
+    (void)ini.SetValue(section, key + "2", value);
+    SameAsReparsed(ini);
     (void)ini.DeleteSection(section);
+    SameAsReparsed(ini);
     ReadEverything(ini);
     ReadEverything(IniFile::Parse(ini.Text()));
     return 0;

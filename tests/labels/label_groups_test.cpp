@@ -115,6 +115,24 @@ INSTANTIATE_TEST_SUITE_P(
                     "Function 'Ini::`anonymous-namespace'::read_dec' could not provide a default value for key "
                     "'SHOP_COUNT' with type 'uint8'.",
                     ""},
+        // A wild count is refused before anything is made of it, naming the group: above what its
+        // value's type holds, or above what a table of the image can hold.
+        FailureCase{"CountAboveItsTypeList", kCounts, Value("SHOP_COUNT", "2000000000"), kList, true,
+                    "group 'SHOPLABELS' specfied a count name 'SHOP_COUNT' of 2000000000, more than its type "
+                    "uint8 holds (255)",
+                    kLoadIniLabels},
+        FailureCase{"CountAboveItsTypeSingle", kCounts, Value("SHOP_COUNT", "70000", "uint16"), Single(0), true,
+                    "group 'SHOPLABELS' specfied a count name 'SHOP_COUNT' of 70000, more than its type "
+                    "uint16 holds (65535)",
+                    kLoadIniLabel},
+        FailureCase{"CountAboveATableList", kCounts, Value("SHOP_COUNT", "3000000", "uint32"), kList, true,
+                    "group 'SHOPLABELS' specfied a count name 'SHOP_COUNT' of 3000000, more labels than a table of "
+                    "the ROM image can hold (131080)",
+                    kLoadIniLabels},
+        FailureCase{"CountAboveATableWrite", kCounts, Value("SHOP_COUNT", "2147483647", "int32"), Write(0), true,
+                    "group 'SHOPLABELS' specfied a count name 'SHOP_COUNT' of 2147483647, more labels than a table "
+                    "of the ROM image can hold (131080)",
+                    kWriteIniLabel},
         FailureCase{"HexTypedCountSingle", kCounts, Value("SHOP_COUNT", "0x03", "hex8"), Single(0), false,
                     "Function 'Ini::`anonymous-namespace'::read_dec' cannot process key 'SHOP_COUNT' with type "
                     "'hex8'.",

@@ -205,6 +205,46 @@ const EditCase kEditCases[] = {
          std::vector<IniKeyLine> lines{{"x", "1"}};
          ASSERT_TRUE(f.ReplaceSection("S", lines));
      }},
+    // Edits after edits, answered from the indexes kept through each of them.
+    {"keys added one after another stay in order and read back", "[S]\na=1\n\n; about T\n[T]\nb=2\n",
+     "[S]\na=1\nk0=0\nk1=1\nk2=two\n\n; about T\n[T]\nb=2\nk0=x\n",
+     [](IniFile& f) {
+         for (int i = 0; i < 3; ++i)
+             ASSERT_TRUE(f.SetValue("S", "k" + std::to_string(i), std::to_string(i)));
+         ASSERT_TRUE(f.SetValue("s", "K2", "two"));
+         ASSERT_TRUE(f.SetValue("T", "k0", "x"));
+         EXPECT_EQ(f.Value("S", "k1"), "1");
+         EXPECT_EQ(f.Value("t", "K0"), "x");
+     }},
+    {"the later duplicate answers once the first section is deleted", "[S]\na=1\n[T]\n[s]\na=2\n",
+     "[T]\n\n[s]\na=3\nb=4\n",
+     [](IniFile& f) {
+         EXPECT_EQ(f.Value("S", "a"), "1");
+         ASSERT_TRUE(f.DeleteSection("S"));
+         EXPECT_FALSE(f.HasSectionHeader("S"));
+         ASSERT_TRUE(f.SetValue("S", "a", "9"));
+         ASSERT_TRUE(f.DeleteSection("s"));
+         ASSERT_TRUE(f.SetValue("U", "a", "2"));
+         ASSERT_TRUE(f.DeleteSection("U"));
+         ASSERT_TRUE(f.SetValue("s", "a", "3"));
+         ASSERT_TRUE(f.SetValue("s", "b", "4"));
+         EXPECT_EQ(f.SectionNames(), (std::vector<std::string>{"T", "s"}));
+     }},
+    {"a key deleted and written again goes after the last key", "[S]\na=1\nb=2\nloose\n", "[S]\nb=2\na=3\nloose\n",
+     [](IniFile& f) {
+         ASSERT_TRUE(f.DeleteKey("S", "a"));
+         EXPECT_FALSE(f.Value("S", "a").has_value());
+         ASSERT_TRUE(f.SetValue("S", "a", "3"));
+         EXPECT_EQ(f.KeyNames("S"), (std::vector<std::string>{"b", "a"}));
+     }},
+    {"a replaced section answers with its new keys", "[S]\na=1\nb=2\n[T]\nc=3", "[S]\nb=5\nd=6\n[T]\nc=3\ne=7\n",
+     [](IniFile& f) {
+         std::vector<IniKeyLine> lines{{"b", "5"}, {"d", "6"}};
+         ASSERT_TRUE(f.ReplaceSection("S", lines));
+         EXPECT_FALSE(f.Value("S", "a").has_value());
+         EXPECT_EQ(f.Value("S", "d"), "6");
+         ASSERT_TRUE(f.SetValue("T", "e", "7"));
+     }},
 };
 
 void PrintTo(const EditCase& c, std::ostream* os)
@@ -222,6 +262,14 @@ TEST_P(IniEditTable, RewritesOnlyWhatWasAsked)
     WriteText(path, c.before);
     auto ini = IniFile::Load(path);
     c.edit(ini);
+    // The indexes kept through the edits answer as a fresh parse of the new text.
+    const IniFile again = IniFile::Parse(ini.Text());
+    EXPECT_EQ(ini.SectionNames(), again.SectionNames());
+    for (const auto& section : again.SectionNames()) {
+        EXPECT_EQ(ini.SectionLines(section), again.SectionLines(section)) << section;
+        for (const auto& key : again.KeyNames(section))
+            EXPECT_EQ(ini.Value(section, key), again.Value(section, key)) << section << "/" << key;
+    }
     ASSERT_TRUE(ini.Save()) << c.what;
     EXPECT_EQ(ReadText(path), c.after) << c.what;
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"f.ini"}) << "no temporary file may stay behind";

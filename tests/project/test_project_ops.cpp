@@ -6,11 +6,16 @@
 #include "core/ini_functions.h"
 #include "platform/os/FileSystem.h"
 #include "project/VarnholdProject.h"
+#include "project/AppSettingsCore.h"
+#include "project/LibraryTrust.h"
+#include "project/project_file_keys.h"
 #include "project/upgrade_prompt.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <vector>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -143,6 +148,60 @@ TEST_F(ProjectOps, AnUndefinedRomSizeAsksForTheDefault)
     result = project.Compile();
     ASSERT_TRUE(result.first) << result.second;
     EXPECT_EQ(ReadFile(project.WorkRomPath), ReadFile(Gen("game.nes")));
+}
+
+// A project that came from an archive brings its build script from someone else: the first
+// compile asks the library question for it, the answer is remembered by its canonical path, and
+// nobody to ask (a run without a display) refuses it this once.
+TEST_F(ProjectOps, AnUnzippedProjectsBuildScriptRunsOnlyWhenTrusted)
+{
+    Open(true);
+    ASSERT_TRUE(Ini::WriteString(project.ProjectPath, ProjectFileKeys::PROJECT, ProjectFileKeys::FROMARCHIVE, "1"));
+    const std::string script = fs::canonical(Asm("build.sh")).string();
+    const std::string refused =
+        "the build script '" + script + "' came with an unzipped project and was not allowed to run.";
+    AppSettingsCore settings;
+    LibraryTrust::SetSettings(&settings);
+    std::vector<std::string> asked;
+    std::optional<bool> answer = false;
+    LibraryTrust::SetConfirmation([&](const std::string& path) {
+        asked.push_back(path);
+        return answer;
+    });
+    WriteFile(project.WorkRomPath, "old working ROM");
+    testing::internal::CaptureStderr();
+    auto result = project.Compile();
+    EXPECT_EQ(result.second, refused);
+    result = project.Compile();
+    EXPECT_EQ(result.second, refused) << "a no is remembered";
+    EXPECT_EQ(asked, std::vector<std::string>{script});
+    EXPECT_FALSE(fs::exists(Asm("do1.nes"))) << "the script did not run";
+    EXPECT_EQ(ReadFile(project.WorkRomPath), "old working ROM");
+
+    answer = std::nullopt; // nobody could be asked
+    settings.TrustedLibraries.clear();
+    result = project.Compile();
+    EXPECT_EQ(result.second, refused);
+    EXPECT_TRUE(settings.TrustedLibraries.empty()) << "no answer is not remembered";
+    LibraryTrust::SetConfirmation(nullptr);
+    result = project.Compile();
+    EXPECT_EQ(result.second, refused) << "without a question nothing runs";
+    testing::internal::GetCapturedStderr();
+
+    answer = true;
+    asked.clear();
+    LibraryTrust::SetConfirmation([&](const std::string& path) {
+        asked.push_back(path);
+        return answer;
+    });
+    for (int i = 0; i < 2; ++i) {
+        result = project.Compile();
+        ASSERT_TRUE(result.first) << result.second;
+    }
+    EXPECT_EQ(asked, std::vector<std::string>{script}) << "asked once";
+    EXPECT_EQ(ReadFile(project.WorkRomPath), ReadFile(Gen("game.nes")));
+    LibraryTrust::SetConfirmation(nullptr);
+    LibraryTrust::SetSettings(nullptr);
 }
 
 TEST_F(ProjectOps, OnlyAnAssemblyProjectCompiles)

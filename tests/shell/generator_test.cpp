@@ -228,6 +228,8 @@ TEST_F(Generator, UnzippingOpensTheProjectRenamedAfterItsNewFolder)
     EXPECT_EQ(opened, std::vector<std::string>{target + "/new.do1rom"});
     EXPECT_TRUE(Paths::FileExists(target + "/new.work.nes"));
     EXPECT_FALSE(Paths::FileExists(target + "/old.do1rom"));
+    EXPECT_EQ(Ini::ReadString(target + "/new.do1rom", "PROJECT", "fromarchive", ""), "1")
+        << "its build script is asked about before it runs";
     EXPECT_EQ(prompts.Log().at(1).text, "Browse for an empty destination folder.");
     EXPECT_EQ(prompts.Log().at(1).initial, Paths::GetDirectory(archive));
 }
@@ -245,11 +247,19 @@ TEST_F(Generator, UnzippingRefusesWhatItMustNotOpen)
     const Row rows[] = {
         {"no project in the archive",
          [&] {
-             return CraftedZip("none", {{"readme.txt", "hello"}});
+             return CraftedZip("none", {{"readme.txt", "hello"}, {"x.do1rom.bak", "old"}});
          },
          true,
-         {},
+         {"No project file (.do1rom or .do1asm) was found in the archive\n" + world.Folder("zips") + "/none.do1zip"},
          false,
+         true},
+        {"a project file only in a subfolder",
+         [&] {
+             return CraftedZip("deep", {{"sub/old.do1rom", "[PROJECT]"}});
+         },
+         true,
+         {"Failed to find a project in the unzipped directory."},
+         true,
          true},
         {"a folder that is not empty",
          [&] { return ZippedProject("full"); },
@@ -264,7 +274,7 @@ TEST_F(Generator, UnzippingRefusesWhatItMustNotOpen)
          true,
          {"Failed to extract the zipped project. Ensure that 7za is in the program folder."},
          true,
-         false},
+         true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -286,13 +296,30 @@ TEST_F(Generator, UnzippingRefusesWhatItMustNotOpen)
             if (prompts.Log()[i].kind == Gui::QueuedPrompts::Kind::MessageBox)
                 boxes.push_back(prompts.Log()[i].text);
         EXPECT_EQ(boxes, row.boxes);
-        EXPECT_EQ(fs::exists(target), row.targetKept) << "a failed unzip leaves no folder behind";
+        EXPECT_EQ(fs::exists(target), row.targetKept) << "the folder the user picked stays";
         if (!row.emptyTarget) {
             EXPECT_EQ(TestSupport::ReadText(target + "/mine.txt"), "mine");
+        } else if (fs::exists(target)) {
+            EXPECT_TRUE(fs::is_empty(target)) << "what the unzip made is gone";
         }
         EXPECT_FALSE(fs::exists(Paths::GetDirectory(target) + "/evil.txt"));
     }
     EXPECT_TRUE(opened.empty());
+}
+
+// The project file is the entry whose own name ends in the extension: neither a stale copy
+// beside it nor a destination whose path holds the extension is taken for it.
+TEST_F(Generator, UnzippingTakesTheFileNamedAsAProjectWhereverItIsUnzipped)
+{
+    const std::string archive = ZippedProject(
+        "bak", [](const std::string& folder) { TestSupport::WriteText(folder + "/a.do1rom.bak", "a stale copy"); });
+    const std::string target = world.Folder("dest.do1rom.d");
+    prompts.AnswerFile(archive);
+    prompts.AnswerFolder(target);
+    ExpectMainDialog();
+    EXPECT_EQ(generator.ProcessAction("unzip", ""), "prompt");
+    EXPECT_EQ(opened, std::vector<std::string>{target + "/dest.do1rom.d.do1rom"});
+    EXPECT_EQ(TestSupport::ReadText(target + "/a.do1rom.bak"), "a stale copy");
 }
 
 TEST_F(Generator, AnUnzippedProjectPublishingOutsideItsFolderIsBroughtBack)

@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -300,6 +301,33 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        "Varnhold DAT format not recpgnized",
                        true},
+               // A project file beside the open one that names the open project's files crosswise:
+               // each source is another kind's target, so the copies in turn would leave the
+               // dialogue in both files.
+               Refusal{"SourcesCrossedWithTheFilesReplaced",
+                       {IDC_CHECK4, IDC_CHECK3},
+                       [](const std::string& o, const std::string& own, const std::string&) {
+                           const std::string beside = (fs::path(own).parent_path() / "Beside.do1rom").string();
+                           fs::copy_file(o, beside);
+                           Ini::WriteString(
+                               beside, "FILES", "strings",
+                               fs::path(CVarnholdProject::GetIniFilePath(own, "dialogue")).filename().string());
+                           Ini::WriteString(
+                               beside, "FILES", "dialogue",
+                               fs::path(CVarnholdProject::GetIniFilePath(own, "strings")).filename().string());
+                           return beside;
+                       },
+                       "Couldn't import the 'strings' file tied to the the project '$OTHER'.\n"},
+               Refusal{"SourceIsAHardLinkToAFileReplaced",
+                       {IDC_CHECK4, IDC_CHECK3},
+                       [](const std::string& o, const std::string& own, const std::string&) {
+                           const std::string link = (fs::path(o).parent_path() / "linked.strings").string();
+                           EXPECT_EQ(::link(CVarnholdProject::GetIniFilePath(own, "dialogue").c_str(), link.c_str()),
+                                     0);
+                           Ini::WriteString(o, "FILES", "strings", "linked.strings");
+                           return o;
+                       },
+                       "Couldn't import the 'strings' file tied to the the project '$OTHER'.\n"},
                Refusal{"FailureOnTheSecondFileReplaced",
                        {IDC_CHECK2, IDC_CHECK4},
                        [](const std::string& o, const std::string& own, const std::string&) {

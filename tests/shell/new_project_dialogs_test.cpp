@@ -182,6 +182,9 @@ TEST_F(NewProjectDialog, RequiredFieldsAndTheNameRuleKeepItOpenOnTheField)
         {"no name", dir.path(), "", "p.nes", "A project must have a name.", IDC_NEWASM_EDIT_PROJECTNAME},
         {"slash", dir.path(), "../x", "p.nes", ProjectCreator::kBadNameMessage, IDC_NEWASM_EDIT_PROJECTNAME},
         {"dot dot", dir.path(), "..", "p.nes", ProjectCreator::kBadNameMessage, IDC_NEWASM_EDIT_PROJECTNAME},
+        {"leading blank", dir.path(), " Lead", "p.nes", ProjectCreator::kBlankEdgeMessage, IDC_NEWASM_EDIT_PROJECTNAME},
+        {"trailing tab", dir.path(), "Lead\t", "p.nes", ProjectCreator::kBlankEdgeMessage, IDC_NEWASM_EDIT_PROJECTNAME},
+        {"blanks only", dir.path(), "   ", "p.nes", ProjectCreator::kBlankEdgeMessage, IDC_NEWASM_EDIT_PROJECTNAME},
         {"existing empty folder", dir.path(), "Taken", "p.nes",
          "To avoid accidental overwrites,\nyou cannot create a project in an existing project folder\n'" +
              dir / "Taken" + "'",

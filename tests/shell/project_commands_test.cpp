@@ -13,6 +13,7 @@
 #include "res/resource_subeditors.h"
 #include "res/shared_resids.h"
 #include "shell/EditorSettingsStore.h"
+#include "ui/DlgEditStrings.h"
 #include "ui/StrikeCheck.h"
 #include "tests/project/generated_project.h"
 #include "tests/shell/shell_dialogs_support.h"
@@ -326,7 +327,15 @@ protected:
                 d.Get<Gui::ListView>(templateId == IDD_STRINGS ? IDC_LISTELEMENTS : IDC_SCALARS_LISTELEMENTS);
             EXPECT_GT(list.GetItemCount(), 0);
             name = list.GetItemText(0, templateId == IDD_STRINGS ? 0 : 1);
-            list.SetItemText(0, column, text);
+            if (templateId == IDD_STRINGS) {
+                // through the cell's editor: the labels editor stores only the rows edited there
+                auto& labels = static_cast<CDlgEditStrings&>(d);
+                labels.BeginTextEdit(0, column);
+                labels.TextPopup().EditBox().SetText(text);
+                labels.TextPopup().OnOK();
+            } else {
+                list.SetItemText(0, column, text);
+            }
             Click(d, button);
         });
     }

@@ -24,6 +24,7 @@
 #include <ostream>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <sys/stat.h>
@@ -265,6 +266,12 @@ TEST_F(CreatorTest, RefusedStartsChangeNothing)
         {"backslash in the name", "a\\b", Data().gen + "/game.nes", ProjectCreator::kBadNameMessage},
         {"dot dot", "..", Data().gen + "/game.nes", ProjectCreator::kBadNameMessage},
         {"dot", ".", Data().gen + "/game.nes", ProjectCreator::kBadNameMessage},
+        {"no name", "", Data().gen + "/game.nes", ProjectCreator::kNoNameMessage},
+        {"leading blank", " Lead", Data().gen + "/game.nes", ProjectCreator::kBlankEdgeMessage},
+        {"trailing blank", "Lead ", Data().gen + "/game.nes", ProjectCreator::kBlankEdgeMessage},
+        {"leading tab", "\tLead", Data().gen + "/game.nes", ProjectCreator::kBlankEdgeMessage},
+        {"trailing tab", "Lead\t", Data().gen + "/game.nes", ProjectCreator::kBlankEdgeMessage},
+        {"blanks only", " \t ", Data().gen + "/game.nes", ProjectCreator::kBlankEdgeMessage},
         {"missing prototype", "P", dir / "nothing.nes", "Can't create clean reversion ROM "},
         {"prototype is a folder", "P", dir / "afolder", "Can't create clean reversion ROM "},
     };
@@ -278,6 +285,72 @@ TEST_F(CreatorTest, RefusedStartsChangeNothing)
         EXPECT_FALSE(r.first);
         EXPECT_EQ(r.second.rfind(row.message, 0), 0u) << r.second;
         EXPECT_EQ(Snapshot(parent), before);
+    }
+}
+
+// Names the project file's reader takes literally (blanks inside, comment and key characters,
+// quotes, bytes above ASCII): each is created and loads.
+TEST_F(CreatorTest, EveryNameItCreatesLoads)
+{
+    for (const std::string name : {"Lead Hack", "a;b", "#1=x", "[x]", "'q'", "\"q", "\xC3\xA4pfel"}) {
+        SCOPED_TRACE(name);
+        ProjectCreator creator = Creator();
+        const auto r = creator.CreateRomProject(Rom(name));
+        ASSERT_TRUE(r.first) << r.second;
+        CVarnholdProject project;
+        project.ApplicationSettings = &settings;
+        const auto loaded = ProjectLoader::Load(project, r.second, nullptr);
+        EXPECT_TRUE(loaded.first) << loaded.second;
+        EXPECT_EQ(project.ValuesPath, parent + "/" + name + "/" + name + ".values");
+    }
+}
+
+// A publish path outside the project folder follows the Publish command's rule: a missing name is
+// created and only an iNES image is replaced. Anything else is refused before anything is made.
+TEST_F(CreatorTest, APublishPathOutsideIsCreatedOrReplacesOnlyAnImage)
+{
+    struct Row {
+        const char* what;
+        std::function<void(const std::string&)> arrange;
+        bool created;
+    };
+    const std::string game = TestSupport::ReadText(Data().gen + "/game.nes");
+    const Row rows[] = {
+        {"a missing name", [](const std::string&) {}, true},
+        {"an older image", [](const std::string& p) { TestSupport::WriteText(p, std::string("NES\x1A old", 8)); },
+         true},
+        {"a file of the user's", [](const std::string& p) { TestSupport::WriteText(p, "my notes"); }, false},
+        {"a short file", [](const std::string& p) { TestSupport::WriteText(p, "NES"); }, false},
+        {"a folder", [](const std::string& p) { fs::create_directories(p); }, false},
+        {"a link to an image",
+         [this](const std::string& p) {
+             TestSupport::WriteText(dir / "target.nes", std::string("NES\x1A old", 8));
+             fs::create_symlink(dir / "target.nes", p);
+         },
+         false},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string publish = dir / ("other" + std::to_string(++n) + "/MyOtherHack.nes");
+        fs::create_directories(fs::path(publish).parent_path());
+        row.arrange(publish);
+        const auto outside = Snapshot(fs::path(publish).parent_path().string());
+        const auto before = Snapshot(parent);
+        NewProjectFields f = Rom();
+        f.publishPath = publish;
+        ProjectCreator creator = Creator();
+        const auto r = creator.CreateRomProject(f);
+        if (row.created) {
+            ASSERT_TRUE(r.first) << r.second;
+            EXPECT_EQ(TestSupport::ReadText(publish), game);
+            fs::remove_all(parent + "/MyHack");
+            continue;
+        }
+        EXPECT_FALSE(r.first);
+        EXPECT_EQ(r.second.rfind("Can't create publish ROM " + publish, 0), 0u) << r.second;
+        EXPECT_EQ(Snapshot(parent), before);
+        EXPECT_EQ(Snapshot(fs::path(publish).parent_path().string()), outside);
     }
 }
 

@@ -139,8 +139,8 @@ TEST(LabelsEditor, GroupsWithoutAUsableCountShowTheirReasonAndTheOthersStayReach
     EXPECT_NE(boxes[2].find("Caught an exception while loading group 3:\n"), std::string::npos);
     EXPECT_NE(boxes[2].find("HEX_COUNT"), std::string::npos) << boxes[2];
     EXPECT_NE(errors.find("CDlgEditStrings::LoadValues - ERROR! "), std::string::npos);
-    const std::string stored = "[SHOPLABELS]\r\n0=Item Shop\r\n1=Armor Shop\r\n2=\r\n";
-    EXPECT_NE(afterSwitch.find(stored), std::string::npos) << "every row written, the missing one empty";
+    const std::string stored = "[SHOPLABELS]\r\n0=Item Shop\r\n1=Armor Shop\r\n[EMPTYLABELS]";
+    EXPECT_NE(afterSwitch.find(stored), std::string::npos) << "the edited row written, the missing one not added";
     EXPECT_NE(p.Real().find(stored), std::string::npos) << "Save published the working copy";
     EXPECT_NE(p.Real().find("[EMPTYLABELS]\r\n0=never\r\n"), std::string::npos) << "a group not shown is not stored";
 }
@@ -167,6 +167,60 @@ TEST(LabelsEditor, CancelLeavesTheRealFileAndDoneSavesIt)
         else
             EXPECT_EQ(p.Real(), kStrings);
     }
+}
+
+// Only the rows the user changed are written: a label the list cannot show as it is stored (a NUL
+// byte, enclosing quotes that keep its blanks) keeps its bytes through a save, and a save without
+// an edit leaves the file byte-identical.
+TEST(LabelsEditor, OnlyTheEditedRowsAreWritten)
+{
+    const std::string strings = std::string("[SHOPLABELS]\r\n0=Item\0Shop\r\n1=Weapon Shop\r\n2=\"  Inn  \"\r\n"
+                                            "[EMPTYLABELS]\r\n0=never\r\n",
+                                            79);
+    for (const bool edit : {false, true}) {
+        SCOPED_TRACE(edit ? "one edit" : "no edit");
+        LabelsProject p(strings);
+        FrameTest::Scripted scripted;
+        const int result = RunLabels(p, scripted, [&](CDlgEditStrings& d) {
+            Select(d, IDC_LISTGROUPS, 0);
+            ASSERT_EQ(d.CurrentGroup(), 0);
+            if (edit) {
+                ClickCell(d, 1, 1);
+                d.TextPopup().EditBox().SetText("Armor Shop");
+                d.TextPopup().OnOK();
+            }
+            Click(d, IDOK);
+        });
+        EXPECT_EQ(result, IDOK);
+        std::string expected = strings;
+        if (edit)
+            expected.replace(expected.find("Weapon Shop"), 11, "Armor Shop");
+        EXPECT_EQ(p.Real(), expected);
+    }
+}
+
+// A wild count shows why it is refused and inserts no row.
+TEST(LabelsEditor, AWildCountIsRefusedWithItsGroupNamed)
+{
+    LabelsProject p;
+    TestSupport::WriteText(p.project.ValuesPath, "[SHOP_COUNT]\r\nvalue=2000000000\r\ntype=uint8\r\n");
+    FrameTest::Scripted scripted;
+    scripted.Prompts().AnswerMessageBox(IDOK);
+    scripted.Prompts().AnswerMessageBox(IDOK);
+    testing::internal::CaptureStderr();
+    const int result = RunLabels(p, scripted, [&](CDlgEditStrings& d) {
+        Select(d, IDC_LISTGROUPS, 1);
+        EXPECT_EQ(d.CurrentGroup(), -1);
+        EXPECT_EQ(Labels(d).GetItemCount(), 0);
+        Click(d, IDOK);
+    });
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, IDOK);
+    const auto boxes = scripted.Prompts().MessageTexts();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1], "Caught an exception while loading group 1:\ngroup 'SHOPLABELS' specfied a count name "
+                        "'SHOP_COUNT' of 2000000000, more than its type uint8 holds (255).");
+    EXPECT_EQ(p.Real(), kStrings);
 }
 
 TEST(LabelsEditor, AFileWithoutSectionsGivesEmptyListsAndSavesNothingUntoward)

@@ -116,6 +116,42 @@ TEST_F(GroupTableTest, AnIncludeWithoutOffsetOrFileLeavesOutTheGroupsItHolds)
     EXPECT_TRUE(all.leftOut.empty()) << all.Message();
 }
 
+// Counts of 2^30 and more: the offsets are worked out without overflow, and a group whose pointer
+// table or relocation range does not fit the image is left out.
+TEST_F(GroupTableTest, AHugeCountLeavesOutTheGroupsWhoseTablesLeaveTheImage)
+{
+    struct Row {
+        const char* value;
+        const char* count;
+        std::vector<int> leftOut;
+    };
+    const std::vector<int> basic{Items, Weapons, Armor, Gold, Magic, Classes};
+    const Row rows[] = {
+        {"ITEM_COUNT", "1073741824", basic},          {"ITEM_COUNT", "2147483647", basic},
+        {"CLASS_COUNT", "1073741824", {Classes}},     {"BASICTEXT_COUNT", "1073741824", basic},
+        {"DIALOGUE_COUNT", "1073741824", {Dialogue}}, {"DIALOGUE_COUNT", "131080", {Dialogue}},
+        {"STORYTEXT_COUNT", "2147483647", {Story}},
+    };
+    const long long image = 262160;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.value) + "=" + row.count);
+        std::filesystem::copy_file(TextFixture::Generated() + "/game.values", values,
+                                   std::filesystem::copy_options::overwrite_existing);
+        ASSERT_TRUE(Ini::WriteString(values, row.value, "value", row.count));
+        GroupTable t = ReadGroupTable(values, false);
+        KeepGroupsInImage(t, image);
+        EXPECT_EQ(t.leftOut, row.leftOut);
+        EXPECT_NE(t.Message().find(GroupName(row.leftOut.back())), std::string::npos) << t.Message();
+        for (int g = 0; g < kGroupCount; ++g) {
+            if (!t.Has(g) || g == Intro)
+                continue;
+            const TextGroup& k = t.Get(g);
+            EXPECT_LE(k.ptrtbl + 2LL * k.count, image) << GroupName(g);
+            EXPECT_LE(k.RelocEnd(), image) << GroupName(g);
+        }
+    }
+}
+
 TEST_F(GroupTableTest, NoGroupLeftIsEmpty)
 {
     for (const char* v :

@@ -450,6 +450,28 @@ TEST_F(TextEditor, TextsOutsideTheImageShowEmptyAndAreNotStored)
     EXPECT_EQ(WorkRom(), original);
 }
 
+// A count whose table cannot lie in the image leaves out its group with the message at start.
+TEST_F(TextEditor, AHugeCountLeavesOutItsGroupAndTheRestOpens)
+{
+    Open(false, [](const std::string& values) {
+        ASSERT_TRUE(Ini::WriteString(values, "DIALOGUE_COUNT", "value", "1073741824"));
+        ASSERT_TRUE(Ini::WriteString(values, "ITEM_COUNT", "value", "1073741824"));
+    });
+    Prompts().AnswerMessageBox(IDOK);
+    Run([&](CText& e, Gui::Dialog& d) {
+        EXPECT_EQ(Position(e, Dialogue), -1);
+        EXPECT_EQ(Position(e, Items), -1);
+        Show(e, d, Enemies, 0);
+        EXPECT_FALSE(BoxText(e).empty());
+        Click(d, IDCANCEL);
+    });
+    const auto texts = Prompts().MessageTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find("These text groups are left out:"), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find("Dialogue"), std::string::npos) << texts[0];
+    EXPECT_EQ(WorkRom(), original);
+}
+
 TEST_F(TextEditor, AMissingCountLeavesOutItsGroupsAndTheRestSaves)
 {
     Open(false, [](const std::string& values) { ASSERT_TRUE(Ini::DeleteSection(values, "WEAPON_COUNT")); });
@@ -523,6 +545,26 @@ TEST_F(TextEditor, DialogueShowsLabelsWhenTheSettingSaysSo)
         Click(d, IDCANCEL);
     });
     EXPECT_EQ(Ini::ReadString(project.StringsPath, "DIALOGUELABELS", "2", ""), "Innkeeper greets");
+}
+
+// The labels are read once for the whole list: a label group counted shorter than the dialogue
+// texts shows its labels and leaves the rows beyond it empty.
+TEST_F(TextEditor, DialogueLabelsOfAShorterGroupLeaveTheRestEmpty)
+{
+    Open();
+    ASSERT_TRUE(Ini::WriteString(project.EditorSettingsPath, "TEXT", "ShowActualText", "false"));
+    ASSERT_TRUE(Ini::WriteString(project.ValuesPath, "TWO_LABELS", "value", "2"));
+    ASSERT_TRUE(Ini::WriteString(project.ValuesPath, "TWO_LABELS", "type", "uint8"));
+    ASSERT_TRUE(Ini::WriteString(project.ProjectPath, "STRINGCOUNTS", "DIALOGUELABELS", "TWO_LABELS"));
+    Run([&](CText& e, Gui::Dialog& d) {
+        Show(e, d, Dialogue, 0);
+        auto list = e.Get<Gui::ListBox>(IDC_TEXTLIST);
+        EXPECT_EQ(list.GetCount(), Ini::ReadDec(project.ValuesPath, "DIALOGUE_COUNT"));
+        EXPECT_EQ(list.GetText(1), "Dialogue 01");
+        EXPECT_EQ(list.GetText(2), "");
+        Click(d, IDCANCEL);
+    });
+    EXPECT_EQ(WorkRom(), original);
 }
 
 // One edit in every group, made one after another, and the prologue page; then Done.
