@@ -4,7 +4,14 @@
 #include "platform/ui/scripted_ui.h"
 #include "ui_test_support.h"
 
+#include <QComboBox>
+#include <QFileDialog>
+
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 using namespace Gui;
 
@@ -102,10 +109,49 @@ TEST(PromptsTest, FiltersBecomeQtNameFilters)
     };
     const Case cases[] = {
         {"NES ROM (*.nes)|*.nes||", "NES ROM (*.nes) (*.nes)"},
-        {"Text|*.txt;*.log|All files|*.*||", "Text (*.txt *.log);;All files (*)"},
-        {"Libraries|tidewell*.so|", "Libraries (tidewell*.so)"},
+        {"Text|*.txt;*.log|All files|*.*||", "Text (*.txt *.log) (*.txt *.log);;All files (*) (*)"},
+        {"All files (*.*)|*.*||", "All files (*.*) (*)"},
+        {"*.helpconfig (TolX Help Configuration)|*.helpconfig||",
+         "*.helpconfig (TolX Help Configuration) (*.helpconfig)"},
+        {"Libraries|tidewell*.so|", "Libraries (tidewell*.so) (tidewell*.so)"},
         {"", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(QtPrompts::NameFilters(c.filter).toStdString(), c.qt) << c.filter;
+}
+
+// What the file dialog's list of types shows: each filter's patterns once, in the program's words
+// where its description names them, and the dialog still filters by them.
+TEST(PromptsTest, TheFileDialogListsEachFilterWithItsPatternsOnce)
+{
+    struct Case {
+        const char* filter;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"DO1 Projects (*.do1rom;*.do1asm)|*.do1rom;*.do1asm|DO1 ROM Projects (*.do1rom)|*.do1rom|"
+         "DO1 Assembly Projects (*.do1asm)|*.do1asm||",
+         {"DO1 Projects (*.do1rom;*.do1asm)", "DO1 ROM Projects (*.do1rom)", "DO1 Assembly Projects (*.do1asm)"}},
+        {"DO1 ROM (*.nes)|*.nes|All files (*.*)|*.*||", {"DO1 ROM (*.nes)", "All files (*.*)"}},
+        {"*.helpconfig (TolX Help Configuration)|*.helpconfig||", {"*.helpconfig (TolX Help Configuration)"}},
+        {"Text|*.txt;*.log||", {"Text (*.txt *.log)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter);
+        FileRequest request;
+        request.filter = c.filter;
+        const std::unique_ptr<QFileDialog> dlg = QtPrompts::FileDialog(request, nullptr);
+        dlg->setOption(QFileDialog::DontUseNativeDialog); // the list of types is the widget dialog's
+        auto* types = dlg->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_TRUE(types);
+        std::vector<std::string> shown;
+        for (int i = 0; i < types->count(); ++i)
+            shown.push_back(types->itemText(i).toStdString());
+        EXPECT_EQ(shown, c.shown);
+    }
+    FileRequest request;
+    request.filter = "DO1 Projects (*.do1rom;*.do1asm)|*.do1rom;*.do1asm||";
+    const std::unique_ptr<QFileDialog> dlg = QtPrompts::FileDialog(request, nullptr);
+    EXPECT_EQ(dlg->nameFilters(), QStringList{QStringLiteral("DO1 Projects (*.do1rom;*.do1asm) (*.do1rom *.do1asm)")})
+        << "Qt reads the patterns from the last parentheses";
 }
