@@ -8,6 +8,7 @@
 #include "core/error_lines.h"
 #include "core/path_functions.h"
 #include "core/string_functions.h"
+#include "platform/os/FileSystem.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/control.h"
 #include "platform/ui/prompts.h"
@@ -99,6 +100,10 @@ bool CVarnholdDlg::OnInitDialog()
         EndStart(IDCANCEL);
         return false;
     }
+    // One spelling for the file however it was given (a relative path on the command line, a
+    // link): the header shows it and the recent list keeps it, valid from any folder.
+    if (std::string canonical = Os::CanonicalPath(m_projectPath); !canonical.empty())
+        m_projectPath = std::move(canonical);
     m_lock = Os::ProjectLock::Acquire(m_projectPath, kLockWaitMs);
     if (!m_lock) {
         Gui::Prompts::MessageBox("Ensure that another instance of the application doesn't already have this file open.",

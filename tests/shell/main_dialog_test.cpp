@@ -10,6 +10,7 @@
 
 #include "core/ini_functions.h"
 #include "core/path_functions.h"
+#include "platform/os/FileSystem.h"
 #include "platform/os/ProjectLock.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/control.h"
@@ -29,6 +30,8 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -152,6 +155,32 @@ TEST_F(MainDialog, BothDemosOpenWithTheirEditorButtonsAndLeaveScreenshots)
         EXPECT_NE(Ini::ReadString(c.project, "SETTINGS", "TintVariant", "<none>"), "<none>")
             << "the view settings were saved on closing";
     }
+}
+
+// A project named by a relative path (as on the command line, from the folder the program runs
+// in) is shown and remembered by its one absolute spelling, which opens from any other folder.
+TEST_F(MainDialog, AProjectOpenedByARelativePathIsRememberedByItsCanonicalPath)
+{
+    const std::string project = world.RomProject();
+    const std::string folder = Paths::GetDirectory(project);
+    const std::string parent = folder.substr(0, folder.rfind('/'));
+    const std::string relative =
+        "./" + Paths::GetFileName(folder) + "/../" + Paths::GetFileName(folder) + "/" + Paths::GetFileName(project);
+    const std::string before = Os::CurrentFolder();
+    ASSERT_EQ(::chdir(parent.c_str()), 0);
+    for (const std::string& spelling : {project, relative}) {
+        SCOPED_TRACE(spelling);
+        CVarnholdDlg dlg;
+        const int result = Run(dlg, spelling, [&](CVarnholdDlg& d) {
+            EXPECT_EQ(d.m_projectPath, project) << "the header shows the absolute path";
+            Gui::UserInput::Click(d, IDCANCEL);
+        });
+        EXPECT_EQ(result, IDCANCEL);
+    }
+    ASSERT_EQ(::chdir(before.c_str()), 0);
+    AppSettings reread(world.SettingsFile());
+    reread.ReadMru();
+    EXPECT_EQ(reread.MRU, std::vector<std::string>{project}) << "one entry for both spellings";
 }
 
 TEST_F(MainDialog, AStartThatFailsSaysWhyAndLeavesThePromptAsNextAction)
