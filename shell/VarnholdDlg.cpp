@@ -283,21 +283,27 @@ void CVarnholdDlg::OnCancel()
     EndDialog(IDCANCEL); // the buttons and the lock go with the window: this may run inside a button's click
 }
 
+std::string CVarnholdDlg::DescriptionOf(const QWidget* button) const
+{
+    if (!button)
+        return {};
+    std::string text = Gui::FromQt(button->toolTip());
+    const QVariant index = button->property(kEntryIndex);
+    if (index.isValid()) {
+        const auto i = index.toULongLong();
+        if (i < m_entries.size() && !m_entries[i].description.empty())
+            text = m_entries[i].description;
+    }
+    return text;
+}
+
+// The button the mouse or the focus came onto says what it does; the mouse leaving clears it.
 std::intptr_t CVarnholdDlg::OnShowDescription(std::intptr_t lParam)
 {
-    std::string text;
-    if (auto* button = reinterpret_cast<CClearButton*>(lParam); button && button->Widget()) {
-        text = Gui::FromQt(button->Widget()->toolTip());
-        const QVariant index = button->Widget()->property(kEntryIndex);
-        if (index.isValid()) {
-            const auto i = index.toULongLong();
-            if (i < m_entries.size() && !m_entries[i].description.empty())
-                text = m_entries[i].description;
-        }
-    }
+    const auto* button = reinterpret_cast<CClearButton*>(lParam);
     if (Item(IDC_STATIC_EDITORDESC)) {
         Gui::Control description = Get<Gui::Control>(IDC_STATIC_EDITORDESC);
-        description.SetText(text);
+        description.SetText(DescriptionOf(button ? button->Widget() : nullptr));
         description.Widget()->update();
     }
     return 0;

@@ -27,6 +27,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QPixmap>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -255,6 +256,51 @@ TEST_F(MainDialog, HoveringAButtonShowsWhatItDoes)
         EXPECT_EQ(Description(d), "");
         Gui::UserInput::Click(d, IDCANCEL);
     });
+}
+
+// The owner-drawn command and editor buttons are push buttons to the keyboard as well: focused,
+// Space and Enter run them once each, and the description follows the focus as it follows the mouse.
+TEST_F(MainDialog, CommandAndEditorButtonsActOnSpaceAndEnterAndTheDescriptionFollowsTheFocus)
+{
+    CVarnholdDlg dlg;
+    int about = 0;
+    for (int i = 0; i < 2; ++i)
+        ui.Drive(IDD_ABOUT, [&](Dialog& a) {
+            ++about;
+            a.EndDialog(IDOK);
+        });
+    Run(dlg, world.RomProject(), [&](CVarnholdDlg& d) {
+        d.Window()->activateWindow(); // the focus goes where the window system sends the keys
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d.Window()));
+        const std::string armor = "The Armor editor is not part of this build yet.";
+        for (int key : {Qt::Key_Space, Qt::Key_Return}) {
+            SCOPED_TRACE(key == Qt::Key_Space ? "Space" : "Enter");
+            const int before = about;
+            d.Get<Gui::Control>(IDABOUT).SetFocus();
+            QTest::keyClick(d.Item(IDABOUT), static_cast<Qt::Key>(key));
+            EXPECT_EQ(about, before + 1) << "About runs once";
+
+            prompts.AnswerMessageBox(IDOK);
+            const std::size_t asked = prompts.Log().size();
+            d.Get<Gui::Control>(kFirst).SetFocus();
+            testing::internal::CaptureStderr();
+            QTest::keyClick(d.Item(kFirst), static_cast<Qt::Key>(key));
+            testing::internal::GetCapturedStderr();
+            ASSERT_EQ(prompts.Log().size(), asked + 1) << "the armor editor starts once";
+            EXPECT_EQ(prompts.MessageTexts().back(), armor);
+        }
+
+        // Tab from the third editor button to the fourth, and from Revert on.
+        d.Get<Gui::Control>(kFirst + 2).SetFocus();
+        EXPECT_EQ(Description(d), d.Entries()[2].description);
+        QTest::keyClick(d.Window()->focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(d.Window()->focusWidget(), d.Item(kFirst + 3));
+        EXPECT_EQ(Description(d), d.Entries()[3].description);
+        d.Get<Gui::Control>(IDC_VRH_BTN_REVERT).SetFocus();
+        EXPECT_EQ(Description(d), "Revert to a stored clean copy.");
+        Gui::UserInput::Click(d, IDCANCEL);
+    });
+    EXPECT_EQ(about, 2);
 }
 
 TEST_F(MainDialog, ClosingAsksWhenToldToThenSavesTheProject)
