@@ -248,6 +248,8 @@ void CVarnholdDlg::SetUpCommandButtons()
     }
     if (!m_help.IsAttached())
         m_help.Attach(*this, IDHELPBOOK);
+    if (QWidget* w = Item(IDHELPBOOK))
+        w->setToolTip(QStringLiteral("Display help for this window."));
     if (!m_minimise.IsAttached())
         m_minimise.Attach(*this, IDC_VRH_BTN_MIN);
     m_minimise.LoadButtonImage(Gui::ProgramResources(), IDPNG_MINSM, "PNG");

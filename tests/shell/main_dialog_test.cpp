@@ -19,6 +19,7 @@
 #include "res/resource.h"
 #include "res/resource_editors.h"
 #include "res/resource_settings.h"
+#include "res/shared_resids.h"
 #include "tests/support/ScratchFolder.h"
 #include "ui/AppSettings.h"
 
@@ -247,6 +248,7 @@ TEST_F(MainDialog, HoveringAButtonShowsWhatItDoes)
         };
         EXPECT_EQ(hover(IDC_VRH_BTN_REVERT), "Revert to a stored clean copy.");
         EXPECT_EQ(hover(IDC_VRH_BTN_APPSETTINGS), "Edit Application-wide settings.");
+        EXPECT_EQ(hover(IDHELPBOOK), "Display help for this window.") << "the help icon too";
         EXPECT_EQ(hover(kFirst + 2), d.Entries()[2].description) << "an editor button shows its editor's description";
         EXPECT_EQ(Gui::FromQt(d.Item(kFirst + 2)->toolTip()), d.Entries()[2].description);
         Gui::UserInput::MouseMove(d, QPoint(2, d.Window()->height() - 2));
