@@ -19,12 +19,33 @@
 
 namespace Gui {
 
+namespace {
+
+// The dialogs running modally, the innermost last.
+std::vector<Dialog*>& ModalRuns()
+{
+    static std::vector<Dialog*> runs;
+    return runs;
+}
+
+} // namespace
+
+QWidget* Dialog::ActiveModalWindow()
+{
+    const std::vector<Dialog*>& runs = ModalRuns();
+    for (auto it = runs.rbegin(); it != runs.rend(); ++it)
+        if (QWidget* w = (*it)->Window(); w && w->isVisible())
+            return w;
+    return nullptr;
+}
+
 Dialog::Dialog(int templateId, QWidget* parent, const ResourceInstance* resources)
     : templateId_(templateId), parent_(parent), resources_(resources ? resources : &ProgramResources())
 {}
 
 Dialog::~Dialog()
 {
+    std::erase(ModalRuns(), this);
     Teardown();
 }
 
@@ -364,9 +385,11 @@ int Dialog::DoModal()
         modal_ = false;
         return -1;
     }
+    ModalRuns().push_back(this);
     Guard([this] { OnInitDialog(); });
     if (!ended_)
         RunModalLoop();
+    std::erase(ModalRuns(), this);
     Teardown();
     modal_ = false;
     if (escaped_) {

@@ -75,6 +75,8 @@ public:
     void EndDialog(int result);
     bool IsEnded() const { return ended_; }
     bool IsModal() const { return modal_; }
+    // The window of the innermost modal run whose window is shown, or nullptr.
+    static QWidget* ActiveModalWindow();
 
     // Modeless window: built and initialised; shown when the template says WS_VISIBLE.
     bool Create(QWidget* parent = nullptr);

@@ -2,6 +2,9 @@
 
 #include "platform/ui/prompt_backend.h"
 
+#include <QPointer>
+#include <QWidget>
+
 #include <deque>
 #include <functional>
 #include <string>
@@ -26,6 +29,7 @@ public:
         bool save = false;
         std::uint32_t colour = 0;
         std::vector<MenuItem> menu;
+        QPointer<QWidget> owner; // the window the prompt was shown over (nullptr: the screen)
     };
 
     using FailFn = std::function<void(const std::string&)>;
