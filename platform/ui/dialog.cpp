@@ -54,6 +54,11 @@ QDialog* Dialog::Window() const
     return window_.get();
 }
 
+QRect Dialog::ClientRect() const
+{
+    return window_ ? window_->ClientRect() : QRect();
+}
+
 bool Dialog::Build(QWidget* parent)
 {
     Teardown();
@@ -131,7 +136,7 @@ QWidget* Dialog::AddControl(const ControlTemplate& control, const QRect& pixels)
 {
     if (!window_)
         return nullptr;
-    QWidget* w = ControlFactory::Create(*this, control, units_, window_.get());
+    QWidget* w = ControlFactory::Create(*this, control, units_, window_->Surface());
     w->setGeometry(pixels);
     template_.controls.push_back(control);
     items_.emplace_back(control.id, w);

@@ -90,6 +90,9 @@ public:
     bool IsWindow() const { return window_ != nullptr; }
 
     QDialog* Window() const;
+    // The whole client area (0, 0, width, height), also in a window cut to fit its screen, whose
+    // controls and painting then lie on a scrolled surface of this size.
+    QRect ClientRect() const;
     const DialogTemplate& Template() const { return template_; }
     const DialogUnits& Units() const { return units_; }
 
