@@ -389,7 +389,7 @@ void CVarnholdDlg::CreateEditorButtons(const std::vector<Editors2::sEditorEntry>
         text = text.expandedTo(QSize(r.width(), metrics.height()));
     }
     const std::vector<QRect> rects =
-        EditorButtons::Layout(frameRect, Window()->width(), text, static_cast<int>(entries.size()));
+        EditorButtons::Layout(frameRect, ClientRect().width(), text, static_cast<int>(entries.size()));
     QWidget* previous = frame;
     for (std::size_t i = 0; i < rects.size(); ++i) {
         Gui::ControlTemplate control;

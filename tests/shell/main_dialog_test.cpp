@@ -127,7 +127,7 @@ TEST_F(MainDialog, BothDemosOpenWithTheirEditorButtonsAndLeaveScreenshots)
                 EXPECT_EQ(Geometry(d, kFirst + i).size(), Geometry(d, kFirst).size()) << "one size for all";
                 block |= Geometry(d, kFirst + i);
             }
-            EXPECT_LE(std::abs(block.left() - (d.Window()->width() - 1 - block.right())), 1) << "centred";
+            EXPECT_LE(std::abs(block.left() - (d.ClientRect().width() - 1 - block.right())), 1) << "centred";
 
             // The template's places, in pixels: Run moves onto Compile's place in a ROM project and
             // the shortened row moves right by half the distance.
