@@ -1,5 +1,5 @@
 # The two commands of the README.
-#   make run    install what is missing, build the program and open it on a generated demo project
+#   make run    install what is missing, build the program (only what it needs) and open it on a generated demo project
 #   make test   install what is missing, build with sanitizers and run every test
 .PHONY: run test bench setup
 
@@ -10,7 +10,7 @@ setup:
 
 run: setup
 	cmake --preset release
-	cmake --build --preset release -j $(JOBS)
+	cmake --build --preset release -j $(JOBS) --target tolvane_program
 	bash tools/run-demo build/release
 
 test: setup

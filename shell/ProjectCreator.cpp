@@ -21,6 +21,8 @@
 #include "ui/AppSettings.h"
 #include "ui/WaitingDlg.h"
 
+#include <QDialog>
+
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -141,6 +143,11 @@ pair_result<std::string> ProjectCreator::SelectEditors(const std::string& projec
     project.EditorSettingsPath = editorSettingsFile;
     std::vector<Editors2::sEditorInfo> list = Editors2::GetBuiltinEditorInfos();
     bool chosen = false;
+    // The editors dialog comes up alone: the waiting window would stay under it, saying the
+    // project is being made while the program waits for the user.
+    const bool waiting = m_waiting && m_waiting->IsWindow() && m_waiting->Window()->isVisible();
+    if (waiting)
+        m_waiting->ShowWindow(SW_HIDE);
     if (chooseEditors) {
         chosen = chooseEditors(project, list);
     } else {
@@ -153,6 +160,8 @@ pair_result<std::string> ProjectCreator::SelectEditors(const std::string& projec
     }
     if (!chosen)
         return {false, "Editors must be selected before a project can be created"};
+    if (waiting)
+        m_waiting->ShowWindow(SW_SHOW); // for the steps that follow
     if (!SaveEditorList(project, list))
         return {false, "Unable to write the editor list into " + editorSettingsFile};
     return {true, ""};
@@ -244,7 +253,9 @@ Result ProjectCreator::Create(const NewProjectFields& fields, const std::string*
             TV_WARNING("ProjectCreator::Create", e.what());
         }
     }
+    m_waiting = waiting.get();
     Result result = Run(road);
+    m_waiting = nullptr;
     if (waiting)
         waiting->DestroyWindow();
     return result;

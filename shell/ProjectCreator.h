@@ -12,6 +12,7 @@
 #include <vector>
 
 class AppSettings;
+class CWaitingDlg;
 class CVarnholdProject;
 
 // What the new-project dialog hands back for a ROM project (the assembly road adds the library).
@@ -82,4 +83,5 @@ private:
     pair_result<std::string> Run(Road& road);
 
     AppSettings* m_pSettings;
+    CWaitingDlg* m_waiting = nullptr; // while a creation shows it
 };

@@ -8,6 +8,7 @@
 #include "core/error_lines.h"
 #include "core/path_functions.h"
 #include "core/string_functions.h"
+#include "platform/os/FileSystem.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/control.h"
 #include "platform/ui/prompts.h"
@@ -100,6 +101,10 @@ bool CVarnholdDlg::OnInitDialog()
         EndStart(IDCANCEL);
         return false;
     }
+    // One spelling for the file however it was given (a relative path on the command line, a
+    // link): the header shows it and the recent list keeps it, valid from any folder.
+    if (std::string canonical = Os::CanonicalPath(m_projectPath); !canonical.empty())
+        m_projectPath = std::move(canonical);
     m_lock = Os::ProjectLock::Acquire(m_projectPath, kLockWaitMs);
     if (!m_lock) {
         Gui::Prompts::MessageBox("Ensure that another instance of the application doesn't already have this file open.",
@@ -244,6 +249,8 @@ void CVarnholdDlg::SetUpCommandButtons()
     }
     if (!m_help.IsAttached())
         m_help.Attach(*this, IDHELPBOOK);
+    if (QWidget* w = Item(IDHELPBOOK))
+        w->setToolTip(QStringLiteral("Display help for this window."));
     if (!m_minimise.IsAttached())
         m_minimise.Attach(*this, IDC_VRH_BTN_MIN);
     m_minimise.LoadButtonImage(Gui::ProgramResources(), IDPNG_MINSM, "PNG");
@@ -279,21 +286,27 @@ void CVarnholdDlg::OnCancel()
     EndDialog(IDCANCEL); // the buttons and the lock go with the window: this may run inside a button's click
 }
 
+std::string CVarnholdDlg::DescriptionOf(const QWidget* button) const
+{
+    if (!button)
+        return {};
+    std::string text = Gui::FromQt(button->toolTip());
+    const QVariant index = button->property(kEntryIndex);
+    if (index.isValid()) {
+        const auto i = index.toULongLong();
+        if (i < m_entries.size() && !m_entries[i].description.empty())
+            text = m_entries[i].description;
+    }
+    return text;
+}
+
+// The button the mouse or the focus came onto says what it does; the mouse leaving clears it.
 std::intptr_t CVarnholdDlg::OnShowDescription(std::intptr_t lParam)
 {
-    std::string text;
-    if (auto* button = reinterpret_cast<CClearButton*>(lParam); button && button->Widget()) {
-        text = Gui::FromQt(button->Widget()->toolTip());
-        const QVariant index = button->Widget()->property(kEntryIndex);
-        if (index.isValid()) {
-            const auto i = index.toULongLong();
-            if (i < m_entries.size() && !m_entries[i].description.empty())
-                text = m_entries[i].description;
-        }
-    }
+    const auto* button = reinterpret_cast<CClearButton*>(lParam);
     if (Item(IDC_STATIC_EDITORDESC)) {
         Gui::Control description = Get<Gui::Control>(IDC_STATIC_EDITORDESC);
-        description.SetText(text);
+        description.SetText(DescriptionOf(button ? button->Widget() : nullptr));
         description.Widget()->update();
     }
     return 0;
@@ -390,7 +403,7 @@ void CVarnholdDlg::CreateEditorButtons(const std::vector<Editors2::sEditorEntry>
         text = text.expandedTo(QSize(r.width(), metrics.height()));
     }
     const std::vector<QRect> rects =
-        EditorButtons::Layout(frameRect, Window()->width(), text, static_cast<int>(entries.size()));
+        EditorButtons::Layout(frameRect, ClientRect().width(), text, static_cast<int>(entries.size()));
     QWidget* previous = frame;
     for (std::size_t i = 0; i < rects.size(); ++i) {
         Gui::ControlTemplate control;

@@ -99,6 +99,8 @@ private:
     void SetUpCommandButtons();
     void ArrangeRomProject();
     std::string DisplayNameOf(const std::string& name) const;
+    // What a command or editor button does: its tool tip, or its editor's description.
+    std::string DescriptionOf(const QWidget* button) const;
     void Release();
 
     CEntriesLoader m_loader;

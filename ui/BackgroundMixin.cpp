@@ -54,7 +54,7 @@ CBackgroundMixin::CtlColour CBackgroundMixin::OnCtlColor(std::string_view classN
 void PaintBackgroundDialog(Gui::Dialog& dialog, CBackgroundMixin& mixin, Gui::Canvas& canvas,
                            const std::function<void(Gui::Canvas&)>& paintTitle)
 {
-    const QRect client = dialog.Window() ? dialog.Window()->rect() : QRect();
+    const QRect client = dialog.ClientRect();
     mixin.PaintBackground(canvas, client);
     paintTitle(canvas);
     mixin.PaintForeground(canvas, client);

@@ -241,21 +241,48 @@ bool CClearButton::OnMouseLeave()
     return true;
 }
 
+// A button that reports its clicks as NM_CLICK does so for the keyboard too: Enter and Space
+// activate it as they do any push button, on top of the BN_CLICKED the button sends itself.
+void CClearButton::NotifyKeyClick(const QPointer<QWidget>& widget)
+{
+    if (widget && IsAttached() && m_notifyByWmNotify)
+        NotifyClick();
+}
+
 bool CClearButton::PreTranslateKeyDown(int qtKey, Qt::KeyboardModifiers mods)
 {
     (void)mods;
     if (qtKey != Qt::Key_Return && qtKey != Qt::Key_Enter)
         return false;
+    const QPointer<QWidget> widget = Widget(); // a handler may take the button away
     Owner()->Notify(Id(), BN_CLICKED);
+    NotifyKeyClick(widget);
     return true;
 }
 
+bool CClearButton::OnKeyUp(int qtKey, Qt::KeyboardModifiers mods)
+{
+    (void)mods;
+    auto* b = qobject_cast<QAbstractButton*>(Widget());
+    if (qtKey != Qt::Key_Space || !b || !b->isDown())
+        return false;
+    const QPointer<QWidget> widget = Widget();
+    Default(); // the button's own click: released after a press, not an automatic repeat
+    if (widget && !b->isDown())
+        NotifyKeyClick(widget);
+    return true;
+}
+
+// The focus arriving says so as the mouse coming does, so the dialog's description of the
+// button under the mouse also follows the keyboard.
 bool CClearButton::OnSetFocus(QWidget* lost)
 {
     Default();
     Invalidate();
     if (lost)
         lost->update();
+    if (IsAttached() && !m_tracking) // under the mouse, the button has said so already
+        Owner()->SendMessage(WM_BUTTON_HOVER, 0, reinterpret_cast<std::intptr_t>(this));
     return true;
 }
 

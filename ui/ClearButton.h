@@ -4,6 +4,7 @@
 #include "platform/ui/widget_hook.h"
 
 #include <QImage>
+#include <QPointer>
 
 #include <cstdint>
 #include <memory>
@@ -16,11 +17,13 @@ class Canvas;
 
 // The program's flat push button: an owner-drawn button (BS_OWNERDRAW) that paints a PNG image or
 // its text over the dialog's background, tints itself while the mouse is over it or it is held,
-// draws a 1-pixel frame for WS_BORDER, and tells its dialog about clicks, right clicks and the
-// mouse coming and going. A button of another type keeps the look Qt gives it but still reports.
+// draws a 1-pixel frame for WS_BORDER, and tells its dialog about clicks (of the mouse, Enter and
+// Space), right clicks, the mouse coming and going and the focus coming. A button of another type
+// keeps the look Qt gives it but still reports.
 class CClearButton : public Gui::WidgetHook {
 public:
-    // Sent to the dialog when the mouse comes onto a button (lParam: the button) and leaves it (0).
+    // Sent to the dialog when the mouse or the focus comes onto a button (lParam: the button) and
+    // when the mouse leaves it (0).
     static constexpr unsigned WM_BUTTON_HOVER = 0x8002; // WM_APP + 2
 
     CClearButton() = default;
@@ -73,6 +76,7 @@ protected:
     bool OnMouseEnter() override;
     bool OnMouseLeave() override;
     bool PreTranslateKeyDown(int qtKey, Qt::KeyboardModifiers mods) override;
+    bool OnKeyUp(int qtKey, Qt::KeyboardModifiers mods) override;
     bool OnSetFocus(QWidget* lost) override;
     bool OnKillFocus(QWidget* gaining) override;
     void OnEnable(bool enabled) override;
@@ -86,4 +90,5 @@ protected:
 
 private:
     void StartTracking();
+    void NotifyKeyClick(const QPointer<QWidget>& widget);
 };

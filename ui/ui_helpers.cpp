@@ -9,6 +9,7 @@
 #include "platform/ui/list_view.h"
 #include "platform/ui/prompts.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/screen_fit.h"
 #include "platform/ui/string_table.h"
 #include "platform/ui/sys_colours.h"
 #include "platform/ui/win_codes.h"
@@ -188,8 +189,14 @@ void CenterOnParent(QWidget* window)
     const QWidget* parent = window->parentWidget();
     const QRect outer = parent ? ScreenRect(parent) : DesktopRect(window);
     const QRect own = ScreenRect(window);
-    MoveOnScreen(window, QPoint(outer.left() + (outer.width() - own.width()) / 2,
-                                outer.top() + (outer.height() - own.height()) / 2));
+    QRect placed(
+        QPoint(outer.left() + (outer.width() - own.width()) / 2, outer.top() + (outer.height() - own.height()) / 2),
+        own.size());
+    // A window stays on the screen, its top-left corner always: a dialog larger than the screen
+    // (a large font, a high scale) shows its title and left part rather than its middle.
+    if (window->isWindow())
+        placed = Gui::PlaceInside(placed, Gui::AvailableArea(window));
+    MoveOnScreen(window, placed.topLeft());
     window->update();
 }
 

@@ -121,7 +121,8 @@ std::string ClassLabel(std::size_t i);
 // Moving and sizing. Rectangles are window rectangles in the parent's client coordinates (on
 // the screen for a window without a parent).
 // Centres a window, keeping its size, on its parent's window (on the desktop when it has none),
-// truncating half the difference towards zero; nothing for a null window.
+// truncating half the difference towards zero; nothing for a null window. A top-level window then
+// moves inside the screen's available area, its top-left corner on it when it is larger.
 void CenterOnParent(QWidget* window);
 void MoveControlBy(QWidget* window, int dx, int dy);
 void ShrinkControlBy(QWidget* window, int dw, int dh);

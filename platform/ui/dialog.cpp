@@ -21,12 +21,33 @@
 
 namespace Gui {
 
+namespace {
+
+// The dialogs running modally, the innermost last.
+std::vector<Dialog*>& ModalRuns()
+{
+    static std::vector<Dialog*> runs;
+    return runs;
+}
+
+} // namespace
+
+QWidget* Dialog::ActiveModalWindow()
+{
+    const std::vector<Dialog*>& runs = ModalRuns();
+    for (auto it = runs.rbegin(); it != runs.rend(); ++it)
+        if (QWidget* w = (*it)->Window(); w && w->isVisible())
+            return w;
+    return nullptr;
+}
+
 Dialog::Dialog(int templateId, QWidget* parent, const ResourceInstance* resources)
     : templateId_(templateId), parent_(parent), resources_(resources ? resources : &ProgramResources())
 {}
 
 Dialog::~Dialog()
 {
+    std::erase(ModalRuns(), this);
     Teardown();
 }
 
@@ -37,12 +58,21 @@ QDialog* Dialog::Window() const
 
 QWidget* Dialog::ClientArea() const
 {
-    return client_ ? client_ : window_.get();
+    if (client_)
+        return client_;
+    return window_ ? window_->Surface() : nullptr;
 }
 
 QPoint Dialog::ClientOffset() const
 {
     return client_ ? client_->pos() : QPoint(0, 0);
+}
+
+QRect Dialog::ClientRect() const
+{
+    if (client_)
+        return client_->rect();
+    return window_ ? window_->ClientRect() : QRect();
 }
 
 bool Dialog::Build(QWidget* parent)
@@ -404,9 +434,11 @@ int Dialog::DoModal()
         modal_ = false;
         return -1;
     }
+    ModalRuns().push_back(this);
     Guard([this] { OnInitDialog(); });
     if (!ended_)
         RunModalLoop();
+    std::erase(ModalRuns(), this);
     Teardown();
     modal_ = false;
     if (escaped_) {

@@ -77,6 +77,8 @@ public:
     void EndDialog(int result);
     bool IsEnded() const { return ended_; }
     bool IsModal() const { return modal_; }
+    // The window of the innermost modal run whose window is shown, or nullptr.
+    static QWidget* ActiveModalWindow();
 
     // Modeless window: built and initialised; shown when the template says WS_VISIBLE.
     bool Create(QWidget* parent = nullptr);
@@ -98,6 +100,9 @@ public:
     // The menu bar of a template with a MENU line, or nullptr. Its commands reach the message
     // map as (command id, 0), as a menu's WM_COMMAND does.
     QMenuBar* MenuBar() const { return menuBar_; }
+    // The whole client area (0, 0, width, height), also in a window cut to fit its screen, whose
+    // controls and painting then lie on a scrolled surface of this size.
+    QRect ClientRect() const;
     const DialogTemplate& Template() const { return template_; }
     // The resources the template came from.
     const ResourceInstance& Resources() const { return *resources_; }

@@ -3,6 +3,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/notify_filter.h"
+#include "platform/ui/screen_fit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -11,6 +12,10 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+
+#include <algorithm>
+#include <vector>
 
 namespace Gui {
 
@@ -33,6 +38,24 @@ unsigned KeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
 }
 
 } // namespace
+
+// The dialog's face in a window cut to fit the screen: it paints what the window would, and its
+// mouse and context-menu events are the window's. The wheel is left to the scroll area.
+class DialogSurface : public QWidget {
+public:
+    explicit DialogSurface(DialogWindow& window) : window_(window) { setMouseTracking(true); }
+
+protected:
+    void paintEvent(QPaintEvent*) override { window_.PaintSurface(this); }
+    void mousePressEvent(QMouseEvent* event) override { window_.mousePressEvent(event); }
+    void mouseReleaseEvent(QMouseEvent* event) override { window_.mouseReleaseEvent(event); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { window_.mouseDoubleClickEvent(event); }
+    void mouseMoveEvent(QMouseEvent* event) override { window_.mouseMoveEvent(event); }
+    void contextMenuEvent(QContextMenuEvent* event) override { window_.contextMenuEvent(event); }
+
+private:
+    DialogWindow& window_;
+};
 
 DialogWindow::DialogWindow(Dialog& owner, QWidget* parent) : QDialog(parent), owner_(owner)
 {
@@ -93,7 +116,13 @@ void DialogWindow::closeEvent(QCloseEvent* event)
 void DialogWindow::paintEvent(QPaintEvent* event)
 {
     QDialog::paintEvent(event);
-    QPainter painter(this);
+    if (!scroller_)
+        PaintSurface(this);
+}
+
+void DialogWindow::PaintSurface(QWidget* surface)
+{
+    QPainter painter(surface);
     painter.setFont(font());
     // Client coordinates, below a menu bar.
     const QPoint offset = owner_.ClientOffset();
@@ -103,6 +132,67 @@ void DialogWindow::paintEvent(QPaintEvent* event)
     }
     Canvas canvas(painter);
     owner_.Guard([&] { owner_.OnPaint(canvas); });
+}
+
+QWidget* DialogWindow::Surface()
+{
+    return surface_ ? surface_ : this;
+}
+
+QRect DialogWindow::ClientRect() const
+{
+    return surface_ ? surface_->rect() : rect();
+}
+
+void DialogWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (isWindow() && !scroller_)
+        FitToScreen();
+}
+
+void DialogWindow::FitToScreen()
+{
+    const QRect area = AvailableArea(this);
+    const QSize frame = frameGeometry().size() - size();
+    const QSize room = area.size() - frame;
+    if (area.isEmpty() || room.isEmpty())
+        return;
+    const QSize full = size();
+    // A dialog with a menu bar keeps its client area below the bar (the graphic sub-editors, small).
+    if ((full.width() > room.width() || full.height() > room.height()) && !owner_.MenuBar()) {
+        // The tab order, which moving the controls would lose.
+        std::vector<QWidget*> order;
+        for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+            if (isAncestorOf(w))
+                order.push_back(w);
+        surface_ = new DialogSurface(*this);
+        surface_->setFixedSize(full);
+        surface_->setFont(font());
+        std::vector<QWidget*> controls;
+        for (QObject* child : children())
+            if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow() && w != surface_)
+                controls.push_back(w);
+        for (QWidget* w : controls) {
+            const bool hidden = w->isHidden();
+            const QRect at = w->geometry();
+            w->setParent(surface_);
+            w->setGeometry(at);
+            w->setVisible(!hidden);
+        }
+        scroller_ = new QScrollArea(this);
+        scroller_->setFrameShape(QFrame::NoFrame);
+        scroller_->setFocusPolicy(Qt::NoFocus);
+        scroller_->setWidget(surface_);
+        setFixedSize(std::min(full.width(), room.width()), std::min(full.height(), room.height()));
+        scroller_->setGeometry(rect());
+        scroller_->show();
+        for (std::size_t i = 0; i + 1 < order.size(); ++i)
+            QWidget::setTabOrder(order[i], order[i + 1]);
+    }
+    const QRect placed = PlaceInside(frameGeometry(), area);
+    if (placed.topLeft() != frameGeometry().topLeft())
+        move(placed.topLeft());
 }
 
 void DialogWindow::mousePressEvent(QMouseEvent* event)
@@ -153,7 +243,8 @@ void DialogWindow::wheelEvent(QWheelEvent* event)
 
 void DialogWindow::contextMenuEvent(QContextMenuEvent* event)
 {
-    QWidget* under = childAt(event->pos());
+    QWidget* surface = Surface();
+    QWidget* under = surface->childAt(surface->mapFromGlobal(event->globalPos()));
     const int id = owner_.ControlIdOf(under);
     const QPoint p = event->globalPos();
     owner_.Guard([&] { owner_.OnContextMenu(id, p); });
@@ -162,12 +253,14 @@ void DialogWindow::contextMenuEvent(QContextMenuEvent* event)
 void DialogWindow::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    const QPoint offset = owner_.ClientOffset();
-    const QSize s = size() - QSize(offset.x(), offset.y());
-    if (QWidget* client = owner_.ClientArea(); client != this) {
-        client->resize(s);
-        if (owner_.MenuBar())
-            owner_.MenuBar()->resize(width(), owner_.MenuBar()->height());
+    if (scroller_)
+        scroller_->setGeometry(rect()); // the dialog itself keeps its size on its surface
+    QSize s = ClientRect().size();
+    if (QMenuBar* bar = owner_.MenuBar()) {
+        const QPoint offset = owner_.ClientOffset();
+        s = size() - QSize(offset.x(), offset.y());
+        owner_.ClientArea()->resize(s);
+        bar->resize(width(), bar->height());
     }
     owner_.ApplyLayout(s);
     owner_.Guard([&] { owner_.OnSize(s.width(), s.height()); });

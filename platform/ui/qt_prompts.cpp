@@ -77,27 +77,45 @@ QString QtPrompts::NameFilters(std::string_view filter)
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         if (parts[i].isEmpty() && parts[i + 1].isEmpty())
             break;
-        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        for (QString& p : patterns) {
-            p = p.trimmed();
-            if (p == QLatin1String("*.*"))
-                p = QStringLiteral("*");
+        const QString& description = parts[i];
+        const QStringList written = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        QStringList patterns;
+        bool named = !written.isEmpty();
+        for (const QString& w : written) {
+            const QString p = w.trimmed();
+            named = named && description.contains(p);
+            patterns << (p == QLatin1String("*.*") ? QStringLiteral("*") : p);
         }
-        out << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+        // What the user reads, then the patterns Qt filters by (hidden by the dialog).
+        QString label = description;
+        if (!named)
+            label += QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+        out << label + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return out.join(QStringLiteral(";;"));
 }
 
+std::unique_ptr<QFileDialog> QtPrompts::FileDialog(const FileRequest& request, QWidget* parent)
+{
+    auto dlg = std::make_unique<QFileDialog>(parent, Gui::ToQt(request.title), Gui::ToQt(request.initialPath));
+    dlg->setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg->setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // The list of types shows each filter by its label alone: the patterns Qt needs stay out of sight.
+    dlg->setOption(QFileDialog::HideNameFilterDetails);
+    const QString filters = NameFilters(request.filter);
+    if (!filters.isEmpty())
+        dlg->setNameFilters(filters.split(QStringLiteral(";;")));
+    if (!request.defaultExtension.empty())
+        dlg->setDefaultSuffix(Gui::ToQt(request.defaultExtension));
+    return dlg;
+}
+
 PathAnswer QtPrompts::File(const FileRequest& request, QWidget* parent)
 {
-    QFileDialog dlg(parent, Gui::ToQt(request.title), Gui::ToQt(request.initialPath), NameFilters(request.filter));
-    dlg.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dlg.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (!request.defaultExtension.empty())
-        dlg.setDefaultSuffix(Gui::ToQt(request.defaultExtension));
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+    const std::unique_ptr<QFileDialog> dlg = FileDialog(request, parent);
+    if (dlg->exec() != QDialog::Accepted || dlg->selectedFiles().isEmpty())
         return {IDCANCEL, {}};
-    return {IDOK, Gui::FromQt(dlg.selectedFiles().front())};
+    return {IDOK, Gui::FromQt(dlg->selectedFiles().front())};
 }
 
 PathAnswer QtPrompts::Folder(const FolderRequest& request, QWidget* parent)

@@ -93,47 +93,47 @@ bool QueuedPrompts::Take(Kind kind, const std::string& what, Answer& out)
     return true;
 }
 
-int QueuedPrompts::MessageBox(const MessageBoxRequest& request, QWidget*)
+int QueuedPrompts::MessageBox(const MessageBoxRequest& request, QWidget* parent)
 {
-    log_.push_back({Kind::MessageBox, request.text, request.caption, request.flags, {}, {}, false, 0, {}, {}});
+    log_.push_back({Kind::MessageBox, request.text, request.caption, request.flags, {}, {}, false, 0, {}, {}, parent});
     Answer a{};
     return Take(Kind::MessageBox, request.text, a) ? a.result : CancelAnswer(request.flags);
 }
 
-PathAnswer QueuedPrompts::File(const FileRequest& request, QWidget*)
+PathAnswer QueuedPrompts::File(const FileRequest& request, QWidget* parent)
 {
-    log_.push_back(
-        {Kind::File, request.title, {}, request.flags, request.filter, request.initialPath, request.save, 0, {},
-         request.defaultExtension});
+    log_.push_back({Kind::File, request.title, {}, request.flags, request.filter, request.initialPath, request.save, 0, {},
+                    request.defaultExtension, parent});
     Answer a{};
     if (!Take(Kind::File, request.title, a))
         return {IDCANCEL, {}};
     return {a.result, a.path};
 }
 
-PathAnswer QueuedPrompts::Folder(const FolderRequest& request, QWidget*)
+PathAnswer QueuedPrompts::Folder(const FolderRequest& request, QWidget* parent)
 {
-    log_.push_back(
-        {Kind::Folder, request.title, {}, request.fileDialogStyle ? 1u : 0u, {}, request.initialFolder, false, 0, {}, {}});
+    log_.push_back({Kind::Folder, request.title, {}, request.fileDialogStyle ? 1u : 0u, {}, request.initialFolder, false,
+                    0, {}, {}, parent});
     Answer a{};
     if (!Take(Kind::Folder, request.title, a))
         return {IDCANCEL, {}};
     return {a.result, a.path};
 }
 
-ColourAnswer QueuedPrompts::Colour(const ColourRequest& request, QWidget*)
+ColourAnswer QueuedPrompts::Colour(const ColourRequest& request, QWidget* parent)
 {
-    log_.push_back({Kind::Colour, {}, {}, 0, {}, {}, false, request.initial, {}, {}});
+    log_.push_back({Kind::Colour, {}, {}, 0, {}, {}, false, request.initial, {}, {}, parent});
     Answer a{};
     if (!Take(Kind::Colour, "colour", a) || a.result != IDOK)
         return {IDCANCEL, request.initial};
     return {IDOK, a.colour};
 }
 
-int QueuedPrompts::PopupMenu(const MenuRequest& request, QWidget*)
+int QueuedPrompts::PopupMenu(const MenuRequest& request, QWidget* parent)
 {
     Record r;
     r.kind = Kind::Menu;
+    r.owner = parent;
     r.menu = request.items;
     std::string what;
     for (const MenuItem& i : request.items)

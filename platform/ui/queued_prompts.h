@@ -2,6 +2,9 @@
 
 #include "platform/ui/prompt_backend.h"
 
+#include <QPointer>
+#include <QWidget>
+
 #include <deque>
 #include <functional>
 #include <string>
@@ -27,6 +30,7 @@ public:
         std::uint32_t colour = 0;
         std::vector<MenuItem> menu;
         std::string defaultExtension; // of a file prompt
+        QPointer<QWidget> owner; // the window the prompt was shown over (nullptr: the screen)
     };
 
     using FailFn = std::function<void(const std::string&)>;

@@ -11,6 +11,7 @@
 
 #include "core/ini_functions.h"
 #include "core/path_functions.h"
+#include "platform/os/FileSystem.h"
 #include "platform/os/ProjectLock.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/control.h"
@@ -19,6 +20,7 @@
 #include "res/resource.h"
 #include "res/resource_editors.h"
 #include "res/resource_settings.h"
+#include "res/shared_resids.h"
 #include "tests/support/ScratchFolder.h"
 #include "ui/AppSettings.h"
 
@@ -27,9 +29,12 @@
 #include <QDialog>
 #include <QDir>
 #include <QPixmap>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -119,7 +124,7 @@ TEST_F(MainDialog, BothDemosOpenWithTheirEditorButtonsAndLeaveScreenshots)
                 EXPECT_EQ(Geometry(d, kFirst + i).size(), Geometry(d, kFirst).size()) << "one size for all";
                 block |= Geometry(d, kFirst + i);
             }
-            EXPECT_LE(std::abs(block.left() - (d.Window()->width() - 1 - block.right())), 1) << "centred";
+            EXPECT_LE(std::abs(block.left() - (d.ClientRect().width() - 1 - block.right())), 1) << "centred";
 
             // The template's places, in pixels: Run moves onto Compile's place in a ROM project and
             // the shortened row moves right by half the distance.
@@ -149,6 +154,32 @@ TEST_F(MainDialog, BothDemosOpenWithTheirEditorButtonsAndLeaveScreenshots)
         EXPECT_NE(Ini::ReadString(c.project, "SETTINGS", "TintVariant", "<none>"), "<none>")
             << "the view settings were saved on closing";
     }
+}
+
+// A project named by a relative path (as on the command line, from the folder the program runs
+// in) is shown and remembered by its one absolute spelling, which opens from any other folder.
+TEST_F(MainDialog, AProjectOpenedByARelativePathIsRememberedByItsCanonicalPath)
+{
+    const std::string project = world.RomProject();
+    const std::string folder = Paths::GetDirectory(project);
+    const std::string parent = folder.substr(0, folder.rfind('/'));
+    const std::string relative =
+        "./" + Paths::GetFileName(folder) + "/../" + Paths::GetFileName(folder) + "/" + Paths::GetFileName(project);
+    const std::string before = Os::CurrentFolder();
+    ASSERT_EQ(::chdir(parent.c_str()), 0);
+    for (const std::string& spelling : {project, relative}) {
+        SCOPED_TRACE(spelling);
+        CVarnholdDlg dlg;
+        const int result = Run(dlg, spelling, [&](CVarnholdDlg& d) {
+            EXPECT_EQ(d.m_projectPath, project) << "the header shows the absolute path";
+            Gui::UserInput::Click(d, IDCANCEL);
+        });
+        EXPECT_EQ(result, IDCANCEL);
+    }
+    ASSERT_EQ(::chdir(before.c_str()), 0);
+    AppSettings reread(world.SettingsFile());
+    reread.ReadMru();
+    EXPECT_EQ(reread.MRU, std::vector<std::string>{project}) << "one entry for both spellings";
 }
 
 TEST_F(MainDialog, AStartThatFailsSaysWhyAndLeavesThePromptAsNextAction)
@@ -214,6 +245,7 @@ TEST_F(MainDialog, HoveringAButtonShowsWhatItDoes)
         };
         EXPECT_EQ(hover(IDC_VRH_BTN_REVERT), "Revert to a stored clean copy.");
         EXPECT_EQ(hover(IDC_VRH_BTN_APPSETTINGS), "Edit Application-wide settings.");
+        EXPECT_EQ(hover(IDHELPBOOK), "Display help for this window.") << "the help icon too";
         EXPECT_EQ(hover(kFirst + 2), d.Entries()[2].description) << "an editor button shows its editor's description";
         EXPECT_EQ(Gui::FromQt(d.Item(kFirst + 2)->toolTip()), d.Entries()[2].description);
         Gui::UserInput::MouseMove(d, QPoint(2, d.Window()->height() - 2));
@@ -223,6 +255,51 @@ TEST_F(MainDialog, HoveringAButtonShowsWhatItDoes)
         EXPECT_EQ(Description(d), "");
         Gui::UserInput::Click(d, IDCANCEL);
     });
+}
+
+// The owner-drawn command and editor buttons are push buttons to the keyboard as well: focused,
+// Space and Enter run them once each, and the description follows the focus as it follows the mouse.
+TEST_F(MainDialog, CommandAndEditorButtonsActOnSpaceAndEnterAndTheDescriptionFollowsTheFocus)
+{
+    CVarnholdDlg dlg;
+    int about = 0;
+    for (int i = 0; i < 2; ++i)
+        ui.Drive(IDD_ABOUT, [&](Dialog& a) {
+            ++about;
+            a.EndDialog(IDOK);
+        });
+    Run(dlg, world.RomProject(), [&](CVarnholdDlg& d) {
+        d.Window()->activateWindow(); // the focus goes where the window system sends the keys
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d.Window()));
+        const std::string armor = "The Armor editor is not part of this build yet.";
+        for (int key : {Qt::Key_Space, Qt::Key_Return}) {
+            SCOPED_TRACE(key == Qt::Key_Space ? "Space" : "Enter");
+            const int before = about;
+            d.Get<Gui::Control>(IDABOUT).SetFocus();
+            QTest::keyClick(d.Item(IDABOUT), static_cast<Qt::Key>(key));
+            EXPECT_EQ(about, before + 1) << "About runs once";
+
+            prompts.AnswerMessageBox(IDOK);
+            const std::size_t asked = prompts.Log().size();
+            d.Get<Gui::Control>(kFirst).SetFocus();
+            testing::internal::CaptureStderr();
+            QTest::keyClick(d.Item(kFirst), static_cast<Qt::Key>(key));
+            testing::internal::GetCapturedStderr();
+            ASSERT_EQ(prompts.Log().size(), asked + 1) << "the armor editor starts once";
+            EXPECT_EQ(prompts.MessageTexts().back(), armor);
+        }
+
+        // Tab from the third editor button to the fourth, and from Revert on.
+        d.Get<Gui::Control>(kFirst + 2).SetFocus();
+        EXPECT_EQ(Description(d), d.Entries()[2].description);
+        QTest::keyClick(d.Window()->focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(d.Window()->focusWidget(), d.Item(kFirst + 3));
+        EXPECT_EQ(Description(d), d.Entries()[3].description);
+        d.Get<Gui::Control>(IDC_VRH_BTN_REVERT).SetFocus();
+        EXPECT_EQ(Description(d), "Revert to a stored clean copy.");
+        Gui::UserInput::Click(d, IDCANCEL);
+    });
+    EXPECT_EQ(about, 2);
 }
 
 TEST_F(MainDialog, ClosingAsksWhenToldToThenSavesTheProject)

@@ -19,10 +19,14 @@
 #include "tests/support/ScratchFolder.h"
 #include "ui/AppSettings.h"
 
+#include <QApplication>
+#include <QLabel>
+
 #include <gtest/gtest.h>
 
 #include <ostream>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -119,6 +123,36 @@ protected:
         return f;
     }
 };
+
+// The waiting window is up while the project is made, but not under the editors dialog, where
+// the program waits for the user.
+TEST_F(CreatorTest, TheWaitingWindowIsGoneWhileTheEditorsAreChosen)
+{
+    const auto waitingShown = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                for (const QLabel* label : w->findChildren<QLabel*>())
+                    if (label->text().startsWith(QStringLiteral("Creating a new ROM project")))
+                        return true;
+        return false;
+    };
+    ProjectCreator creator = Creator();
+    creator.showWaiting = true;
+    std::vector<std::pair<std::string, bool>> seen;
+    creator.afterStep = [&](const std::string& step) { seen.emplace_back(step, waitingShown()); };
+    creator.chooseEditors = [&](CVarnholdProject&, std::vector<Editors2::sEditorInfo>&) {
+        seen.emplace_back("choosing the editors", waitingShown());
+        return true;
+    };
+    ASSERT_TRUE(creator.CreateRomProject(Rom()).first);
+    const std::vector<std::pair<std::string, bool>> expected = {
+        {"projectfile", true}, {"choosing the editors", false}, {"editors", true}};
+    const auto from = std::find(seen.begin(), seen.end(), expected.front());
+    ASSERT_NE(from, seen.end());
+    const std::vector<std::pair<std::string, bool>> around(from, from + 3);
+    EXPECT_EQ(around, expected);
+    EXPECT_FALSE(waitingShown()) << "and gone at the end";
+}
 
 TEST_F(CreatorTest, RomProjectGetsEveryFileAndKeyAndLoads)
 {

@@ -284,6 +284,7 @@ TEST(ClearButtonFormat, AlignmentBitsGiveTheTextFormat)
 TEST_F(ClearButtonTest, ActionsNotifyTheDialogByClass)
 {
     enum class Action { Click, ReleaseOutside, RightClick, Enter, Space, InAndOut };
+    constexpr int kFocusCame = -1; // WM_APP + 2 with the button only: the focus came, the mouse never
     struct Row {
         const char* name;
         Action action;
@@ -293,24 +294,25 @@ TEST_F(ClearButtonTest, ActionsNotifyTheDialogByClass)
         int check;  // -1: a push button
     };
     const std::string b = "103 ", s = "201 ", n = "202 ";
+    // A push button that reports clicks as NM_CLICK does so for Enter and Space as well.
     const Row rows[] = {
         {"button click", Action::Click, 103, {b + "BN_CLICKED", b + "NM_CLICK"}, 1, -1},
         {"button released outside", Action::ReleaseOutside, 103, {}, 2, -1},
         {"button right click", Action::RightClick, 103, {b + "NM_RCLICK"}, 1, -1},
-        {"button Enter", Action::Enter, 103, {b + "BN_CLICKED"}, 0, -1},
-        {"button space", Action::Space, 103, {b + "BN_CLICKED"}, 0, -1},
+        {"button Enter", Action::Enter, 103, {b + "BN_CLICKED", b + "NM_CLICK"}, kFocusCame, -1},
+        {"button space", Action::Space, 103, {b + "BN_CLICKED", b + "NM_CLICK"}, kFocusCame, -1},
         {"button in and out", Action::InAndOut, 103, {}, 2, -1},
         {"strike click", Action::Click, 201, {s + "BN_CLICKED"}, 1, 1},
         {"strike released outside", Action::ReleaseOutside, 201, {}, 2, 1},
         {"strike right click", Action::RightClick, 201, {s + "NM_RCLICK"}, 1, 0},
-        {"strike Enter", Action::Enter, 201, {s + "BN_CLICKED"}, 0, 0},
-        {"strike space", Action::Space, 201, {}, 0, 1},
+        {"strike Enter", Action::Enter, 201, {s + "BN_CLICKED"}, kFocusCame, 0},
+        {"strike space", Action::Space, 201, {}, kFocusCame, 1},
         {"strike in and out", Action::InAndOut, 201, {}, 2, 0},
         {"normal click", Action::Click, 202, {n + "BN_CLICKED"}, 1, 1},
         {"normal released outside", Action::ReleaseOutside, 202, {}, 2, 1},
         {"normal right click", Action::RightClick, 202, {n + "NM_RCLICK"}, 1, 0},
-        {"normal Enter", Action::Enter, 202, {n + "BN_CLICKED"}, 0, 0},
-        {"normal space", Action::Space, 202, {}, 0, 1},
+        {"normal Enter", Action::Enter, 202, {n + "BN_CLICKED"}, kFocusCame, 0},
+        {"normal space", Action::Space, 202, {}, kFocusCame, 1},
         {"normal in and out", Action::InAndOut, 202, {}, 2, 0},
     };
     for (const Row& r : rows) {
@@ -351,6 +353,8 @@ TEST_F(ClearButtonTest, ActionsNotifyTheDialogByClass)
         std::vector<std::intptr_t> hovers;
         if (r.hovers > 0)
             hovers = {self, 0};
+        else if (r.hovers == kFocusCame)
+            hovers = {self};
         EXPECT_EQ(dlg_->hovers, hovers);
         if (r.check >= 0) {
             const CStrikeCheck& box = r.id == 201 ? strike_ : normal_;

@@ -13,6 +13,7 @@
 #include "platform/ui/template_reader.h"
 #include "platform/ui/user_input.h"
 #include "res/resource.h"
+#include "res/shared_resids.h"
 #include "res/resource_editors.h"
 #include "res/resource_settings.h"
 #include "res/resource_subeditors.h"
@@ -324,12 +325,38 @@ TEST(ContextHelp, TheShippedBookMatchesTheDialogIndex)
             }
         }
     }
-    // Every dialog of the program's own dialog classes that exists has its article.
-    for (int dialogId :
-         {IDD_SCALARS, IDD_STRINGS, IDD_EDITINIVALUE, IDD_NEWLABEL, IDD_EDITORDIGEST2, IDD_BATTLE_SETTINGS,
-          IDD_CLASSES_SETTINGS, IDD_ENEMY_SETTINGS, IDD_MAGIC_SETTINGS, IDD_TEXT_SETTINGS, IDD_SPRITE_DIALOGUE_SETTINGS,
-          IDD_TEXT, IDD_NESPALETTE, IDD_BATTLEPALETTES, IDD_CUSTOMTOOL, IDD_TINT, IDD_BACKDROPGRAPHIC, IDD_TILEEDIT})
-        EXPECT_NE(std::find(covered.begin(), covered.end(), dialogId), covered.end()) << dialogId;
+    // Every dialog of the program's own dialog classes that exists has its article, and so does
+    // every dialog that shows a help button, under each help alias it is opened with.
+    std::vector<int> wanted = {IDD_SCALARS,
+                               IDD_STRINGS,
+                               IDD_EDITINIVALUE,
+                               IDD_NEWLABEL,
+                               IDD_EDITORDIGEST2,
+                               IDD_BATTLE_SETTINGS,
+                               IDD_CLASSES_SETTINGS,
+                               IDD_ENEMY_SETTINGS,
+                               IDD_MAGIC_SETTINGS,
+                               IDD_TEXT_SETTINGS,
+                               IDD_SPRITE_DIALOGUE_SETTINGS,
+                               IDD_TEXT,
+                               IDD_NESPALETTE,
+                               IDD_BATTLEPALETTES,
+                               IDD_CUSTOMTOOL,
+                               IDD_TINT,
+                               IDD_BACKDROPGRAPHIC,
+                               IDD_TILEEDIT};
+    for (const auto& [id, entry] : index) {
+        const auto tpl = Gui::TemplateReader::Find(res, id);
+        if (tpl && std::any_of(tpl->controls.begin(), tpl->controls.end(),
+                               [](const Gui::ControlTemplate& c) { return c.id == IDHELPBOOK; }))
+            wanted.push_back(id);
+    }
+    EXPECT_NE(std::find(wanted.begin(), wanted.end(), IDD_VARNHOLD_DIALOG), wanted.end()) << "its help icon";
+    for (int dialogId : wanted)
+        EXPECT_NE(std::find(covered.begin(), covered.end(), dialogId), covered.end())
+            << index.at(dialogId).dialogName << " has a help button and no article";
+    for (const auto& [name, id] : aliases)
+        EXPECT_NE(std::find(sections.begin(), sections.end(), name), sections.end()) << name << " has no article";
 
     // F1 on each of them opens its article beside the program.
     Os::SetProgramPath(std::string(TOLVANE_BINARY_DIR) + "/bin/tolvane");

@@ -1,6 +1,8 @@
 // The window helpers the dialogs share, on real widgets offscreen.
 #include "ui/ui_helpers.h"
 
+#include "platform/ui/screen_fit.h"
+
 #include "labels/datanode.h"
 
 #include "ui/FFBaseDlg.h"
@@ -102,6 +104,39 @@ TEST(CenterOnParent, WindowWithoutParentCentresOnTheDesktop)
     const QRect desktop = window.screen()->geometry();
     EXPECT_EQ(window.frameGeometry().topLeft(),
               QPoint(desktop.left() + (desktop.width() - 201) / 2, desktop.top() + (desktop.height() - 101) / 2));
+}
+
+// Centred over a parent near the screen's edge, or larger than the screen, a window stays on the
+// screen's available area, its top-left corner always on it.
+TEST(CenterOnParent, AWindowStaysOnTheScreenWithItsTopLeftCornerOnIt)
+{
+    UiTest::App();
+    struct Case {
+        const char* name;
+        QPoint parentAt; // from the available area's top-left corner
+        QSize own;       // added to the area's size
+        QPoint expected; // from the area's top-left corner; -1: flush with its right or bottom edge
+    };
+    const Case cases[] = {
+        {"parent off the left and top", {-300, -250}, {-500, -400}, {0, 0}},
+        {"parent past the right and bottom", {10000, 10000}, {-500, -400}, {-1, -1}},
+        {"wider and taller than the screen", {0, 0}, {120, 90}, {0, 0}},
+        {"wider than the screen, parent low", {0, 10000}, {120, -400}, {0, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget parent;
+        const QRect area = Gui::AvailableArea(&parent);
+        parent.setGeometry(QRect(area.topLeft() + c.parentAt, QSize(400, 300)));
+        QWidget child(&parent, Qt::Window);
+        child.resize(area.size() + c.own);
+        Ui::CenterOnParent(&child);
+        const QRect frame = child.frameGeometry();
+        EXPECT_EQ(frame.size(), child.size()) << "a window never shown has no frame";
+        EXPECT_EQ(frame.left(), c.expected.x() < 0 ? area.right() - frame.width() + 1 : area.left() + c.expected.x());
+        EXPECT_EQ(frame.top(), c.expected.y() < 0 ? area.bottom() - frame.height() + 1 : area.top() + c.expected.y());
+        EXPECT_TRUE(area.contains(frame.topLeft()));
+    }
 }
 
 // The test dialog, shown modeless for the length of a test.

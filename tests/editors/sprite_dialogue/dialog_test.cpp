@@ -80,11 +80,12 @@ protected:
     int Run(const std::function<void(CSpriteDialogue2&, Gui::Dialog&)>& drive)
     {
         CEntriesLoader entries(&project);
-        CSpriteDialogue2 editor(&project);
+        CSpriteDialogue2 editor(&project, parent);
         editor.m_loader = &entries;
         ui.ui.Drive(IDD_SPRITE_DIALOGUE2, [&](Gui::Dialog& d) { drive(editor, d); });
         return editor.DoModal();
     }
+    QWidget* parent = nullptr; // the window the editor opens over
     static int SpriteOf(CSpriteDialogue2& e, const std::string& routine)
     {
         const auto& names = e.Model()->TalkNames();
@@ -439,6 +440,9 @@ TEST_F(SpriteDialogueEditor, WithoutTheSettingAnInvalidSpriteIsDisabledAndExplai
         TestSupport::WriteBytes(project.WorkRomPath, rom);
     });
     Prompts().AnswerMessageBox(IDOK);
+    QWidget main; // the project window
+    main.show();
+    parent = &main;
     EXPECT_EQ(Run([&](CSpriteDialogue2& e, Gui::Dialog& d) {
                   EXPECT_EQ(e.Get<Gui::ListBox>(IDC_LIST).GetItemData(5), -1);
                   Select(d, IDC_LIST, 5);
@@ -452,6 +456,7 @@ TEST_F(SpriteDialogueEditor, WithoutTheSettingAnInvalidSpriteIsDisabledAndExplai
               }),
               IDCANCEL);
     EXPECT_EQ(Prompts().MessageTexts(), std::vector<std::string>{"Disabling 1 sprite(s) due to an invalid handler."});
+    EXPECT_EQ(Prompts().Log().front().owner, &main) << "shown while the editor starts: over the window under it";
 }
 
 TEST_F(SpriteDialogueEditor, TheSettingsButtonShowsTheSpriteAgainWithTheNewSettings)

@@ -23,7 +23,7 @@ int RunQtTests(int argc, char** argv, const std::function<int()>& withinApp)
         if (display.startsWith("xvfb@"))
             qputenv("QT_SCALE_FACTOR", display.mid(5));
         try {
-            server = std::make_unique<XServer>(1280, 900);
+            server = std::make_unique<XServer>(1920, 1200);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "%s\n", e.what());
             return 1;
@@ -34,7 +34,8 @@ int RunQtTests(int argc, char** argv, const std::function<int()>& withinApp)
         // Keyboard and input-method plugins of a desktop would differ from machine to machine.
         qunsetenv("QT_IM_MODULE");
     } else if (listing || qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The same screen as the X server's, so that no dialog is cut to fit it.
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" TOLVANE_SOURCE_DIR "/tests/support/offscreen_screen.json");
     }
     int result = 0;
     {
