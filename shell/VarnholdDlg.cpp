@@ -323,7 +323,7 @@ std::vector<Gui::LayoutCheck::DrawnArea> CVarnholdDlg::DrawnAreas() const
 {
     if (!Window())
         return {};
-    const QRect banner = Ui::InkBounds(Window()->size(), [this](Gui::Canvas& c) {
+    const QRect banner = Ui::InkBounds(ClientRect().size(), [this](Gui::Canvas& c) {
         QRect out;
         m_banner.Paint(c, 4, false, out);
     });

@@ -31,7 +31,7 @@ std::vector<Gui::LayoutCheck::DrawnArea> CDialogWithBackground::DrawnAreas() con
 {
     if (!Window())
         return {};
-    const QRect title = Ui::InkBounds(Window()->size(), [this](Gui::Canvas& c) { m_title.Paint(c); });
+    const QRect title = Ui::InkBounds(ClientRect().size(), [this](Gui::Canvas& c) { m_title.Paint(c); });
     if (title.isEmpty())
         return {};
     return {{"title", title}};

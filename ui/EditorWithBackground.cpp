@@ -47,7 +47,7 @@ std::vector<Gui::LayoutCheck::DrawnArea> CEditorWithBackground::DrawnAreas() con
 {
     if (!Window())
         return {};
-    const QRect title = Ui::InkBounds(Window()->size(), [this](Gui::Canvas& c) { m_title.Paint(c); });
+    const QRect title = Ui::InkBounds(ClientRect().size(), [this](Gui::Canvas& c) { m_title.Paint(c); });
     if (title.isEmpty())
         return {};
     return {{"title", title}};

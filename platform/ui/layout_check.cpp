@@ -12,6 +12,7 @@
 #include <QFontMetrics>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QVariant>
 
 #include <algorithm>
 #include <cctype>
@@ -288,41 +289,41 @@ std::vector<std::string> CheckShown(const Dialog& dialog, const std::vector<Over
                                     const std::vector<DrawnArea>& drawn)
 {
     QWidget* window = dialog.Window();
-    if (!window)
+    QWidget* client = dialog.ClientArea();
+    if (!window || !client)
         return {dialog.Template().name + ": the dialog has no window"};
+    // Where a control lies in the client area (on the scrolled surface of a window cut to fit).
+    auto placedAt = [client](const QWidget* w) { return QRect(w->mapTo(client, QPoint(0, 0)), w->size()); };
     std::vector<Placed> placed;
+    std::vector<const QWidget*> taken;
     for (const ControlTemplate& c : dialog.Template().controls) {
         QWidget* w = c.id == -1 ? nullptr : dialog.Item(c.id);
-        if (!w || !w->isVisibleTo(window) || w->window() != window)
+        if (!w || !w->isVisibleTo(window) || w->window() != window ||
+            std::find(taken.begin(), taken.end(), w) != taken.end())
             continue;
+        taken.push_back(w);
         // The caption the control shows now, in the font it shows it in.
-        QString text;
-        if (KindOf(c) == Kind::Group)
-            text = w->property("title").toString();
-        else
-            text = w->property("text").toString();
-        if (text.isEmpty() && !c.text.empty() && w->property("text").isNull())
+        const QVariant shown = w->property(KindOf(c) == Kind::Group ? "title" : "text");
+        QString text = shown.toString();
+        if (shown.isNull() && !c.text.empty())
             text = CaptionOf(c); // a control that draws its caption itself
-        placed.push_back({&c, QRect(w->mapTo(window, QPoint(0, 0)), w->size()), {w->font()}, text});
+        placed.push_back({&c, placedAt(w), {w->font()}, text});
     }
-    // Statics without an id are found among the window's children by their caption.
-    std::vector<const QWidget*> taken;
-    for (const Placed& p : placed)
-        taken.push_back(dialog.Item(p.control->id));
+    // Statics without an id are found among the client area's children by their caption.
     for (const ControlTemplate& c : dialog.Template().controls) {
         if (c.id != -1)
             continue;
-        for (QWidget* w : window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        for (QWidget* w : client->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
             if (!w->isVisibleTo(window) || std::find(taken.begin(), taken.end(), w) != taken.end())
                 continue;
             if (w->property("text").toString() == CaptionOf(c)) {
                 taken.push_back(w);
-                placed.push_back({&c, w->geometry(), {w->font()}, CaptionOf(c)});
+                placed.push_back({&c, placedAt(w), {w->font()}, CaptionOf(c)});
                 break;
             }
         }
     }
-    return CheckPlaced(dialog.Template().name, window->rect(), placed, marks, drawn);
+    return CheckPlaced(dialog.Template().name, dialog.ClientRect(), placed, marks, drawn);
 }
 
 std::vector<OverlapMark> OverlapMarksOf(const ResourceInstance& resources, const std::string& dialogName)
