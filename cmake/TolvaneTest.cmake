@@ -3,7 +3,8 @@
 # discovered before the tests run, so a build does not have to start every test binary.
 # A program that links a Qt test main (tolvane_testsupport_qt, or tolvane_testsupport_app for the
 # dialogs inside the program's application object) runs on a private X server (Xvfb), as a user's
-# windows do, and runs twice: at device scale 1 and, its tests named "<test>@1.5x", at 1.5.
+# windows do, and runs twice: at device scale 1 and, its tests named "<test>@1.5x", at 1.5; one that
+# builds the program's dialogs also at 1.25 and 2, where their layout checks must hold too.
 # A discovered test's ENVIRONMENT holds one entry (the discovery keeps no more): the display and
 # its scale are one value, the sanitizers' options are compiled into the test support.
 function(tolvane_add_test name)
@@ -19,6 +20,11 @@ function(tolvane_add_test name)
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
         PROPERTIES ENVIRONMENT "TOLVANE_TEST_DISPLAY=xvfb")
     tolvane_add_scaled_run(${name} 1.5)
+    # The program's dialogs as shown, their layout checked, also between and above those two.
+    if("tolvane_testsupport_app" IN_LIST T_LIBS)
+      tolvane_add_scaled_run(${name} 1.25)
+      tolvane_add_scaled_run(${name} 2)
+    endif()
   else()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST

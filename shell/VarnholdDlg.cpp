@@ -321,15 +321,10 @@ void CVarnholdDlg::PaintTitle(Gui::Canvas& canvas)
 
 std::vector<Gui::LayoutCheck::DrawnArea> CVarnholdDlg::DrawnAreas() const
 {
-    if (!Window())
-        return {};
-    const QRect banner = Ui::InkBounds(ClientRect().size(), [this](Gui::Canvas& c) {
+    return Ui::DrawnAreaOf("banner", ClientRect().size(), [this](Gui::Canvas& c) {
         QRect out;
         m_banner.Paint(c, 4, false, out);
     });
-    if (banner.isEmpty())
-        return {};
-    return {{"banner", banner}};
 }
 
 void CVarnholdDlg::PaintForeground(Gui::Canvas& canvas, const QRect& client)

@@ -29,10 +29,5 @@ void CDialogWithBackground::OnPaint(Gui::Canvas& canvas)
 
 std::vector<Gui::LayoutCheck::DrawnArea> CDialogWithBackground::DrawnAreas() const
 {
-    if (!Window())
-        return {};
-    const QRect title = Ui::InkBounds(ClientRect().size(), [this](Gui::Canvas& c) { m_title.Paint(c); });
-    if (title.isEmpty())
-        return {};
-    return {{"title", title}};
+    return Ui::DrawnAreaOf("title", ClientRect().size(), [this](Gui::Canvas& c) { m_title.Paint(c); });
 }

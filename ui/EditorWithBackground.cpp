@@ -45,10 +45,5 @@ void CEditorWithBackground::OnPaint(Gui::Canvas& canvas)
 
 std::vector<Gui::LayoutCheck::DrawnArea> CEditorWithBackground::DrawnAreas() const
 {
-    if (!Window())
-        return {};
-    const QRect title = Ui::InkBounds(ClientRect().size(), [this](Gui::Canvas& c) { m_title.Paint(c); });
-    if (title.isEmpty())
-        return {};
-    return {{"title", title}};
+    return Ui::DrawnAreaOf("title", ClientRect().size(), [this](Gui::Canvas& c) { m_title.Paint(c); });
 }

@@ -38,4 +38,13 @@ QRect InkBounds(QSize size, const std::function<void(Gui::Canvas&)>& paint)
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom)).translated(-kMargin, -kMargin);
 }
 
+std::vector<Gui::LayoutCheck::DrawnArea> DrawnAreaOf(const std::string& name, QSize size,
+                                                     const std::function<void(Gui::Canvas&)>& paint)
+{
+    const QRect ink = InkBounds(size, paint);
+    if (ink.isEmpty())
+        return {};
+    return {{name, ink}};
+}
+
 } // namespace Ui

@@ -102,8 +102,17 @@ int QueuedPrompts::MessageBox(const MessageBoxRequest& request, QWidget* parent)
 
 PathAnswer QueuedPrompts::File(const FileRequest& request, QWidget* parent)
 {
-    log_.push_back({Kind::File, request.title, {}, request.flags, request.filter, request.initialPath, request.save, 0, {},
-                    request.defaultExtension, parent});
+    log_.push_back({Kind::File,
+                    request.title,
+                    {},
+                    request.flags,
+                    request.filter,
+                    request.initialPath,
+                    request.save,
+                    0,
+                    {},
+                    request.defaultExtension,
+                    parent});
     Answer a{};
     if (!Take(Kind::File, request.title, a))
         return {IDCANCEL, {}};
@@ -112,8 +121,17 @@ PathAnswer QueuedPrompts::File(const FileRequest& request, QWidget* parent)
 
 PathAnswer QueuedPrompts::Folder(const FolderRequest& request, QWidget* parent)
 {
-    log_.push_back({Kind::Folder, request.title, {}, request.fileDialogStyle ? 1u : 0u, {}, request.initialFolder, false,
-                    0, {}, {}, parent});
+    log_.push_back({Kind::Folder,
+                    request.title,
+                    {},
+                    request.fileDialogStyle ? 1u : 0u,
+                    {},
+                    request.initialFolder,
+                    false,
+                    0,
+                    {},
+                    {},
+                    parent});
     Answer a{};
     if (!Take(Kind::Folder, request.title, a))
         return {IDCANCEL, {}};

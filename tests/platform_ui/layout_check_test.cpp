@@ -141,3 +141,49 @@ TEST(LayoutCheck, CaptionsMustFitTheirControlsWhereTheyWrapAndWhereNot)
     EXPECT_EQ(boxed[0].rfind("IDD_EXAMPLE: the caption of IDC_A needs " + Px(textWidth, fm.height()), 0), 0u)
         << boxed[0] << " (the mnemonic mark is not measured)";
 }
+
+// The same checks on a dialog as it is shown: what the dialog does to its controls after its
+// template (a longer caption, a moved or hidden control, a title it paints) is what counts.
+TEST(LayoutCheck, ADialogAsShownIsCheckedWhereItsControlsAreNow)
+{
+    UiTest::Resources r;
+    r.Add("S.RC", "RES_RC",
+          "// s\n"
+          "100 DIALOGEX 0, 0, 200, 100\n"
+          "STYLE DS_SETFONT | WS_POPUP | WS_CAPTION\nFONT 8, \"MS Shell Dlg\"\nBEGIN\n"
+          "    LTEXT \"Short\",10,10,30,40,10\n"
+          "    PUSHBUTTON \"OK\",11,10,60,50,14\n"
+          "    GROUPBOX \"Box\",12,100,30,90,60\n"
+          "END\n"
+          "S.RC RES_RC \"S.RC\"\n");
+    Dialog d(100, nullptr, &r.Get());
+    ASSERT_TRUE(d.Create());
+    d.Window()->show();
+    const auto check = [&](const std::vector<LayoutCheck::DrawnArea>& drawn = {}) {
+        return LayoutCheck::CheckShown(d, {}, drawn);
+    };
+    EXPECT_EQ(check(), std::vector<std::string>{}) << "as built";
+
+    d.Item(10)->setProperty("text", QStringLiteral("A caption far longer than its static"));
+    const auto longer = check();
+    ASSERT_EQ(longer.size(), 1u);
+    EXPECT_EQ(longer[0].rfind("100: the caption of 10 needs ", 0), 0u) << longer[0];
+    d.Item(10)->setProperty("text", QStringLiteral("Short"));
+
+    const QRect ok = d.Item(11)->geometry();
+    d.Item(11)->move(d.Item(10)->pos());
+    const auto moved = check();
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_NE(moved[0].find("10 overlaps 11"), std::string::npos) << moved[0];
+    d.Item(11)->hide();
+    EXPECT_EQ(check(), std::vector<std::string>{}) << "a hidden control overlaps nothing";
+    d.Item(11)->show();
+    d.Item(11)->setGeometry(ok);
+
+    const QRect title(8, 8, 60, d.Item(10)->y() + 2 - 8);
+    const auto covered = check({{"title", title}});
+    ASSERT_EQ(covered.size(), 1u);
+    EXPECT_EQ(covered[0], "100: the title runs over 10 by " + Px((title & d.Item(10)->geometry()).width(), 2));
+    EXPECT_EQ(check({{"title", QRect(8, 8, 60, d.Item(10)->y() - 8)}}), std::vector<std::string>{})
+        << "a title that ends above the controls";
+}
