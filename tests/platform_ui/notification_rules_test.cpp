@@ -218,8 +218,7 @@ TEST_F(NotificationRulesTest, KillFocusNamesTheWindowGainingTheFocusAndAComboLis
 {
     Dialog& d = *dlg_;
     d.ShowWindow(SW_SHOW);
-    d.Window()->activateWindow();
-    QApplication::setActiveWindow(d.Window());
+    UiTest::Activate(d.Window());
     std::vector<std::pair<int, QWidget*>> losses;
     for (auto [id, code] : {std::pair{kEdit, EN_KILLFOCUS}, std::pair{kCombo, CBN_KILLFOCUS}})
         d.On(id, code, [&d, &losses, id = id] { losses.emplace_back(id, d.CurrentNotify().focus); });

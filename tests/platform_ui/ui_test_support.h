@@ -41,6 +41,32 @@ struct Failures {
     }
 };
 
+// Lets the window system catch up: Qt's pending events, a round trip to the display server (its
+// answers to maps, moves, resizes and focus changes), and the events that brings.
+inline void Settle()
+{
+    QApplication::processEvents();
+    QGuiApplication::sync();
+    QApplication::processEvents();
+}
+
+// A window shown and made the active one, as a user's click on it would: on a real display the
+// window must be mapped before it can take the focus.
+inline void Activate(QWidget* window)
+{
+    const bool onDisplay = QGuiApplication::platformName() != QLatin1String("offscreen");
+    window->show();
+    if (onDisplay) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    if (onDisplay) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+    Settle();
+}
+
 // A user's click on a row of a list box or list view: scrolled into view, then a press and a
 // release through the platform on the list's viewport, inside the row's rectangle.
 inline void ClickRow(QListWidget* list, int row, Qt::KeyboardModifiers modifiers = {})

@@ -42,11 +42,7 @@ using ModuleFixture::Install;
 using ModuleFixture::Record;
 using Row = CEditorDigestListCtrl::RowModel;
 
-void Settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
-}
+using UiTest::Settle;
 
 QString ShotPath(const std::string& name)
 {
@@ -102,8 +98,7 @@ public:
         dlg.m_proj = &project;
         dlg.m_editors = std::move(current);
         scripted.ui.Drive(IDD_EDITORDIGEST2, [&](Gui::Dialog&) {
-            dlg.Window()->activateWindow();
-            QApplication::setActiveWindow(dlg.Window());
+            UiTest::Activate(dlg.Window());
             Settle();
             driver(dlg);
         });

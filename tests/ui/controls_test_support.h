@@ -85,8 +85,7 @@ inline int CountInk(const QImage& shot, const QWidget* w, const QRect& r, std::u
 // Gives a control the keyboard focus in its active window.
 inline void Focus(Gui::Dialog& d, int id)
 {
-    d.Window()->activateWindow();
-    QApplication::setActiveWindow(d.Window());
+    UiTest::Activate(d.Window());
     d.Item(id)->setFocus(Qt::OtherFocusReason);
     ASSERT_TRUE(d.Item(id)->hasFocus()) << "control " << id << " did not take the focus";
 }

@@ -37,11 +37,7 @@ void Shoot(QWidget* w, const std::string& name)
     UiTest::Shoot(w, name);
 }
 
-void Settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
-}
+using UiTest::Settle;
 
 std::vector<std::string> Column(CInplaceArrayEdit& a, int column)
 {
@@ -94,8 +90,7 @@ protected:
         a.m_newElement = type == "str[]" ? "NewItem" : type == "byte[]" ? "0x00" : "false";
         if (driver)
             scripted.ui.Drive(IDD_INPLACEARRAYEDIT, [&](Gui::Dialog&) {
-                a.Window()->activateWindow();
-                QApplication::setActiveWindow(a.Window());
+                UiTest::Activate(a.Window());
                 Settle();
                 driver(a);
             });

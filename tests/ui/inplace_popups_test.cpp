@@ -51,11 +51,7 @@ void Shoot(QWidget* w, const std::string& name)
     UiTest::Shoot(w, name);
 }
 
-void Settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
-}
+using UiTest::Settle;
 
 // On a real display the window system hands the focus over in its own time.
 bool GetsTheFocus(QWidget* w)
@@ -83,12 +79,7 @@ public:
         Settle();
     }
 
-    static void Activate(QWidget* window)
-    {
-        window->activateWindow();
-        QApplication::setActiveWindow(window);
-        Settle();
-    }
+    static void Activate(QWidget* window) { UiTest::Activate(window); }
 
     Gui::ListView List() { return host.Get<Gui::ListView>(kList); }
     QRect Cell(int item, int sub)
