@@ -5,6 +5,8 @@
 #include "ui/AppSettings.h"
 
 #include "platform/ui/prompts.h"
+#include "platform/ui/style_names.h"
+#include "res/shared_resids.h"
 
 CEditorWithBackground::CEditorWithBackground(int templateId, QWidget* parent, const Gui::ResourceInstance* resources)
     : CSaveableDialog(templateId, parent, resources)
@@ -14,6 +16,14 @@ bool CEditorWithBackground::OnInitDialog()
 {
     Gui::Dialog::OnInitDialog();
     ApplyAppFont();
+    const auto ownerDrawn = [this](int id) {
+        const Gui::ControlTemplate* c = ControlTemplateOf(id);
+        return c && (c->style & Gui::BS_TYPEMASK) == Gui::BS_OWNERDRAW;
+    };
+    if (ownerDrawn(IDHELPBOOK))
+        m_helpButton.Attach(*this, IDHELPBOOK);
+    if (ownerDrawn(IDCANCEL2))
+        m_closeButton.Attach(*this, IDCANCEL2);
     if (!m_proj) {
         EndDialog(IDABORT);
         m_initAborted = true;

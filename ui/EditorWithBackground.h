@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ui/BackgroundMixin.h"
+#include "ui/CloseButton.h"
+#include "ui/HelpbookButton.h"
 #include "ui/GradientTitle.h"
 #include "ui/SaveableDialog.h"
 
@@ -24,4 +26,9 @@ public:
 
 protected:
     void OnPaint(Gui::Canvas& canvas) override;
+
+private:
+    // The title bar's own help and close buttons, where the template draws them owner-drawn.
+    CHelpbookButton m_helpButton;
+    CCloseButton m_closeButton;
 };

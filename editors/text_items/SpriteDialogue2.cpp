@@ -92,8 +92,6 @@ bool CSpriteDialogue2::OnInitDialog()
     m_elementList.Attach(*this, IDC_LIST_TALKELEMENTS);
     m_routineCombo.Attach(*this, IDC_COMBO_TALKROUTINETYPE);
     m_settings.Attach(*this, IDC_SPRITE_DIALOGUE_SETTINGS);
-    m_close.Attach(*this, IDCANCEL2);
-    m_help.Attach(*this, IDHELPBOOK);
     try {
         Gui::WaitCursor wait;
         // The editor never works on the real file: without a working copy it does not start.

@@ -8,9 +8,7 @@
 #include "ui/BorderedListBox.h"
 #include "ui/BorderedListCtrl.h"
 #include "ui/ClearComboBox.h"
-#include "ui/CloseButton.h"
 #include "ui/EditorWithBackground.h"
-#include "ui/HelpbookButton.h"
 #include "ui/InplaceCombo.h"
 #include "ui/InplaceEdit.h"
 
@@ -79,8 +77,6 @@ private:
     CBorderedListCtrl m_elementList;
     CClearComboBox m_routineCombo;
     CClearButton m_settings;
-    CCloseButton m_close;
-    CHelpbookButton m_help;
 };
 
 // Runs the editor over the project as the main dialog's launcher does, saving the project's
