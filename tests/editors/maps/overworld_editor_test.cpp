@@ -105,10 +105,15 @@ protected:
         const QRect r = e.TilePickerRect();
         MouseClick(d, r.topLeft() + QPoint(tile % 16 * 16 + 8, tile / 16 * 16 + 8));
     }
-    static void ClickCell(COverworldMap& e, Gui::Dialog& d, int x, int y)
+    static QPoint CellPoint(COverworldMap& e, int x, int y)
     {
-        const QRect r = e.MapViewRect();
-        MouseClick(d, r.topLeft() + QPoint((x - e.m_scrollX) * 16 + 8, (y - e.m_scrollY) * 16 + 8));
+        return e.MapViewRect().topLeft() + QPoint((x - e.m_scrollX) * 16 + 8, (y - e.m_scrollY) * 16 + 8);
+    }
+    // A left click paints with the pencil; a right click picks the cell's tile.
+    static void ClickCell(COverworldMap& e, Gui::Dialog& d, int x, int y,
+                          Gui::UserInput::Button button = Gui::UserInput::Button::Left)
+    {
+        MouseClick(d, CellPoint(e, x, y), button);
     }
     // A click in the scroll bar's trough near its far end: a page (16 cells) on.
     static void PageOn(COverworldMap& e, Gui::Dialog& d, int id)
@@ -187,13 +192,14 @@ TEST_F(OverworldEditor, BrowsingAndSavingUnchangedLeavesEveryByteOfBothProjects)
                       EXPECT_TRUE(std::equal(e.m_map.begin(), e.m_map.end(), MapsFixture::Expect().grid.begin()));
                       for (int tile : {0, 5, 6, 7, 8, 40, 127})
                           PickTile(e, d, tile);
-                      ClickCell(e, d, 3, 3);
+                      ClickCell(e, d, 3, 3, Gui::UserInput::Button::Right);
+                      ClickCell(e, d, 3, 3); // the pencil lays the tile the cell holds
                       for (int page = 0; page < 4; ++page) {
                           PageOn(e, d, IDC_HSCROLL);
                           PageOn(e, d, IDC_VSCROLL);
                       }
-                      ClickCell(e, d, 70, 70);
-                      ClickCell(e, d, 66, 64);
+                      ClickCell(e, d, 70, 70, Gui::UserInput::Button::Right);
+                      ClickCell(e, d, 66, 64, Gui::UserInput::Button::Right);
                       Select(d, IDC_MISCCOORDS, 0);
                       Select(d, IDC_MISCCOORDS, 3);
                       Click(d, IDC_FINDKAB);
