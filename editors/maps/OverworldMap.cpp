@@ -694,11 +694,13 @@ void COverworldMap::DrawMapView()
     p.SetClip(view);
     const MapCells cells{m_map, kOverworldSide, kOverworldSide};
     std::optional<CellRect> skip;
-    if (m_mouseMode != 0 && m_tool != 0)
+    // Only a left drag has a rectangle: a marker's right drag leaves the last one alone.
+    const bool dragging = m_mouseMode == 1 && m_tool != 0;
+    if (dragging)
         skip = m_drag;
     DrawMapCells(p, cells, m_proj->OverworldTiles, m_scrollX, m_scrollY, kViewCells, kViewCells, view.left, view.top,
                  skip);
-    if (m_mouseMode != 0 && m_tool != 0) {
+    if (dragging) {
         // The drag preview stays inside the view, also when the view scrolled during the drag.
         const CellRect r = Normalised(m_drag);
         const int left = view.left + (r.x1 - m_scrollX) * kCellPixels;

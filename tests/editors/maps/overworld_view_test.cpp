@@ -151,12 +151,26 @@ TEST_F(OverworldEditor, ARightPressOnTheShipSelectsItAndTheRightDragMovesItUntil
         e.ScrollHorz(SB_THUMBTRACK, ship.x - 8);
         e.ScrollVert(SB_THUMBTRACK, ship.y - 8);
         const int nx = ship.x > 0 ? ship.x - 1 : 1, ny = ship.y < 255 ? ship.y + 1 : 254;
+        // a rectangle laid first, in the view's corner away from the ship, with a tile the ship's cell does not hold
+        const int rx = e.m_scrollX + (ship.x - e.m_scrollX < 8 ? 13 : 0);
+        const int ry = e.m_scrollY + (ship.y - e.m_scrollY < 8 ? 13 : 0);
+        const int fill = (Cell(e, ship.x, ship.y) + 1) % 128;
+        MouseClick(d, TilePoint(e, fill));
+        ChooseTool(e, d, 1);
+        MouseDown(d, CellPoint(e, rx, ry));
+        MouseMove(d, CellPoint(e, rx + 2, ry + 2), MK_LBUTTON);
+        MouseUp(d, CellPoint(e, rx + 2, ry + 2));
+        ASSERT_EQ(Cell(e, rx + 1, ry + 1), fill);
         MouseDown(d, CellPoint(e, ship.x, ship.y), Button::Right);
         EXPECT_EQ(e.m_mouseMode, 3);
         auto coords = e.Get<Gui::ComboBox>(IDC_MISCCOORDS);
         EXPECT_EQ(coords.GetCurSel(), 1);
         MouseMove(d, CellPoint(e, nx, ny), MK_RBUTTON);
         EXPECT_EQ(e.m_coords[1], (Maps::MapClick{nx, ny}));
+        // the marker's drag shows the cells of the last rectangle as they are, not as a preview
+        const QPoint corner = CellPoint(e, rx + 1, ry + 1) - QPoint(8, 8);
+        EXPECT_EQ(e.Picture().GetPixel(corner.x() + 3, corner.y() + 5),
+                  e.m_proj->OverworldTiles.Image(fill).GetPixel(3, 5));
         char hex[8];
         std::snprintf(hex, sizeof hex, "%X", nx);
         EXPECT_EQ(e.Get<Gui::Edit>(IDC_MISCX).GetText(), hex);
