@@ -13,6 +13,8 @@
 #define IDD_MAPS                        515
 #define IDD_PARTYSETUP                  516
 #define IDD_SPRITE_DIALOGUE2            528
+// The overworld editor's tool strip (a PNG).
+#define IDB_ADVDRAWINGTOOLS             31002
 // The text editor.
 #define IDC_EDITLABEL                   1004
 #define IDC_MAINLIST                    5009

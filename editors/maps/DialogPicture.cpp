@@ -62,6 +62,12 @@ Gfx::Surface& DialogPicture::Clear()
     return surface_;
 }
 
+Gfx::Surface& DialogPicture::Clear(const Gfx::Rect& area)
+{
+    Gfx::Painter(surface_).FillRect(area, background_);
+    return surface_;
+}
+
 void DialogPicture::Invalidate()
 {
     if (layer_)

@@ -33,6 +33,9 @@ public:
     void Attach(Gui::Dialog& dialog, std::vector<Gfx::Rect> areas, Overlay overlay = {});
     // Clears the surface to the background; draw into it with the painter.
     Gfx::Surface& Clear();
+    // Clears one rectangle of it only.
+    Gfx::Surface& Clear(const Gfx::Rect& area);
+    bool IsAttached() const { return !areas_.empty(); }
     const Gfx::Surface& Surface() const { return surface_; }
     const std::vector<Gfx::Rect>& Areas() const { return areas_; }
     // Shows the picture again.

@@ -1,5 +1,17 @@
 #include "editors/maps/OverworldMap.h"
 
+#include "editors/maps/Backdrop.h"
+#include "editors/maps/CustomTool.h"
+#include "editors/maps/DomainGrid.h"
+#include "editors/maps/MapRenderer.h"
+#include "editors/maps/NESPalette.h"
+#include "editors/maps/OverworldImages.h"
+#include "editors/maps/TileEdit.h"
+#include "editors/maps/Tint.h"
+#include "platform/ui/canvas.h"
+#include "ui/Loading.h"
+#include "ui/imaging_helpers.h"
+
 #include "core/error_lines.h"
 #include "core/io_functions.h"
 #include "core/io_number_text.h"
@@ -59,6 +71,32 @@ int Clamp(int v, int lo, int hi)
 
 } // namespace
 
+namespace {
+
+Gfx::Rect ToGfx(const QRect& r)
+{
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+constexpr Gfx::Colorref kRed = 0x0000FF;
+constexpr Gfx::Colorref kBlue = 0xFF0000;
+constexpr Gfx::Colorref kDragFill = 0xFF4080;
+constexpr int kToolPixels = 25;
+constexpr int kTools = 5;
+
+// A 16 by 16 outline with its top-left pixel at (x, y).
+void CellOutline(Gfx::Painter& p, int x, int y)
+{
+    p.SetPen(kRed);
+    p.MoveTo(x, y);
+    p.LineTo(x + 15, y);
+    p.LineTo(x + 15, y + 15);
+    p.LineTo(x, y + 15);
+    p.LineTo(x, y);
+}
+
+} // namespace
+
 COverworldMap::COverworldMap(QWidget* parent, const Gui::ResourceInstance* resources)
     : CEditorWithBackground(IDD_OVERWORLDMAP, parent, resources)
 {
@@ -74,7 +112,12 @@ COverworldMap::COverworldMap(QWidget* parent, const Gui::ResourceInstance* resou
         On(id, BN_CLICKED, [this, id] { OnSpecialClick(id); });
     for (int id : kTileControlIds)
         On(id, BN_CLICKED, [this] { m_tileEdited = true; });
-    On(IDC_BACKDROP, CBN_SELCHANGE, [this] { m_backdropEdited = true; });
+    On(IDC_BACKDROP, CBN_SELCHANGE, [this] {
+        m_backdropEdited = true;
+        DrawBackdrop();
+    });
+    On(IDC_EDITGRAPHICS, BN_CLICKED, [this] { OnEditGraphics(); });
+    On(IDC_CUSTOMIZETOOL, BN_CLICKED, [this] { OnCustomizeTool(); });
     On(IDC_EDITLABEL, BN_CLICKED, [this] { OnEditBackdropLabel(); });
     for (int i = 0; i < kDomainSlots; ++i) {
         On(kBattleIds[i], CBN_SELCHANGE, [this] { m_domainEdited = true; });
@@ -87,8 +130,16 @@ COverworldMap::COverworldMap(QWidget* parent, const Gui::ResourceInstance* resou
     On(IDC_MISCCOORDS, CBN_SELCHANGE, [this] { ShowMiscCoord(); });
     On(IDC_MISCX, EN_CHANGE, [this] { OnMiscCoordEdit(false); });
     On(IDC_MISCY, EN_CHANGE, [this] { OnMiscCoordEdit(true); });
-    On(IDC_SHOWLASTCLICK, BN_CLICKED, [this] { m_proj->ShowLastClick = Checked(IDC_SHOWLASTCLICK); });
-    On(IDC_DRAWGRID, BN_CLICKED, [this] { m_proj->DrawDomainGrid = Checked(IDC_DRAWGRID); });
+    On(IDC_SHOWLASTCLICK, BN_CLICKED, [this] {
+        m_proj->ShowLastClick = Checked(IDC_SHOWLASTCLICK);
+        DrawMapView();
+    });
+    On(IDC_DRAWGRID, BN_CLICKED, [this] {
+        m_proj->DrawDomainGrid = Checked(IDC_DRAWGRID);
+        DrawMapView();
+        // the label may have stood on the client edge
+        Show(QRect(0, 0, MapViewRect().right() + 1, MapViewRect().bottom() + 1));
+    });
 }
 
 COverworldMap::~COverworldMap() = default;
@@ -130,7 +181,7 @@ bool COverworldMap::OnInitDialog()
     try {
         LoadRom();
         // The coordinates window and the mini-map come with their own windows; until then their
-        // buttons, the tool settings and the backdrop graphics stay disabled in the template.
+        // buttons stay disabled in the template.
 
         auto backdrops = Get<Gui::ComboBox>(IDC_BACKDROP);
         Ui::LoadCombo(backdrops, Editorlabels::LoadBackdropLabels(*m_proj));
@@ -162,8 +213,16 @@ bool COverworldMap::OnInitDialog()
         LoadDomain();
         ShowWeights();
         SetLastClick(0, 0);
+        m_tool = 0;
+        m_mouseMode = 0;
         m_curTile = 0;
         ShowTileData();
+
+        BuildBackdropImages();
+        m_markerImages = Gfx::ImageList(16, 16, true);
+        BuildTileImages();
+        LoadToolImages();
+        Get<Gui::Button>(IDC_CUSTOMIZETOOL).Enable(false);
 
         DecodeOverworldMap(m_proj->ROM, m_values.Layout(), m_map);
         m_mapEdited = false;
@@ -192,6 +251,12 @@ bool COverworldMap::OnInitDialog()
         m_title.startColour = 0;
         m_title.endColour = 0xFF4020;
         m_title.Init(Window());
+
+        m_picture.Attach(*this,
+                         {ToGfx(MapViewRect()), ToGfx(TilePickerRect()), ToGfx(ToolStripRect()),
+                          ToGfx(PaletteStripRect()), ToGfx(BackdropPreviewRect())},
+                         [this](Gui::Canvas& canvas) { DrawGridLabel(canvas); });
+        DrawAll();
     } catch (const std::exception& e) {
         return Ui::AbortInitDialog(*this, std::string("Failed to load game data:\n") + e.what());
     } catch (...) {
@@ -289,6 +354,7 @@ void COverworldMap::ShowTileData()
         teleports.SetCurSel(0);
     m_tileEdited = false;
     m_backdropEdited = false;
+    DrawBackdrop();
 }
 
 void COverworldMap::StoreTileData()
@@ -423,6 +489,7 @@ void COverworldMap::SelectTile(int tile)
 {
     StoreTileData();
     m_curTile = tile;
+    DrawPicker();
     ShowTileData();
 }
 
@@ -529,53 +596,458 @@ QRect COverworldMap::TilePickerRect()
     return {frame.left() + 8, frame.top() + 16, 16 * kCellPixels, 8 * kCellPixels};
 }
 
-void COverworldMap::OnLButtonDown(unsigned flags, QPoint point)
+QRect COverworldMap::ToolStripRect()
+{
+    const QRect frame = Get<Gui::Control>(IDC_STATIC_TOOLS).WindowRect();
+    return {frame.left(), frame.top(), kTools * kToolPixels, kToolPixels};
+}
+
+QRect COverworldMap::PaletteStripRect()
+{
+    const QRect frame = Get<Gui::Control>(IDC_STATIC_MAPPALETTES).WindowRect();
+    return {frame.left() + 4, frame.top() + 4, 16 * kCellPixels, 2 * kCellPixels};
+}
+
+QRect COverworldMap::BackdropPreviewRect()
+{
+    const QRect frame = Get<Gui::Control>(IDC_STATIC_BACKDROP).WindowRect();
+    return {frame.left() + 8, frame.top() + 18, 128, 32};
+}
+
+void COverworldMap::BuildTileImages()
+{
+    CLoading loading(&Resources());
+    loading.Init(Window());
+    // The bar runs 0 to 6 from the start: 133 steps for the tiles and markers, 5 for the markers only.
+    if (m_proj->OverworldTilesBuilt) {
+        loading.AddRange(-1);
+    } else {
+        loading.AddRange(127);
+        m_proj->OverworldTiles = BuildOverworldTileList(*m_proj, m_values, m_palette, [&] { loading.StepProgress(); });
+        m_proj->OverworldTilesBuilt = true;
+    }
+    BuildMarkerImages(&loading);
+    loading.ShowWindow(SW_HIDE);
+    loading.DestroyWindow();
+}
+
+void COverworldMap::BuildMarkerImages(IProgress* progress)
+{
+    Maps::BuildOverworldMarkerImages(*m_proj, m_values, m_palette, m_markerImages, [&] {
+        if (progress)
+            progress->StepProgress();
+    });
+}
+
+void COverworldMap::BuildBackdropImages()
+{
+    Maps::BuildBackdropImages(*m_proj, m_values, m_backdropImages);
+}
+
+void COverworldMap::RebuildTileImages()
+{
+    m_proj->OverworldTiles.Remove(-1);
+    m_proj->OverworldTilesBuilt = false;
+    BuildTileImages();
+}
+
+void COverworldMap::LoadToolImages()
+{
+    if (m_toolImages.ImageWidth() != 0)
+        return;
+    m_toolImages = Gfx::ImageList(kToolPixels, kToolPixels, true);
+    if (const auto image = Imaging::LoadResourceImage(Resources(), IDB_ADVDRAWINGTOOLS, "PNG"))
+        m_toolImages.Add(Gui::ImageSurface(*image), 0x000000);
+}
+
+std::optional<MapClick> COverworldMap::CellAt(QPoint point)
 {
     const QRect view = MapViewRect();
-    if (view.contains(point)) {
-        SetLastClick(m_scrollX + (point.x() - view.left()) / kCellPixels,
-                     m_scrollY + (point.y() - view.top()) / kCellPixels);
+    if (!view.contains(point))
+        return std::nullopt;
+    return MapClick{m_scrollX + (point.x() - view.left()) / kCellPixels,
+                    m_scrollY + (point.y() - view.top()) / kCellPixels};
+}
+
+void COverworldMap::SetCell(int x, int y, int tile)
+{
+    auto& cell = m_map[static_cast<std::size_t>(y * kOverworldSide + x)];
+    // painting a cell with the tile it holds leaves the map's encoding as it was
+    if (cell != tile) {
+        cell = static_cast<std::uint8_t>(tile);
+        m_mapEdited = true;
+    }
+}
+
+void COverworldMap::Show(const QRect& area)
+{
+    InvalidateRect(area);
+}
+
+void COverworldMap::DrawMapView()
+{
+    if (!m_picture.IsAttached())
+        return;
+    const QRect area = MapViewRect();
+    const Gfx::Rect view = ToGfx(area);
+    Gfx::Painter p(m_picture.Clear(view));
+    p.SetClip(view);
+    const MapCells cells{m_map, kOverworldSide, kOverworldSide};
+    std::optional<CellRect> skip;
+    // Only a left drag has a rectangle: a marker's right drag leaves the last one alone.
+    const bool dragging = m_mouseMode == 1 && m_tool != 0;
+    if (dragging)
+        skip = m_drag;
+    DrawMapCells(p, cells, m_proj->OverworldTiles, m_scrollX, m_scrollY, kViewCells, kViewCells, view.left, view.top,
+                 skip);
+    if (dragging) {
+        // The drag preview stays inside the view, also when the view scrolled during the drag.
+        const CellRect r = Normalised(m_drag);
+        const int left = view.left + (r.x1 - m_scrollX) * kCellPixels;
+        const int top = view.top + (r.y1 - m_scrollY) * kCellPixels;
+        if (m_tool == 1) {
+            for (int y = r.y1; y <= r.y2; ++y)
+                for (int x = r.x1; x <= r.x2; ++x)
+                    m_proj->OverworldTiles.Draw(p, m_curTile, left + (x - r.x1) * kCellPixels,
+                                                top + (y - r.y1) * kCellPixels);
+        } else {
+            p.FillRect({left, top, left + (r.x2 - r.x1 + 1) * kCellPixels, top + (r.y2 - r.y1 + 1) * kCellPixels},
+                       kDragFill);
+        }
+    }
+    if (m_proj->ShowLastClick) {
+        const int x = view.left + (m_lastClick.x - m_scrollX) * kCellPixels;
+        const int y = view.top + (m_lastClick.y - m_scrollY) * kCellPixels;
+        if (view.Contains(x, y))
+            CellOutline(p, x, y);
+    }
+    if (m_proj->DrawDomainGrid) {
+        const DomainGridLines g = DomainGridAt(m_scrollX, m_scrollY, view);
+        p.SetPen(kBlue);
+        if (g.vertical) {
+            p.MoveTo(g.x, view.top);
+            p.LineTo(g.x, view.bottom);
+        }
+        if (g.horizontal) {
+            p.MoveTo(view.left, g.y);
+            p.LineTo(view.right, g.y);
+        }
+    }
+    for (int i = 0; i < kMarkerCount; ++i) {
+        const MapClick c = m_coords[static_cast<std::size_t>(i)];
+        if (c.x >= m_scrollX && c.x < m_scrollX + kViewCells && c.y >= m_scrollY && c.y < m_scrollY + kViewCells)
+            m_markerImages.Draw(p, i, view.left + (c.x - m_scrollX) * kCellPixels,
+                                view.top + (c.y - m_scrollY) * kCellPixels);
+    }
+    Show(area);
+    // the grid's label may stand outside the view, on the client edge
+    if (m_proj->DrawDomainGrid)
+        Show(QRect(0, 0, area.right() + 1, area.bottom() + 1));
+}
+
+void COverworldMap::DrawGridLabel(Gui::Canvas& canvas)
+{
+    if (!m_proj || !m_proj->DrawDomainGrid)
+        return;
+    const DomainGridLines g = DomainGridAt(m_scrollX, m_scrollY, ToGfx(MapViewRect()));
+    if (!g.label)
+        return;
+    canvas.Save();
+    canvas.SetTextColor(kBlue);
+    canvas.SetBkMode(TRANSPARENT);
+    canvas.TextOut(g.labelX, g.labelY, g.text);
+    canvas.Restore();
+}
+
+void COverworldMap::DrawPicker()
+{
+    if (!m_picture.IsAttached())
+        return;
+    const QRect area = TilePickerRect();
+    const Gfx::Rect picker = ToGfx(area);
+    Gfx::Painter p(m_picture.Clear(picker));
+    p.SetClip(picker);
+    for (int i = 0; i < 128; ++i)
+        m_proj->OverworldTiles.Draw(p, i, picker.left + 16 * (i % 16), picker.top + 16 * (i / 16));
+    CellOutline(p, picker.left + 16 * (m_curTile % 16), picker.top + 16 * (m_curTile / 16));
+    Show(area);
+}
+
+void COverworldMap::DrawTools()
+{
+    if (!m_picture.IsAttached())
+        return;
+    const QRect area = ToolStripRect();
+    const Gfx::Rect strip = ToGfx(area);
+    Gfx::Painter p(m_picture.Clear(strip));
+    p.SetClip(strip);
+    for (int k = 0; k < kTools; ++k)
+        m_toolImages.Draw(p, k == m_tool ? k + kTools : k, strip.left + kToolPixels * k, strip.top);
+    Show(area);
+}
+
+void COverworldMap::DrawPaletteStrip()
+{
+    if (!m_picture.IsAttached())
+        return;
+    const QRect area = PaletteStripRect();
+    const Gfx::Rect strip = ToGfx(area);
+    Gfx::Painter p(m_picture.Clear(strip));
+    for (int e = 0; e < kOverworldPaletteBytes; ++e) {
+        const int x = strip.left + kCellPixels * (e % 16), y = strip.top + kCellPixels * (e / 16);
+        p.FillRect({x, y, x + kCellPixels, y + kCellPixels},
+                   m_proj->Palettes[0][CVarnholdProject::PaletteIndex(m_palette[static_cast<std::size_t>(e)])]);
+    }
+    Show(area);
+}
+
+void COverworldMap::DrawBackdrop()
+{
+    if (!m_picture.IsAttached())
+        return;
+    const QRect area = BackdropPreviewRect();
+    const Gfx::Rect preview = ToGfx(area);
+    Gfx::Painter p(m_picture.Clear(preview));
+    p.SetClip(preview);
+    const int backdrop = Get<Gui::ComboBox>(IDC_BACKDROP).GetCurSel();
+    m_backdropImages.Draw(p, backdrop, preview.left, preview.top);
+    m_backdropImages.Draw(p, backdrop, preview.left + 64, preview.top);
+    Show(area);
+}
+
+void COverworldMap::DrawAll()
+{
+    DrawPicker();
+    DrawMapView();
+    DrawBackdrop();
+    DrawTools();
+    DrawPaletteStrip();
+}
+
+void COverworldMap::OnLButtonDown(unsigned flags, QPoint point)
+{
+    m_mouseMode = 0;
+    if (const auto cell = CellAt(point)) {
+        m_mouseMode = 1;
+        SetLastClick(cell->x, cell->y);
+        if (m_tool == 0)
+            SetCell(cell->x, cell->y, m_curTile);
+        else
+            m_drag = {cell->x, cell->y, cell->x, cell->y};
+        DrawMapView();
         return;
     }
     const QRect picker = TilePickerRect();
     if (picker.contains(point)) {
-        SelectTile((point.y() - picker.top()) / kCellPixels * 16 + (point.x() - picker.left()) / kCellPixels);
+        SelectTile(((point.y() - picker.top()) & 0xF0) + ((point.x() - picker.left()) >> 4));
+        return;
+    }
+    const QRect tools = ToolStripRect();
+    if (tools.contains(point)) {
+        m_tool = (point.x() - tools.left()) / kToolPixels;
+        DrawTools();
+        Get<Gui::Button>(IDC_CUSTOMIZETOOL).Enable(m_tool > 1);
+        return;
+    }
+    const QRect strip = PaletteStripRect();
+    if (strip.contains(point)) {
+        OnPaletteClick((point.y() - strip.top()) / kCellPixels * 16 + (point.x() - strip.left()) / kCellPixels);
         return;
     }
     CEditorWithBackground::OnLButtonDown(flags, point);
 }
 
+void COverworldMap::OnLButtonUp(unsigned flags, QPoint point)
+{
+    (void)flags, (void)point;
+    if (m_mouseMode == 0)
+        return;
+    if (m_mouseMode == 1 && m_tool > 0) {
+        m_drag = Normalised(m_drag);
+        const auto before = m_map;
+        if (m_tool == 1) {
+            FillCells(m_map, kOverworldSide, kOverworldSide, m_drag, static_cast<std::uint8_t>(m_curTile));
+        } else {
+            SmartRecord record{};
+            std::copy_n(m_proj->SmartTools.begin() + 9 * (m_tool - 2), 9, record.begin());
+            ApplySmartTool(m_map, kOverworldSide, kOverworldSide, m_drag, record);
+        }
+        m_mapEdited = m_mapEdited || m_map != before;
+    }
+    m_mouseMode = 0;
+    DrawMapView();
+}
+
 void COverworldMap::OnRButtonDown(unsigned flags, QPoint point)
 {
-    (void)flags;
-    const QRect view = MapViewRect();
-    if (!view.contains(point))
+    m_mouseMode = 0;
+    if (TilePickerRect().contains(point)) {
+        OnLButtonDown(flags, point);
         return;
-    // picks the tile under the pointer
-    const int x = m_scrollX + (point.x() - view.left()) / kCellPixels;
-    const int y = m_scrollY + (point.y() - view.top()) / kCellPixels;
+    }
+    const auto cell = CellAt(point);
+    if (!cell)
+        return;
+    // picks the tile under the pointer; a smart tool gives way to the rectangle
     StoreTileData();
-    m_curTile = m_map[static_cast<std::size_t>(y * kOverworldSide + x)];
-    SetLastClick(x, y);
+    m_curTile = m_map[static_cast<std::size_t>(cell->y * kOverworldSide + cell->x)];
+    SetLastClick(cell->x, cell->y);
+    DrawPicker();
     ShowTileData();
+    if (m_tool > 1) {
+        m_tool = 1;
+        DrawTools();
+        Get<Gui::Button>(IDC_CUSTOMIZETOOL).Enable(false);
+    }
+    if (m_proj->ShowLastClick)
+        DrawMapView();
+    for (int i = 0; i < kMarkerCount; ++i) {
+        if (m_coords[static_cast<std::size_t>(i)] == *cell) {
+            m_mouseMode = i + 2;
+            auto misc = Get<Gui::ComboBox>(IDC_MISCCOORDS);
+            misc.SetCurSel(i);
+            ShowMiscCoord();
+            break;
+        }
+    }
+}
+
+void COverworldMap::OnRButtonUp(unsigned flags, QPoint point)
+{
+    (void)flags, (void)point;
+    m_mouseMode = 0;
 }
 
 void COverworldMap::OnMouseMove(unsigned flags, QPoint point)
 {
     (void)flags;
-    const QRect view = MapViewRect();
     auto hovering = Get<Gui::Static>(IDC_HOVERING);
-    if (view.contains(point)) {
-        const MapClick cell{m_scrollX + (point.x() - view.left()) / kCellPixels,
-                            m_scrollY + (point.y() - view.top()) / kCellPixels};
-        if (cell != m_hovered) {
-            m_hovered = cell;
-            hovering.SetText(Format("%X,%X", cell.x, cell.y));
+    const auto cell = CellAt(point);
+    if (!cell) {
+        if (m_hovered.x != -1) {
+            hovering.SetText("");
+            m_hovered.x = -1;
         }
-    } else if (m_hovered.x != -1) {
-        hovering.SetText("");
-        m_hovered.x = -1;
+        return;
     }
+    if (*cell == m_hovered)
+        return;
+    m_hovered = *cell;
+    hovering.SetText(Format("%X,%X", cell->x, cell->y));
+    if (m_mouseMode == 1) {
+        if (m_tool == 0)
+            SetCell(cell->x, cell->y, m_curTile);
+        else
+            m_drag = {m_drag.x1, m_drag.y1, cell->x, cell->y};
+        DrawMapView();
+        SetLastClick(cell->x, cell->y);
+    } else if (m_mouseMode >= 2) {
+        SetLastClick(cell->x, cell->y);
+        m_coords[static_cast<std::size_t>(m_mouseMode - 2)] = *cell;
+        // the edits' change notices store the same values into the selected coordinate
+        Get<Gui::Edit>(IDC_MISCX).SetText(Format("%X", cell->x));
+        Get<Gui::Edit>(IDC_MISCY).SetText(Format("%X", cell->y));
+        DrawMapView();
+    }
+}
+
+void COverworldMap::OnLButtonDblClk(unsigned flags, QPoint point)
+{
+    (void)flags;
+    // Only the picker takes a double click; elsewhere the second press does nothing.
+    if (!TilePickerRect().contains(point))
+        return;
+    CTileEdit editor(Window());
+    editor.m_proj = m_proj;
+    editor.invoker = 1;
+    editor.tileset = 0;
+    editor.tile = static_cast<std::uint8_t>(m_curTile);
+    const auto before = m_palette;
+    editor.m_paletteSets[0] = m_palette.data();
+    DoSave(); // whatever it answers, the tile editor works on what is stored
+    if (editor.DoModal() != IDOK)
+        return;
+    for (std::size_t k = 0; k < m_palette.size(); ++k)
+        if (m_palette[k] != before[k])
+            m_paletteChanged.set(k);
+    RebuildTileImages();
+    DrawPaletteStrip();
+    DrawPicker();
+    DrawMapView();
+}
+
+void COverworldMap::OnRButtonDblClk(unsigned flags, QPoint point)
+{
+    (void)flags;
+    int tile = -1;
+    const QRect picker = TilePickerRect();
+    if (const auto cell = CellAt(point))
+        tile = m_map[static_cast<std::size_t>(cell->y * kOverworldSide + cell->x)];
+    else if (picker.contains(point))
+        tile = ((point.y() - picker.top()) & 0xF0) + ((point.x() - picker.left()) >> 4);
+    if (tile < 0)
+        return;
+    CTint tint(Window());
+    tint.m_tint = m_proj->TintTiles[static_cast<std::size_t>(tile)];
+    tint.m_variant = m_proj->TintVariant;
+    if (tint.DoModal() != IDOK)
+        return;
+    m_proj->TintTiles[static_cast<std::size_t>(tile)] = static_cast<std::uint8_t>(tint.m_tint);
+    if (tint.m_variant != m_proj->TintVariant) {
+        m_proj->TintVariant = static_cast<std::uint8_t>(tint.m_variant);
+        m_proj->BuildTintPalettes();
+    }
+    RebuildTileImages();
+    DrawPicker();
+    DrawMapView();
+}
+
+void COverworldMap::OnPaletteClick(int entry)
+{
+    CNESPalette picker(Window());
+    picker.m_proj = m_proj;
+    picker.m_target = &m_palette[static_cast<std::size_t>(entry)];
+    if (picker.DoModal() != IDOK)
+        return;
+    m_paletteChanged.set(static_cast<std::size_t>(entry));
+    if (entry % 4 == 0) {
+        // colour 0 is shared by every sub-palette, the sprites' too
+        for (std::size_t k = 0; k < m_palette.size(); k += 4) {
+            m_palette[k] = m_palette[static_cast<std::size_t>(entry)];
+            m_paletteChanged.set(k);
+        }
+    }
+    RebuildTileImages();
+    DrawPicker();
+    DrawMapView();
+    DrawPaletteStrip();
+}
+
+void COverworldMap::OnCustomizeTool()
+{
+    if (m_tool < 2)
+        return;
+    CCustomTool dialog(Window());
+    dialog.m_record = m_tool - 2;
+    dialog.m_proj = m_proj;
+    dialog.m_tileImages = &m_proj->OverworldTiles;
+    dialog.DoModal();
+}
+
+void COverworldMap::OnEditGraphics()
+{
+    const int backdrop = Get<Gui::ComboBox>(IDC_BACKDROP).GetCurSel();
+    if (backdrop < 0)
+        return;
+    CBackdrop editor(Window());
+    editor.m_proj = m_proj;
+    editor.m_backdrop = static_cast<std::uint8_t>(backdrop);
+    editor.DoModal();
+    if (!editor.m_saved)
+        return;
+    m_backdropImages.Remove(-1);
+    BuildBackdropImages();
+    DrawAll();
 }
 
 void COverworldMap::OnScroll(bool vertical, int code, int position)
@@ -592,6 +1064,7 @@ void COverworldMap::OnScroll(bool vertical, int code, int position)
     }
     at = Clamp(next, 0, kScrollMax);
     Get<Gui::ScrollBar>(vertical ? IDC_VSCROLL : IDC_HSCROLL).SetScrollPos(at);
+    DrawMapView();
 }
 
 void COverworldMap::OnHScroll(int code, int pos, int controlId)

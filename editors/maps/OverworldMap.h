@@ -4,16 +4,21 @@
 // the formation weights, the two battle rates and the five fixed coordinates. Saves into the
 // working ROM or the assembly project's includes and "bank_0F.asm"; a save writes only what the
 // user changed.
+#include "editors/maps/DialogPicture.h"
 #include "editors/maps/ICoordMap.h"
 #include "editors/maps/OverworldCodec.h"
 #include "editors/maps/OverworldRecords.h"
 #include "editors/maps/OverworldStorage.h"
+#include "editors/maps/SmartFill.h"
+#include "platform/gfx/image_list.h"
 #include "ui/EditorWithBackground.h"
 
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <optional>
 
+class IProgress;
 class QWidget;
 
 class COverworldMap : public CEditorWithBackground, public Maps::ICoordMap {
@@ -53,14 +58,37 @@ public:
     Maps::MapClick m_hovered;
     std::array<Maps::MapClick, 5> m_coords{}; // start (as the party's cell), ship, airship, bridge, canal
 
-    // The 16 by 16 cells on show, in client pixels.
+    int m_tool = 0;      // 0 pencil, 1 rectangle, 2 to 4 the smart tools (records 0 to 2)
+    int m_mouseMode = 0; // 1 a left drag on the map, 2 to 6 a marker (coordinate mode - 2) dragged
+    Maps::CellRect m_drag;
+    Gfx::ImageList m_markerImages;
+    Gfx::ImageList m_backdropImages;
+    Gfx::ImageList m_toolImages;
+
+    // The areas, in client pixels: the 16 by 16 cells on show, the 16 by 8 tiles, the five tools,
+    // the 16 by 2 palette entries and the backdrop shown twice.
     QRect MapViewRect();
     QRect TilePickerRect();
+    QRect ToolStripRect();
+    QRect PaletteStripRect();
+    QRect BackdropPreviewRect();
+    // What the areas show, as drawn last.
+    const Gfx::Surface& Picture() const { return m_picture.Surface(); }
+
+    // Builds the project's tile images when its flag is clear, then the markers, behind the
+    // loading window.
+    void BuildTileImages();
+    void BuildMarkerImages(IProgress* progress);
+    void BuildBackdropImages();
 
 protected:
     void OnLButtonDown(unsigned flags, QPoint point) override;
     void OnRButtonDown(unsigned flags, QPoint point) override;
     void OnMouseMove(unsigned flags, QPoint point) override;
+    void OnLButtonUp(unsigned flags, QPoint point) override;
+    void OnRButtonUp(unsigned flags, QPoint point) override;
+    void OnLButtonDblClk(unsigned flags, QPoint point) override;
+    void OnRButtonDblClk(unsigned flags, QPoint point) override;
     void OnHScroll(int code, int pos, int controlId) override;
     void OnVScroll(int code, int pos, int controlId) override;
 
@@ -87,6 +115,23 @@ private:
     void OnExportMap();
     void OnImportMap();
     void SetTextQuietly(int id, const std::string& text);
+    // The map cell under a point of the view, or nullopt outside it.
+    std::optional<Maps::MapClick> CellAt(QPoint point);
+    void SetCell(int x, int y, int tile);
+    void OnPaletteClick(int entry);
+    void OnCustomizeTool();
+    void OnEditGraphics();
+    void RebuildTileImages();
+    void LoadToolImages();
+    // Drawing into the picture, area by area, and showing it again.
+    void DrawMapView();
+    void DrawPicker();
+    void DrawTools();
+    void DrawPaletteStrip();
+    void DrawBackdrop();
+    void DrawGridLabel(Gui::Canvas& canvas);
+    void Show(const QRect& area);
+    void DrawAll();
     bool Checked(int id);
     void Check(int id, bool on);
 
@@ -97,4 +142,5 @@ private:
     bool m_domainEdited = false;
     bool m_weightsTyped = false;
     bool m_filling = false; // text set from code: its change notice is not the user's
+    DialogPicture m_picture;
 };

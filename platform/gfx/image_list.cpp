@@ -1,5 +1,7 @@
 #include "platform/gfx/image_list.h"
 
+#include <algorithm>
+
 namespace Gfx {
 
 ImageList::ImageList(int cx, int cy, bool masked) : cx_(cx > 0 ? cx : 0), cy_(cy > 0 ? cy : 0), masked_(masked) {}
@@ -41,10 +43,28 @@ void ImageList::Draw(Painter& painter, int index, int x, int y) const
     if (index < 0 || index >= Count())
         return;
     const Entry& e = images_[static_cast<std::size_t>(index)];
-    for (int py = 0; py < cy_; ++py)
-        for (int px = 0; px < cx_; ++px)
-            if (!e.transparent[static_cast<std::size_t>(py * cx_ + px)])
-                painter.SetPixel(x + px, y + py, e.pixels.GetPixel(px, py));
+    // Row by row over the part inside the clip: a whole map of tiles is drawn this way.
+    const Rect c = Rect{x, y, x + cx_, y + cy_}.Intersected(painter.Clip());
+    if (c.IsEmpty())
+        return;
+    Surface& target = painter.Target();
+    const auto src = e.pixels.Pixels();
+    const auto dst = target.Pixels();
+    const int width = c.Width();
+    for (int ty = c.top; ty < c.bottom; ++ty) {
+        const std::size_t from =
+            static_cast<std::size_t>(ty - y) * static_cast<std::size_t>(cx_) + static_cast<std::size_t>(c.left - x);
+        const std::size_t to =
+            static_cast<std::size_t>(ty) * static_cast<std::size_t>(target.Width()) + static_cast<std::size_t>(c.left);
+        if (!masked_) {
+            std::copy_n(src.begin() + static_cast<std::ptrdiff_t>(from), width,
+                        dst.begin() + static_cast<std::ptrdiff_t>(to));
+            continue;
+        }
+        for (int i = 0; i < width; ++i)
+            if (!e.transparent[from + static_cast<std::size_t>(i)])
+                dst[to + static_cast<std::size_t>(i)] = src[from + static_cast<std::size_t>(i)];
+    }
 }
 
 } // namespace Gfx

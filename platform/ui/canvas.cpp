@@ -281,4 +281,21 @@ QImage SurfaceImage(const Gfx::Surface& surface)
     return image;
 }
 
+Gfx::Surface ImageSurface(const QImage& image)
+{
+    Gfx::Surface out(image.width(), image.height());
+    if (out.IsEmpty())
+        return out;
+    // Opaque colours: an image's alpha has no meaning for the software renderer's masks.
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    const auto pixels = out.Pixels();
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(out.Width()) + static_cast<std::size_t>(x)] =
+                0xFF000000u | (line[x] & 0xFFFFFFu);
+    }
+    return out;
+}
+
 } // namespace Gui

@@ -95,5 +95,7 @@ private:
 
 // A copy of a software-rendered surface as an image Qt can show.
 QImage SurfaceImage(const Gfx::Surface& surface);
+// The other way: an image's colours as an opaque surface (its alpha dropped), for image lists.
+Gfx::Surface ImageSurface(const QImage& image);
 
 } // namespace Gui

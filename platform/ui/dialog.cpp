@@ -333,6 +333,12 @@ bool Dialog::DragWindow()
     return handle && handle->startSystemMove();
 }
 
+void Dialog::InvalidateRect(const QRect& area)
+{
+    if (QWidget* client = ClientArea())
+        client->update(area);
+}
+
 int Dialog::ControlIdOf(const QWidget* w) const
 {
     for (; w && w != window_.get(); w = w->parentWidget())

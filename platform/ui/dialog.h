@@ -161,6 +161,9 @@ public:
     // Starts moving the window with the mouse, as a drag on its caption would; false when the
     // window system cannot.
     bool DragWindow();
+    // Repaints a rectangle of the client area (client pixels) without erasing it first: OnPaint
+    // and the drawing layers over it run again for that rectangle only.
+    void InvalidateRect(const QRect& area);
     // Runs fn under the handler rule: an exception it throws is dealt with here.
     void Guard(const std::function<void()>& fn);
 
@@ -176,6 +179,8 @@ protected:
     virtual void OnLButtonDblClk(unsigned flags, QPoint point) { (void)flags, (void)point; }
     virtual void OnRButtonDown(unsigned flags, QPoint point) { (void)flags, (void)point; }
     virtual void OnRButtonUp(unsigned flags, QPoint point) { (void)flags, (void)point; }
+    // The second press of a right double click; a dialog that does not handle it sees a press.
+    virtual void OnRButtonDblClk(unsigned flags, QPoint point) { OnRButtonDown(flags, point); }
     virtual void OnMouseMove(unsigned flags, QPoint point) { (void)flags, (void)point; }
     // delta in multiples of WHEEL_DELTA; the point is in screen pixels.
     virtual void OnMouseWheel(unsigned flags, int delta, QPoint point) { (void)flags, (void)delta, (void)point; }

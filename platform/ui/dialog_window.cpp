@@ -222,6 +222,8 @@ void DialogWindow::mouseDoubleClickEvent(QMouseEvent* event)
     const QPoint p = event->position().toPoint() - owner_.ClientOffset();
     if (event->button() == Qt::LeftButton)
         owner_.Guard([&] { owner_.OnLButtonDblClk(flags, p); });
+    else if (event->button() == Qt::RightButton)
+        owner_.Guard([&] { owner_.OnRButtonDblClk(flags, p); });
     else
         mousePressEvent(event);
 }

@@ -285,6 +285,11 @@ void DoubleClick(Dialog& dialog, QPoint point, unsigned mkFlags)
     Mouse(dialog, QEvent::MouseButtonDblClick, point, Qt::LeftButton, mkFlags);
 }
 
+void DoubleClick(Dialog& dialog, QPoint point, Button button, unsigned mkFlags)
+{
+    Mouse(dialog, QEvent::MouseButtonDblClick, point, QtButton(button), mkFlags);
+}
+
 void MouseMove(Dialog& dialog, QPoint point, unsigned mkFlags)
 {
     Mouse(dialog, QEvent::MouseMove, point, Qt::NoButton, mkFlags);

@@ -43,7 +43,9 @@ inline constexpr unsigned KEYPAD = 0x100000;
 enum class Button { Left, Right };
 void MouseDown(Dialog& dialog, QPoint point, Button button = Button::Left, unsigned mkFlags = 0);
 void MouseUp(Dialog& dialog, QPoint point, Button button = Button::Left, unsigned mkFlags = 0);
+// The second press of a double click (after a click at the point); the left button unless named.
 void DoubleClick(Dialog& dialog, QPoint point, unsigned mkFlags = 0);
+void DoubleClick(Dialog& dialog, QPoint point, Button button, unsigned mkFlags = 0);
 void MouseMove(Dialog& dialog, QPoint point, unsigned mkFlags = 0);
 // A click: down and up at the same point.
 void MouseClick(Dialog& dialog, QPoint point, Button button = Button::Left, unsigned mkFlags = 0);

@@ -10,7 +10,11 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QScrollBar>
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -39,12 +43,21 @@ class Surface : public Dialog {
 public:
     explicit Surface(const ResourceInstance& r) : Dialog(1, nullptr, &r) {}
     std::vector<std::string> log;
+    bool takeRightDouble = true;
+    std::vector<QRect> painted;
 
 protected:
     void OnLButtonDown(unsigned flags, QPoint p) override { Add("down", flags, p); }
     void OnLButtonUp(unsigned flags, QPoint p) override { Add("up", flags, p); }
     void OnLButtonDblClk(unsigned flags, QPoint p) override { Add("dbl", flags, p); }
     void OnRButtonDown(unsigned flags, QPoint p) override { Add("rdown", flags, p); }
+    void OnRButtonDblClk(unsigned flags, QPoint p) override
+    {
+        if (takeRightDouble)
+            Add("rdbl", flags, p);
+        else
+            Dialog::OnRButtonDblClk(flags, p);
+    }
     void OnMouseMove(unsigned flags, QPoint p) override { Add("move", flags, p); }
     void OnHelpInfo(int id) override { log.push_back("help " + std::to_string(id)); }
     void OnTimer(int id) override
@@ -53,7 +66,11 @@ protected:
         if (id == 9)
             throw std::runtime_error("tick failed");
     }
-    void OnPaint(Canvas& c) override { c.FillRect(QRect(0, 0, 3, 3), 0x0000FF); }
+    void OnPaint(Canvas& c) override
+    {
+        painted.push_back(c.Painter().paintEngine()->systemClip().boundingRect());
+        c.FillRect(QRect(0, 0, 3, 3), 0x0000FF);
+    }
 
 private:
     void Add(const char* what, unsigned flags, QPoint p)
@@ -89,6 +106,37 @@ TEST_F(DialogMessagesTest, MouseOnTheSurfaceAndThroughStaticsReachesTheDialog)
     const std::string at = std::to_string(onStatic.x()) + "," + std::to_string(onStatic.y());
     EXPECT_EQ(d.log,
               (std::vector<std::string>{"down 9 " + at, "move 1 2,50", "up 0 2,50", "dbl 1 1,1", "rdown 2 3,3"}));
+}
+
+TEST_F(DialogMessagesTest, ARightDoubleClickReachesItsHandlerOrElseArrivesAsAPress)
+{
+    Surface d(r_.Get());
+    ASSERT_TRUE(d.Create());
+    UserInput::MouseClick(d, QPoint(5, 6), UserInput::Button::Right);
+    UserInput::DoubleClick(d, QPoint(5, 6), UserInput::Button::Right);
+    UserInput::MouseUp(d, QPoint(5, 6), UserInput::Button::Right);
+    d.takeRightDouble = false;
+    UserInput::DoubleClick(d, QPoint(7, 8), UserInput::Button::Right);
+    UserInput::MouseUp(d, QPoint(7, 8), UserInput::Button::Right);
+    EXPECT_EQ(d.log, (std::vector<std::string>{"rdown 2 5,6", "rdbl 2 5,6", "rdown 2 7,8"}));
+}
+
+TEST_F(DialogMessagesTest, InvalidatingARectangleRepaintsOnlyThatPartOfTheClientArea)
+{
+    Surface d(r_.Get());
+    ASSERT_TRUE(d.Create());
+    d.Window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d.Window()));
+    QTest::qWait(50);
+    d.painted.clear();
+    d.InvalidateRect(QRect(20, 30, 10, 5));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !d.painted.empty(); }));
+    // the clip is in device pixels (1.5 of them a pixel at that scale)
+    const double scale = d.Window()->devicePixelRatioF();
+    const QRect device(QPoint(static_cast<int>(20 * scale), static_cast<int>(30 * scale)),
+                       QPoint(static_cast<int>(29 * scale), static_cast<int>(34 * scale)));
+    EXPECT_TRUE(d.painted.back().intersects(device)) << scale;
+    EXPECT_LT(d.painted.back().width(), d.ClientRect().width() / 2);
 }
 
 TEST_F(DialogMessagesTest, F1AsksForHelpWithTheFocusControl)

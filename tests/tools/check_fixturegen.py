@@ -182,6 +182,16 @@ class RomImage(unittest.TestCase):
                                for y in range(8) for x in range(8))
                 self.assertEqual(pixels, want, (name, t))
 
+    def test_the_marker_graphics_lie_at_their_fixed_places_inside_bank_02(self):
+        markers = self.manifest["markers"]
+        self.assertEqual({n: m["offset"] for n, m in markers.items()},
+                         {"SHIP": 0x9E50, "AIRSHIP": 0x9F90, "BRIDGE": 0x9C50, "CANAL": 0x9C90})
+        for name, m in markers.items():
+            off = m["offset"]
+            self.assertTrue(0x8010 <= off and off + 64 <= 0xC010, name)
+            self.assertEqual(self.rom[off:off + 64].hex().upper(), m["hex"], name)
+            self.assertTrue(any(p != "0" * 64 for p in m["pixels"]), name)
+
     def test_tileset_patterns_stay_in_their_table_but_the_listed_ones(self):
         base = self.value("TILESETPATTERNTABLE_ASSIGNMENT")
         listed = {e["offset"]: e["pattern"] for e in self.manifest["tileset_patterns_past_table"]}

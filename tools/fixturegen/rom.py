@@ -199,6 +199,12 @@ class RomBuilder:
             self.manifest["graphics"][name] = {
                 "offset": v[value], "tiles": count * tiles_per_record,
                 "pixels": [tile_pixels(flat[t * 16:t * 16 + 16]) for t in range(count * tiles_per_record)]}
+        self.manifest["markers"] = {}
+        for name, offset, art in MARKER_GRAPHICS:
+            tiles = art_tiles(art)
+            self.image.put(offset, tiles, "MARKER_" + name)
+            self.manifest["markers"][name] = {"offset": offset, "tiles": 4, "hex": tiles.hex().upper(),
+                                              "pixels": [tile_pixels(tiles[t * 16:t * 16 + 16]) for t in range(4)]}
         self.image.put(v["FINGERGRAPHIC_OFFSET"], finger_tiles(), "FINGERGRAPHIC")
         self.manifest["records"]["FINGERGRAPHIC"] = {"offset": v["FINGERGRAPHIC_OFFSET"], "count": 4, "bytes": 16,
                                                      "data": [finger_tiles()[i * 16:i * 16 + 16].hex().upper()
@@ -486,9 +492,26 @@ KNOWN_TILES = [
 TILESET_PATTERNS_PAST_TABLE = [(0, 5, 1, 0x80), (2, 127, 3, 0xC3), (7, 0, 0, 0xFF)]
 
 
+def art_tiles(art):
+    """2 x 2 tiles (top-left, top-right, bottom-left, bottom-right) of a 16 x 16 picture drawn as
+    texts of pixel values, "." for 0."""
+    out = bytearray()
+    for ty in range(2):
+        for tx in range(2):
+            lo, hi = bytearray(8), bytearray(8)
+            for y in range(8):
+                for x in range(8):
+                    ch = art[ty * 8 + y][tx * 8 + x]
+                    val = 0 if ch == "." else int(ch)
+                    lo[y] |= (val & 1) << (7 - x)
+                    hi[y] |= (val >> 1) << (7 - x)
+            out += lo + hi
+    return bytes(out)
+
+
 def finger_tiles():
     """A pointing hand, 2 x 2 tiles of 2 bit planes, drawn by hand."""
-    art = [
+    return art_tiles([
         "................",
         "................",
         "......1111......",
@@ -505,19 +528,81 @@ def finger_tiles():
         "................",
         "................",
         "................",
-    ]
-    out = bytearray()
-    for ty in range(2):
-        for tx in range(2):
-            lo, hi = bytearray(8), bytearray(8)
-            for y in range(8):
-                for x in range(8):
-                    ch = art[ty * 8 + y][tx * 8 + x]
-                    val = 0 if ch == "." else int(ch)
-                    lo[y] |= (val & 1) << (7 - x)
-                    hi[y] |= (val >> 1) << (7 - x)
-            out += lo + hi
-    return bytes(out)
+    ])
+
+
+# The overworld editor's markers of the vehicles and structures: four tiles each at fixed places of
+# bank 02 (the values name no offset for them), drawn by hand with every pixel value.
+MARKER_GRAPHICS = [
+    ("SHIP", 0x9E50, [
+        "................",
+        ".......1........",
+        ".......13.......",
+        ".......133......",
+        ".......1333.....",
+        ".......13333....",
+        ".......1........",
+        "..1111111111111.",
+        "..2222222222222.",
+        "...22222222222..",
+        "....222222222...",
+        ".....3333333....",
+        "................",
+        "...3..3...3..3..",
+        "..3.33.3.3.33.3.",
+        "................"]),
+    ("AIRSHIP", 0x9F90, [
+        "................",
+        "....11111111....",
+        "..111222222111..",
+        ".11222222222211.",
+        ".12222222222221.",
+        ".11222222222211.",
+        "..111222222111..",
+        "....11111111....",
+        ".....3....3.....",
+        "......3..3......",
+        "...3333333333...",
+        "...3111111113...",
+        "....33333333....",
+        ".....1....1.....",
+        "................",
+        "................"]),
+    ("BRIDGE", 0x9C50, [
+        "................",
+        "................",
+        "1..............1",
+        "13............31",
+        "1333333333333331",
+        "1222222222222221",
+        "1212121212121211",
+        "1222222222222221",
+        "1212121212121211",
+        "1222222222222221",
+        "1333333333333331",
+        "13............31",
+        "1..............1",
+        "................",
+        "................",
+        "................"]),
+    ("CANAL", 0x9C90, [
+        "11............11",
+        "121..........121",
+        "1221........1221",
+        "12221......12221",
+        "1222133333312221",
+        "1222133333312221",
+        "1222133333312221",
+        "1222133333312221",
+        "1222133333312221",
+        "1222133333312221",
+        "1222133333312221",
+        "1222133333312221",
+        "12221......12221",
+        "1221........1221",
+        "121..........121",
+        "11............11"]),
+]
 
 
 def rect_map(rng, width, height, tiles=128, rects=40):

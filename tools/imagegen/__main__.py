@@ -1,8 +1,8 @@
-"""Draws the program's button images: 24 by 24 RGBA PNGs, written into the folder given.
+"""Draws the program's images into the folder given: the button images, 24 by 24 RGBA PNGs, each
+opaque at its centre pixel (12, 12), the pixel the tests look for; and the map editors' tool strips,
+opaque strips of 25 by 25 icons on black (black is their mask colour).
 
     python3 tools/imagegen OUTDIR
-
-Each image is opaque at its centre pixel (12, 12), the pixel the tests look for.
 """
 import math
 import os
@@ -14,18 +14,18 @@ SIZE = 24
 
 
 def png(pixels):
-    """PNG bytes of a SIZE x SIZE image given as rows of (r, g, b, a)."""
+    """PNG bytes of an image given as rows of (r, g, b, a), all rows of one length."""
     raw = b"".join(b"\0" + bytes(c for px in row for c in px) for row in pixels)
 
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
+    header = struct.pack(">IIBBBBB", len(pixels[0]), len(pixels), 8, 6, 0, 0, 0)
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
 
 
-def blank():
-    return [[(0, 0, 0, 0) for _ in range(SIZE)] for _ in range(SIZE)]
+def blank(width=SIZE, height=SIZE, colour=(0, 0, 0, 0)):
+    return [[colour for _ in range(width)] for _ in range(height)]
 
 
 def disc(img, colour, radius):
@@ -192,6 +192,83 @@ PICTOGRAMS = {
 IMAGES.update({name: pictogram(*spec) for name, spec in PICTOGRAMS.items()})
 
 
+TOOL = 25
+BLACK = (0, 0, 0, 255)
+
+
+def tool_icons():
+    """The overworld editor's five tools as 25 by 25 pictures of (x, y, colour) marks on black:
+    pencil, rectangle and the three smart tools (a 3 by 3 pattern in the tool's colour)."""
+    def pencil():
+        marks = []
+        for i in range(14):
+            for w in range(-1, 2):
+                marks.append((5 + i + w, 19 - i, (0xE8, 0xC0, 0x30)))
+        for i in range(3):
+            marks += [(3 + i, 21 - i, (0xF0, 0xD8, 0xB0)), (4 + i, 21 - i, (0xF0, 0xD8, 0xB0))]
+        marks += [(20, 4, (0xE0, 0x60, 0x70)), (19, 5, (0xE0, 0x60, 0x70)), (21, 5, (0xE0, 0x60, 0x70))]
+        return marks
+
+    def rectangle():
+        marks = []
+        for x in range(4, 21):
+            marks += [(x, 5, (0xF0, 0xF0, 0xF0)), (x, 19, (0xF0, 0xF0, 0xF0))]
+        for y in range(5, 20):
+            marks += [(4, y, (0xF0, 0xF0, 0xF0)), (20, y, (0xF0, 0xF0, 0xF0))]
+        for y in range(7, 18):
+            for x in range(6, 19):
+                marks.append((x, y, (0x40, 0x80, 0xFF)))
+        return marks
+
+    def smart(edge, inside):
+        marks = []
+        for cy in range(3):
+            for cx in range(3):
+                colour = inside if (cx, cy) == (1, 1) else edge
+                for y in range(4 + 6 * cy, 9 + 6 * cy):
+                    for x in range(4 + 6 * cx, 9 + 6 * cx):
+                        marks.append((x, y, colour))
+        return marks
+
+    return [pencil(), rectangle(), smart((0x30, 0xA0, 0x30), (0x90, 0xE0, 0x70)),
+            smart((0x20, 0x60, 0xD0), (0x70, 0xB0, 0xF0)), smart((0xA0, 0x70, 0x30), (0xE0, 0xC0, 0x80))]
+
+
+def tool_strip(icons):
+    """The icons in a row, then the same icons selected: on a grey plate with a white frame, which
+    keeps no pixel black inside the frame."""
+    img = blank(TOOL * 2 * len(icons), TOOL, BLACK)
+    for i, marks in enumerate(icons):
+        for x, y, colour in marks:
+            img[y][TOOL * i + x] = colour + (255,)
+        left = TOOL * (len(icons) + i)
+        for y in range(1, TOOL - 1):
+            for x in range(1, TOOL - 1):
+                edge = x in (1, TOOL - 2) or y in (1, TOOL - 2)
+                img[y][left + x] = (255, 255, 255, 255) if edge else (0x50, 0x50, 0x60, 255)
+        for x, y, colour in marks:
+            img[y][left + x] = colour + (255,)
+    return img
+
+
+STRIPS = {
+    "advdrawingtools.png": lambda: tool_strip(tool_icons()),
+}
+
+
+def write(folder, name, img):
+    data = png(img)
+    path = os.path.join(folder, name)
+    try:
+        with open(path, "rb") as f:
+            if f.read() == data:
+                return
+    except OSError:
+        pass
+    with open(path, "wb") as f:
+        f.write(data)
+
+
 def main(argv):
     if len(argv) != 2:
         sys.stderr.write("usage: imagegen OUTDIR\n")
@@ -200,16 +277,9 @@ def main(argv):
     for name, draw in IMAGES.items():
         img = draw()
         assert img[12][12][3] == 255, name
-        data = png(img)
-        path = os.path.join(argv[1], name)
-        try:
-            with open(path, "rb") as f:
-                if f.read() == data:
-                    continue
-        except OSError:
-            pass
-        with open(path, "wb") as f:
-            f.write(data)
+        write(argv[1], name, img)
+    for name, draw in STRIPS.items():
+        write(argv[1], name, draw())
     return 0
 
 

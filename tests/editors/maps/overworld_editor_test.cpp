@@ -9,6 +9,7 @@
 #include "labels/EntriesLoader.h"
 #include "core/io_process.h"
 #include "maps_fixture.h"
+#include "overworld_fixture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/edit.h"
@@ -43,93 +44,9 @@ using MapsFixture::Bytes;
 
 namespace {
 
+using OverworldTest::Files;
+using OverworldTest::OverworldEditor;
 namespace fs = std::filesystem;
-
-// Every file below the folder, by its path relative to it.
-std::map<std::string, Bytes> Files(const std::string& folder)
-{
-    std::map<std::string, Bytes> out;
-    for (const auto& e : fs::recursive_directory_iterator(folder))
-        if (e.is_regular_file())
-            out[fs::relative(e.path(), folder).string()] = MapsFixture::ReadBytes(e.path().string());
-    return out;
-}
-
-class OverworldEditor : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        UiTest::App();
-        original = MapsFixture::ReadBytes(MapsFixture::Generated() + "/game.nes");
-    }
-    void TearDown() override
-    {
-        LibraryTrust::SetConfirmation(nullptr);
-        Io::testing::SetSaveWriteFunction(nullptr);
-    }
-
-    void Open(bool assembly = false, const std::function<void(const std::string& values)>& edit = {})
-    {
-        name = assembly ? "DemoAsm" : "Demo";
-        if (!fs::exists(scratch / name))
-            MapsFixture::CopyFolder(MapsFixture::Generated() + "/" + name, scratch / name);
-        folder = scratch / name;
-        if (edit)
-            edit(folder + "/" + name + ".values");
-        if (assembly)
-            LibraryTrust::SetConfirmation([](const std::string&) { return false; });
-        project = std::make_unique<CVarnholdProject>();
-        const auto loaded = project->LoadProject(folder + "/" + name + (assembly ? ".do1asm" : ".do1rom"));
-        ASSERT_TRUE(loaded.success) << loaded.value;
-        ASSERT_TRUE(project->LoadRomSize().success);
-        ASSERT_TRUE(project->LoadSharedData().empty());
-        if (assembly) {
-            ASSERT_TRUE(project->LoadVariablesAndConstants(nullptr));
-        }
-        project->ApplicationSettings = &settings;
-    }
-    int Run(const std::function<void(COverworldMap&, Gui::Dialog&)>& drive, bool handOver = false)
-    {
-        COverworldMap editor;
-        editor.m_proj = project.get();
-        editor.m_switch = handOver;
-        ui.ui.Drive(IDD_OVERWORLDMAP, [&](Gui::Dialog& d) { drive(editor, d); });
-        return editor.DoModal();
-    }
-    Bytes WorkRom() const { return MapsFixture::ReadBytes(project->WorkRomPath); }
-    Gui::QueuedPrompts& Prompts() { return ui.ui.Prompts(); }
-
-    // Real clicks on the tile picker and the map view.
-    static void PickTile(COverworldMap& e, Gui::Dialog& d, int tile)
-    {
-        const QRect r = e.TilePickerRect();
-        MouseClick(d, r.topLeft() + QPoint(tile % 16 * 16 + 8, tile / 16 * 16 + 8));
-    }
-    static void ClickCell(COverworldMap& e, Gui::Dialog& d, int x, int y)
-    {
-        const QRect r = e.MapViewRect();
-        MouseClick(d, r.topLeft() + QPoint((x - e.m_scrollX) * 16 + 8, (y - e.m_scrollY) * 16 + 8));
-    }
-    // A click in the scroll bar's trough near its far end: a page (16 cells) on.
-    static void PageOn(COverworldMap& e, Gui::Dialog& d, int id)
-    {
-        const QRect r = e.Get<Gui::ScrollBar>(id).WindowRect();
-        const QPoint at = id == IDC_HSCROLL ? QPoint(r.right() - r.height() - 4, r.center().y())
-                                            : QPoint(r.center().x(), r.bottom() - r.width() - 4);
-        MouseClick(d, at);
-    }
-    static bool Checked(COverworldMap& e, int id) { return e.Get<Gui::Button>(id).GetCheck() == BST_CHECKED; }
-    static std::string Text(COverworldMap& e, int id) { return e.Get<Gui::Static>(id).GetText(); }
-
-    TestSupport::ScratchFolder scratch{"oweditor"};
-    std::string name, folder;
-    AppSettings settings{"unused.appsettings"};
-    std::unique_ptr<CVarnholdProject> project;
-    struct Scripted {
-        Gui::ScriptedUi ui{[](const std::string& m) { ADD_FAILURE() << m; }};
-    } ui;
-    Bytes original;
-};
 
 // The write case of the generator: every kind of control, then the dump imported, then Done.
 void EditAll(COverworldMap& e, Gui::Dialog& d, Gui::QueuedPrompts& prompts, const std::string& dump)
@@ -187,13 +104,14 @@ TEST_F(OverworldEditor, BrowsingAndSavingUnchangedLeavesEveryByteOfBothProjects)
                       EXPECT_TRUE(std::equal(e.m_map.begin(), e.m_map.end(), MapsFixture::Expect().grid.begin()));
                       for (int tile : {0, 5, 6, 7, 8, 40, 127})
                           PickTile(e, d, tile);
-                      ClickCell(e, d, 3, 3);
+                      ClickCell(e, d, 3, 3, Gui::UserInput::Button::Right);
+                      ClickCell(e, d, 3, 3); // the pencil lays the tile the cell holds
                       for (int page = 0; page < 4; ++page) {
                           PageOn(e, d, IDC_HSCROLL);
                           PageOn(e, d, IDC_VSCROLL);
                       }
-                      ClickCell(e, d, 70, 70);
-                      ClickCell(e, d, 66, 64);
+                      ClickCell(e, d, 70, 70, Gui::UserInput::Button::Right);
+                      ClickCell(e, d, 66, 64, Gui::UserInput::Button::Right);
                       Select(d, IDC_MISCCOORDS, 0);
                       Select(d, IDC_MISCCOORDS, 3);
                       Click(d, IDC_FINDKAB);
