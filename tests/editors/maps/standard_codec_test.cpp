@@ -3,6 +3,7 @@
 // streams the editor refuses, the recompression of a middle map with the maps behind it moving,
 // and every refusal of the recompression, after which the image is byte-identical.
 #include "editors/maps/StandardMapCodec.h"
+#include "project/VarnholdProject.h"
 
 #include "tests/support/RowName.h"
 
@@ -235,8 +236,14 @@ TEST(StandardDecoder, KeepsTheGamesResultsAtItsEdges)
     EXPECT_EQ(r.cells, 4096);
     EXPECT_EQ(r.left, 256 - (4096 - 15 * 256 - 16));
 
-    // the project overload gives the same count
-    // (and an entry past the image stops the decode inside it)
+    // the project's image, as the usage index decodes it, gives the same count
+    CVarnholdProject project;
+    project.ROM.assign(rom.begin(), rom.end());
+    StandardCells viaProject = Filled(0xEE);
+    EXPECT_EQ(DecodeStandardMap(project, 0, kTable, kAdd, viaProject.data()), r.left);
+    EXPECT_EQ(viaProject, out);
+
+    // an entry past the image stops the decode inside it
     rom = Image({{kStart, {}}});
     SetPointer(rom, 0, kImage - 1 - 0);
     rom.back() = 0x85; // a run code without its count inside the image
