@@ -251,6 +251,30 @@ class RomImage(unittest.TestCase):
             self.assertEqual(cells.hex().upper(), m["cells"], m["index"])
             self.assertTrue(self.value("MAP_START") <= pos < self.value("MAP_END"))
 
+    def test_standard_maps_are_in_the_writers_form_inside_one_bank_each(self):
+        import importlib
+        sys.path.insert(0, os.path.dirname(os.path.abspath(GEN)))
+        sm = importlib.import_module("fixturegen.stdmaps")
+        reading = sm.decode(self.rom, self.value("MAP_OFFSET"), self.value("MAP_PTRADD"), self.value("MAP_START"),
+                            self.value("MAP_END"), self.value("MAP_COUNT"))
+        self.assertEqual(reading["reports"], [])
+        self.assertEqual(reading["kab"], self.manifest["maps"]["standard_kab"])
+        for m, info in zip(self.manifest["maps"]["standard"], reading["maps"]):
+            self.assertEqual(info["grid"], m["cells"], m["index"])
+            data = self.rom[info["offset"]:info["offset"] + info["size"]]
+            cells = bytes.fromhex(m["cells"])
+            t = cells[0]
+            self.assertEqual(data[:3], bytes([t, t | 0x80, 0xFE]), "255-run, literal first")
+            self.assertIn(bytes([cells[1000] | 0x80, 0x00]), data, "256-run")
+            self.assertEqual(cells[2000:2003], b"\x7f" * 3)
+            self.assertEqual(cells[3000:3100], bytes([cells[3000]]) * 100, "a run across rows 46 and 47")
+        # one map at least is moved behind a bank start, the bytes before it free
+        gaps = self.manifest["maps"]["standard_gaps"]
+        self.assertTrue(gaps)
+        for g in gaps:
+            self.assertEqual((g["offset"] + g["size"] - 0x10) % 0x4000, 0)
+            self.assertEqual(self.rom[g["offset"]:g["offset"] + g["size"]], bytes(g["size"]))
+
     def test_operands_sit_behind_their_opcodes(self):
         for name, opcode, value in (("STARTINGMP_OFFSET", 0xA9, 2), ("MPCAP_OFFSET", 0xA9, 10),
                                     ("HPRANGEMIN_OFFSET", 0xA9, 20), ("HPRANGEMAX_OFFSET", 0xA2, 25),

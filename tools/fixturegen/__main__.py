@@ -5,7 +5,9 @@
   demo   DIR/Demo/ a ROM project (Demo.do1rom and the files it names), DIR/DemoAsm/ an assembly project
   all    all three into DIR
   maps   --rom FILE --values FILE: the overworld of any image decoded, as JSON on standard output (the grid; per row
-         its pointer, offset, length and shared row; corrupt streams and breaks of the writer's rules)
+         its pointer, offset, length and shared row; corrupt streams and breaks of the writer's rules), and under
+         "standard" the standard maps (per map the grid, pointer, offset, stored size; corrupt streams, breaks of
+         the writer's rules, a map across a bank start; the free bytes)
   decode-shops --rom FILE
          the shops of any ROM laid out as the fixture's values say, decoded by the generator's own reading
          (shops.py), as tab-separated lines on standard output

@@ -80,7 +80,11 @@ TALK_LABEL_GROUPS = [("SPRITELABELS", "SPRITE_COUNT", "Object %02X"), ("BATTLELA
 # Label groups of the editors, each "<Group> %02X"; every editor adds its own here.
 EDITOR_LABEL_GROUPS = [("BACKDROPLABELS", "BATTLEBACKDROP_COUNT", "Backdrop %02X"),
                        ("ONTELEPORTLABELS", "ONTELEPORT_COUNT", "Entrance %02X"),
-                       ("MISCCOORDLABELS", "MISCCOORDOFFSET_COUNT", "Coordinate %02X")]
+                       ("MISCCOORDLABELS", "MISCCOORDOFFSET_COUNT", "Coordinate %02X"),
+                       ("STDMAPLABELS", "MAP_COUNT", "Map %02X"), ("TILESETLABELS", "TILESET_COUNT", "Tileset %02X"),
+                       ("TREASURELABELS", "TREASURE_COUNT", "Chest %02X"),
+                       ("SPECIALTILELABELS", "SPECIAL_COUNT", "Special %02X"),
+                       ("SPRITEGRAPHICLABELS", "MAPSPRITEGRAPHIC_COUNT", "Graphic %02X")]
 
 
 def shop_labels():

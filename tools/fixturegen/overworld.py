@@ -196,11 +196,20 @@ def read_values(path):
 
 
 def decode_files(rom_path, values_path):
+    """The overworld's reading (grid, rows, reports) and, under "standard", the standard maps' (stdmaps.py), each
+    when the values file places it."""
+    from . import stdmaps
     v = read_values(values_path)
     with open(rom_path, "rb") as f:
         rom = f.read()
-    return decode(rom, v["OVERWORLDMAP_OFFSET"], v["OVERWORLDMAP_PTRADD"], v["OVERWORLDMAP_START"],
-                  v["OVERWORLDMAP_END"])
+    out = {}
+    if "OVERWORLDMAP_OFFSET" in v:
+        out = decode(rom, v["OVERWORLDMAP_OFFSET"], v["OVERWORLDMAP_PTRADD"], v["OVERWORLDMAP_START"],
+                     v["OVERWORLDMAP_END"])
+    if "MAP_OFFSET" in v:
+        out["standard"] = stdmaps.decode(rom, v["MAP_OFFSET"], v["MAP_PTRADD"], v["MAP_START"], v["MAP_END"],
+                                         v["MAP_COUNT"])
+    return out
 
 
 def main_maps(rom_path, values_path, out):

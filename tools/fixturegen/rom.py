@@ -5,6 +5,7 @@ import random
 from . import image as img
 from . import names
 from . import overworld as ow
+from . import stdmaps as sm
 from . import texttable
 from .values import numbers
 
@@ -211,26 +212,25 @@ class RomBuilder:
                                                               for i in range(4)]}
 
     def maps(self):
-        """Standard maps: run-length streams (tile, or tile|0x80 + count; 0xFF ends) behind a pointer table."""
+        """Standard maps in the game's form (stdmaps.py), each inside one bank, free bytes at the area's end."""
         v = self.v
         table, ptradd, start, end, count = v["MAP_OFFSET"], v["MAP_PTRADD"], v["MAP_START"], v["MAP_END"], v["MAP_COUNT"]
-        ptrs = bytearray()
-        body = bytearray()
-        maps = []
+        cells_of, forms = [], []
         for m in range(count):
             rng = self.rng("MAP%d" % m)
-            cells = rect_map(rng, 64, 64, rects=10)
-            data = encode_standard_map(cells)
-            off = start + len(body)
-            ptrs += word(off - ptradd)
-            body += data
-            maps.append({"index": m, "offset": off, "size": len(data), "cells": bytes(cells).hex().upper()})
+            cells = rect_map(rng, 64, 64, tiles=0x7F, rects=10)
+            forms.append(sm.design(rng, cells))
+            cells_of.append(cells)
+        ptrs, area, placed, gaps = sm.build([sm.encode(c) for c in cells_of], start, end, ptradd)
         ptrs += bytes(2 * (64 - count))
-        assert start + len(body) <= end
-        self.image.put(table, bytes(ptrs), "MAP#table")
-        self.image.put(start, bytes(body), "MAP")
-        self.image.put(start + len(body), bytes(end - start - len(body)), "MAP#free")
-        self.manifest["maps"]["standard"] = maps
+        self.image.put(table, ptrs, "MAP#table")
+        self.image.put(start, area, "MAP")
+        for p, cells, f in zip(placed, cells_of, forms):
+            p["cells"] = bytes(cells).hex().upper()
+            p["forms"] = f
+        self.manifest["maps"]["standard"] = placed
+        self.manifest["maps"]["standard_gaps"] = gaps
+        self.manifest["maps"]["standard_kab"] = (end - start) - sum(p["size"] for p in placed)
 
     def overworld(self):
         """Every form of the row format at the real offsets (overworld.py), identical rows sharing one encoding."""
@@ -616,31 +616,6 @@ def rect_map(rng, width, height, tiles=128, rects=40):
             for x in range(x0, x0 + w):
                 cells[y * width + x] = t
     return cells
-
-
-def _runs(cells):
-    i = 0
-    while i < len(cells):
-        j = i
-        while j < len(cells) and cells[j] == cells[i]:
-            j += 1
-        yield cells[i], j - i
-        i = j
-
-
-def encode_standard_map(cells):
-    """Tile 0x7F only as single bytes; runs of at most 254 (the count 0xFF is never written); then 0xFF."""
-    out = bytearray()
-    for tile, n in _runs(cells):
-        while n > 0:
-            if tile == 0x7F or n == 1:
-                out.append(tile)
-                n -= 1
-            else:
-                take = min(n, 254)
-                out += bytes([0x80 | tile, take])
-                n -= take
-    return bytes(out) + b"\xff"
 
 
 def build(seed, scale=0):

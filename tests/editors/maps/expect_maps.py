@@ -6,6 +6,9 @@
   R  offset  hex                       a region of the ROM image after the write case's save
   K  free bytes after the write case's save
   E  grid (hex)                        the map the write case imports
+  M  map  offset  size  grid (hex)     each standard map as the generator wrote it
+  H  offset  size                      free bytes left before a bank start
+  Q  free bytes of the standard maps' area
 """
 import json
 import sys
@@ -13,7 +16,7 @@ import sys
 NAMES = ("OVERWORLDMAP_OFFSET", "OVERWORLDMAP_PTRADD", "OVERWORLDMAP_START", "OVERWORLDMAP_END", "OVERWORLD_TILEDATA",
          "BATTLEBACKDROPASSIGNMENT_OFFSET", "BATTLEDOMAIN_OFFSET", "BATTLEPROBABILITY_OFFSET",
          "OWBATTLERATE_LAND_OFFSET", "OWBATTLERATE_SEA_OFFSET", "COORD_STARTING_OFFSET", "COORD_SHIP_OFFSET",
-         "OVERWORLDPALETTE_OFFSET")
+         "OVERWORLDPALETTE_OFFSET", "MAP_OFFSET", "MAP_PTRADD", "MAP_START", "MAP_END", "MAP_COUNT")
 
 m = json.load(open(sys.argv[1]))
 ow = m["maps"]["overworld"]
@@ -31,3 +34,8 @@ for r in case["regions"]:
     out.write("R\t%d\t%s\n" % (r["offset"], r["hex"]))
 out.write("K\t%d\n" % case["kab"])
 out.write("E\t%s\n" % case["grid"])
+for sm in m["maps"]["standard"]:
+    out.write("M\t%d\t%d\t%d\t%s\n" % (sm["index"], sm["offset"], sm["size"], sm["cells"]))
+for g in m["maps"]["standard_gaps"]:
+    out.write("H\t%d\t%d\n" % (g["offset"], g["size"]))
+out.write("Q\t%d\n" % m["maps"]["standard_kab"])

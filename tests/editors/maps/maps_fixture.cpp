@@ -93,6 +93,12 @@ const Expected& Expect()
             e->regions.push_back({std::stoi(f[1]), Unhex(f[2])});
         } else if (f[0] == "K") {
             e->kab = std::stoi(f[1]);
+        } else if (f[0] == "M") {
+            e->standard.push_back({std::stoi(f[2]), std::stoi(f[3]), Unhex(f[4])});
+        } else if (f[0] == "H") {
+            e->standardGaps.emplace_back(std::stoi(f[1]), std::stoi(f[2]));
+        } else if (f[0] == "Q") {
+            e->standardKab = std::stoi(f[1]);
         }
     }
     return *e;
@@ -103,6 +109,12 @@ Maps::OverworldLayout Layout()
     const auto& v = Expect().values;
     return {v.at("OVERWORLDMAP_OFFSET"), v.at("OVERWORLDMAP_PTRADD"), v.at("OVERWORLDMAP_START"),
             v.at("OVERWORLDMAP_END"), v.at("OVERWORLDPALETTE_OFFSET")};
+}
+
+Maps::StandardMapLayout StandardLayout()
+{
+    const auto& v = Expect().values;
+    return {v.at("MAP_OFFSET"), v.at("MAP_PTRADD"), v.at("MAP_START"), v.at("MAP_END"), v.at("MAP_COUNT")};
 }
 
 Reading ReadMaps(const std::string& romPath, const std::string& valuesPath)
@@ -125,6 +137,12 @@ Reading ReadMaps(const std::string& romPath, const std::string& valuesPath)
             r.rows.push_back({std::stoi(f[2]), std::stoi(f[3]), std::stoi(f[4]), std::stoi(f[5]), std::stoi(f[6])});
         else if (f[0] == "X")
             r.reports.push_back({std::stoi(f[1]), f[2], std::stoi(f[3]), f.size() > 4 ? f[4] : ""});
+        else if (f[0] == "S")
+            r.standard.push_back({std::stoi(f[1]), std::stoi(f[2]), std::stoi(f[3]), std::stoi(f[4]), Unhex(f[5])});
+        else if (f[0] == "Y")
+            r.standardReports.push_back({std::stoi(f[1]), f[2], std::stoi(f[3]), f.size() > 4 ? f[4] : ""});
+        else if (f[0] == "A")
+            r.standardKab = std::stoi(f[1]);
     }
     return r;
 }

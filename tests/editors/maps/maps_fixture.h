@@ -3,6 +3,7 @@
 // test program, the overworld's expectations flattened by expect_maps.py, and the generator's own
 // reading of any image ("maps") for what the program wrote.
 #include "editors/maps/OverworldCodec.h"
+#include "editors/maps/StandardMapCodec.h"
 
 #include <cstdint>
 #include <map>
@@ -29,6 +30,13 @@ struct Expected {
     std::vector<Region> regions; // the write case's save
     int kab = 0;
     Bytes editedGrid; // the map the write case imports (game.owm)
+    struct StandardMap {
+        int offset = 0, size = 0;
+        Bytes grid;
+    };
+    std::vector<StandardMap> standard;             // the generated standard maps
+    std::vector<std::pair<int, int>> standardGaps; // offset, size of the bytes left free before a bank start
+    int standardKab = 0;
 };
 const Expected& Expect();
 
@@ -42,10 +50,18 @@ struct Report {
     int offset = 0;
     std::string text;
 };
+struct StandardInfo {
+    int map = 0, pointer = 0, offset = 0, size = 0;
+    Bytes grid;
+};
 struct Reading {
     Bytes grid;
     std::vector<RowInfo> rows;
     std::vector<Report> reports;
+    // the standard maps; a report's row is the map
+    std::vector<StandardInfo> standard;
+    std::vector<Report> standardReports;
+    int standardKab = 0;
 };
 Reading ReadMaps(const std::string& romPath, const std::string& valuesPath);
 
@@ -53,5 +69,6 @@ Bytes ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const Bytes& bytes);
 void CopyFolder(const std::string& from, const std::string& to);
 Maps::OverworldLayout Layout();
+Maps::StandardMapLayout StandardLayout();
 
 } // namespace MapsFixture
