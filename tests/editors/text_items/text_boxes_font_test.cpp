@@ -50,7 +50,8 @@ TEST(TextEditorFonts, BothTextBoxesAreFixedPitchAtTheTemplatesSizeWhateverItsFac
         QFont face = Gui::TemplateFont(d.Template());
         face.setStyleHint(QFont::TypeWriter);
         face.setFixedPitch(true);
-        ASSERT_FALSE(QFontInfo(face).fixedPitch())
+        const QFontMetrics faceMetrics(face);
+        ASSERT_NE(faceMetrics.horizontalAdvance(QLatin1Char('i')), faceMetrics.horizontalAdvance(QLatin1Char('W')))
             << "the set-up gives the template's face " << QFontInfo(face).family().toStdString() << ", fixed-pitch";
         auto groups = d.Get<Gui::ListBox>(IDC_MAINLIST);
         for (int i = 0; i < groups.GetCount(); ++i)
@@ -60,9 +61,12 @@ TEST(TextEditorFonts, BothTextBoxesAreFixedPitchAtTheTemplatesSizeWhateverItsFac
         for (int id : {IDC_TEXTBOX, IDC_DIALOGUEBOX}) {
             SCOPED_TRACE(id);
             const QFont font = d.Item(id)->font();
-            EXPECT_TRUE(QFontInfo(font).fixedPitch()) << QFontInfo(font).family().toStdString();
+            // Every character as wide as any, measured: a face's fixed-pitch flag is not always set
+            // where it is fixed.
             const QFontMetrics m(font);
-            EXPECT_EQ(m.horizontalAdvance(QLatin1Char('i')), m.horizontalAdvance(QLatin1Char('W')));
+            for (const char c : {'i', 'm', '.', ' ', '0'})
+                EXPECT_EQ(m.horizontalAdvance(QLatin1Char(c)), m.horizontalAdvance(QLatin1Char('W')))
+                    << QFontInfo(font).family().toStdString() << " " << c;
             EXPECT_EQ(QFontInfo(font).pixelSize(), Gui::TemplateFont(d.Template()).pixelSize());
         }
         d.Window()->show();

@@ -528,9 +528,13 @@ TEST_F(TextEditor, DialogueShowsLabelsWhenTheSettingSaysSo)
         Show(e, d, Dialogue, 2);
         EXPECT_EQ(e.Get<Gui::ListBox>(IDC_TEXTLIST).GetText(2), "Dialogue 02");
         EXPECT_TRUE(e.Get<Gui::Button>(IDC_EDITLABEL).IsVisible());
-        // the screen-width guide holds only in a fixed-width face
-        EXPECT_TRUE(QFontInfo(d.Item(IDC_DIALOGUEBOX)->font()).fixedPitch());
-        EXPECT_TRUE(QFontInfo(d.Item(IDC_TEXTBOX)->font()).fixedPitch());
+        // the screen-width guide holds only in a fixed-width face: every character as wide as any
+        // (measured, since a face's fixed-pitch flag is not always set where it is fixed)
+        for (int id : {IDC_DIALOGUEBOX, IDC_TEXTBOX}) {
+            const QFontMetrics m(d.Item(id)->font());
+            for (const char c : {'i', 'm', '.', ' ', '0'})
+                EXPECT_EQ(m.horizontalAdvance(QLatin1Char(c)), m.horizontalAdvance(QLatin1Char('W'))) << id << c;
+        }
         Shot(d, "text_editor_dialogue");
         // Edit Label through the rename dialog: the label is written and the row shows it
         ui.ui.Drive(IDD_NEWLABEL, [](Gui::Dialog& rename) {
