@@ -44,8 +44,8 @@ EquipmentTables ReadArmorTables(const CVarnholdProject& project)
     t.permissions = Ini::ReadHex(values, "ARMORPERMISSIONS_OFFSET");
     if (project.ProjectTypeId == ProjectType::Asm) {
         t.storage.includes = {{"bank_0A.dat", Ini::ReadHex(values, "BANK0A_OFFSET")},
-                              {"bin\\0C_8140_armordata.bin", t.records},
-                              {"bin\\0D_BB8E_pricedata.bin", Ini::ReadHex(values, "BINPRICEDATA_OFFSET")}};
+                              {"bin/0C_8140_armordata.bin", t.records},
+                              {"bin/0D_BB8E_pricedata.bin", Ini::ReadHex(values, "BINPRICEDATA_OFFSET")}};
         t.storage.inlineSource = "bank_0E.asm";
         t.storage.mappings = {PermissionTable("lut_ArmorPermissions", t.permissions)};
     }
@@ -64,9 +64,9 @@ EquipmentTables ReadWeaponTables(const CVarnholdProject& project)
     t.graphics = Ini::ReadHex(values, "WEAPONMAGICGRAPHIC_OFFSET");
     if (project.ProjectTypeId == ProjectType::Asm) {
         t.storage.includes = {{"bank_0A.dat", Ini::ReadHex(values, "BANK0A_OFFSET")},
-                              {"bin\\bank_09_gfxdata.bin", Ini::ReadHex(values, "BINBANK09GFXDATA_OFFSET")},
-                              {"bin\\0C_8000_weapondata.bin", t.records},
-                              {"bin\\0D_BB8E_pricedata.bin", Ini::ReadHex(values, "BINPRICEDATA_OFFSET")}};
+                              {"bin/bank_09_gfxdata.bin", Ini::ReadHex(values, "BINBANK09GFXDATA_OFFSET")},
+                              {"bin/0C_8000_weapondata.bin", t.records},
+                              {"bin/0D_BB8E_pricedata.bin", Ini::ReadHex(values, "BINPRICEDATA_OFFSET")}};
         t.storage.inlineSource = "bank_0E.asm";
         t.storage.mappings = {PermissionTable("lut_WeaponPermissions", t.permissions)};
     }
@@ -82,7 +82,7 @@ EquipmentTables ReadAttackTables(const CVarnholdProject& project)
     const long long bank0A = Ini::ReadHex(values, "BANK0A_OFFSET");
     const long long magic = Ini::ReadHex(values, "MAGIC_OFFSET");
     if (project.ProjectTypeId == ProjectType::Asm)
-        t.storage.includes = {{"bank_0A.dat", bank0A}, {"bin\\0C_81E0_magicdata.bin", magic}};
+        t.storage.includes = {{"bank_0A.dat", bank0A}, {"bin/0C_81E0_magicdata.bin", magic}};
     return t;
 }
 

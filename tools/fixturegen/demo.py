@@ -80,7 +80,11 @@ TALK_LABEL_GROUPS = [("SPRITELABELS", "SPRITE_COUNT", "Object %02X"), ("BATTLELA
 # Label groups of the editors, each "<Group> %02X"; every editor adds its own here.
 EDITOR_LABEL_GROUPS = [("BACKDROPLABELS", "BATTLEBACKDROP_COUNT", "Backdrop %02X"),
                        ("ONTELEPORTLABELS", "ONTELEPORT_COUNT", "Entrance %02X"),
-                       ("MISCCOORDLABELS", "MISCCOORDOFFSET_COUNT", "Coordinate %02X")]
+                       ("MISCCOORDLABELS", "MISCCOORDOFFSET_COUNT", "Coordinate %02X"),
+                       ("WEPMAGLABELS", "WEAPONMAGICGRAPHIC_COUNT", "Graphic %02X"),
+                       ("ELEMENTLABELS", "ELEMENT_COUNT", "Element %d"),
+                       ("ENEMYCATEGORYLABELS", "ENEMYCATEGORY_COUNT", "Category %d"),
+                       ("AILEFFECTLABELS", "AILEFFECT_COUNT", "Ailment %d")]
 
 
 def shop_labels():
