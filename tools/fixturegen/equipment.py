@@ -12,7 +12,8 @@ An edit case is (editor, record, field, value); a control the user leaves alone 
   hexadecimal for the accuracy, other characters skipped; clamped to 255 or 0xFFFF);
   "spell" and "graphic": the combo row picked; "colour": the strip column clicked;
   "element", "category", "resist", "ailment": a click on box k; "use": a click on class box c;
-  "mode": the radio "damage" or "ailment" clicked; "target": a click on the target check."""
+  "mode": the radio "damage" or "ailment" clicked; "target": a click on the target check.
+"setup" bytes (inside the records only) are put into the image before the editor opens."""
 
 ATTACK_ROWS = 1 + 64 + 26
 
@@ -166,6 +167,12 @@ def _case(rom, v, kind, name, record, edits, setup=None):
             "setup": [[off, b] for off, b in sorted((setup or {}).items())], "changes": changes}
 
 
+def _only_first_class(rom, at):
+    """The clicks that leave only the first class allowed (permission word 0x07FF)."""
+    allowed = classes(rom[at] | rom[at + 1] << 8)
+    return [("use", c) for c in range(12) if (c in allowed) != (c == 0)]
+
+
 def cases(rom, v):
     w = Tables(v, "weapons")
     a = Tables(v, "armor")
@@ -188,8 +195,8 @@ def cases(rom, v):
         _case(rom, v, "weapons", "colour byte 0x05 kept", 14, [("hit", "2")], {w.at(14) + 7: 0x05}),
         _case(rom, v, "weapons", "price 70000", 15, [("price", "70000")]),
         _case(rom, v, "weapons", "price -5", 16, [("price", "-5")]),
-        _case(rom, v, "weapons", "first class allowed alone", 17, [("use", 0)], {w.perm + 34: 0xFF, w.perm + 35: 0x0F}),
-        _case(rom, v, "weapons", "bits 12 to 15 kept", 18, [("use", 11)], {w.perm + 37: 0xA0 | (rom[w.perm + 37] & 0x0F)}),
+        _case(rom, v, "weapons", "first class allowed alone", 17, _only_first_class(rom, w.perm + 34)),
+        _case(rom, v, "weapons", "the last class box", 18, [("use", 11)]),
     ]
     armors = [
         _case(rom, v, "armor", "evade and defense typed", 2, [("evade", "12"), ("defense", "999")]),

@@ -8,6 +8,7 @@ the C++ tests. Texts are written as hexadecimal UTF-8.
   E field value                                          one of its edits (a text value in hex)
   P offset byte                                          a byte put into the image before the editor opens
   D offset before after                                  a byte the case changes; every other byte stays
+  G tile pixels                                          a weapon graphic tile (4 per graphic): 64 pixels 0-3
 """
 import json
 import sys
@@ -40,6 +41,8 @@ def main(path):
                 out.append("P\t%d\t%d" % (off, b))
             for off, before, after in c["changes"]:
                 out.append("D\t%d\t%d\t%d" % (off, before, after))
+    for i, pixels in enumerate(m["graphics"]["WEAPONMAGICGRAPHIC"]["pixels"]):
+        out.append("G\t%d\t%s" % (i, pixels))
     sys.stdout.write("\n".join(out) + "\n")
 
 
