@@ -25,7 +25,7 @@ public:
     // Back into the three: a spell the combo could not show stays, as do bits 12 to 15.
     void Store(std::uint8_t& spell, std::uint16_t& price, std::uint16_t& permission);
 
-    // The spell combo's rows, for the user's picks.
+    // Set by the dialog when the user picks a spell: until then the loaded byte stays.
     bool spellPicked = false;
 
 private:
