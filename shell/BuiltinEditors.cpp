@@ -4,11 +4,14 @@
 
 #include "core/error_lines.h"
 #include "editors/maps/OverworldMap.h"
+#include "editors/text_items/Armor.h"
+#include "editors/text_items/Attack.h"
 #include "editors/text_items/PartySetup.h"
 #include "editors/text_items/Shop.h"
 #include "editors/text_items/SpriteDialogue2.h"
 #include "editors/text_items/StartingItems.h"
 #include "editors/text_items/Text.h"
+#include "editors/text_items/Weapon.h"
 #include "platform/ui/prompts.h"
 #include "project/VarnholdProject.h"
 #include "ui/BattleEditorSettingsDlg.h"
@@ -128,14 +131,14 @@ bool NotBuilt(BuiltinEditorContext& context)
 const std::vector<Row>& Table()
 {
     static const std::vector<Row> table = {
-        {"armor", NotBuilt, {}},
-        {"attacks", NotBuilt, {}},
+        {"armor", EditWithProject<CArmor>, {}},
+        {"attacks", EditWithProject<CAttack>, {}},
         {"battles", NotBuilt, Settings<CBattleEditorSettingsDlg>},
         {"classes", GuardedNotBuilt, Settings<CClassesEditorSettingsDlg>},
         {"enemies", GuardedNotBuilt, Settings<CEnemyEditorSettingsDlg>},
         {"shops", EditShops, {}},
         {"magic", GuardedNotBuilt, Settings<CMagicEditorSettingsDlg>},
-        {"weapons", NotBuilt, {}},
+        {"weapons", EditWithProject<CWeapon>, {}},
         {"text", EditText, Settings<CTextEditorSettingsDlg>},
         {"startitems", EditWithProject<CStartingItems>, {}},
         {"dialogue", EditDialogue, Settings<CSpriteDialogueSettingsDlg>},

@@ -84,7 +84,11 @@ EDITOR_LABEL_GROUPS = [("BACKDROPLABELS", "BATTLEBACKDROP_COUNT", "Backdrop %02X
                        ("STDMAPLABELS", "MAP_COUNT", "Map %02X"), ("TILESETLABELS", "TILESET_COUNT", "Tileset %02X"),
                        ("TREASURELABELS", "TREASURE_COUNT", "Chest %02X"),
                        ("SPECIALTILELABELS", "SPECIAL_COUNT", "Special %02X"),
-                       ("SPRITEGRAPHICLABELS", "MAPSPRITEGRAPHIC_COUNT", "Graphic %02X")]
+                       ("SPRITEGRAPHICLABELS", "MAPSPRITEGRAPHIC_COUNT", "Graphic %02X"),
+                       ("WEPMAGLABELS", "WEAPONMAGICGRAPHIC_COUNT", "Graphic %02X"),
+                       ("ELEMENTLABELS", "ELEMENT_COUNT", "Element %d"),
+                       ("ENEMYCATEGORYLABELS", "ENEMYCATEGORY_COUNT", "Category %d"),
+                       ("AILEFFECTLABELS", "AILEFFECT_COUNT", "Ailment %d")]
 
 
 def shop_labels():

@@ -2,6 +2,7 @@
 
 import random
 
+from . import equipment
 from . import image as img
 from . import names
 from . import overworld as ow
@@ -321,10 +322,13 @@ class RomBuilder:
 
     def bank0c(self):
         v = self.v
-        self.records("WEAPON", v["WEAPON_OFFSET"], v["WEAPON_COUNT"], v["WEAPON_BYTES"])
-        self.records("ARMOR", v["ARMOR_OFFSET"], v["ARMOR_COUNT"], v["ARMOR_BYTES"])
+        self.records("WEAPON", v["WEAPON_OFFSET"], v["WEAPON_COUNT"], v["WEAPON_BYTES"],
+                     lambda r, i: equipment.weapon(r, v["WEAPON_BYTES"]))
+        self.records("ARMOR", v["ARMOR_OFFSET"], v["ARMOR_COUNT"], v["ARMOR_BYTES"],
+                     lambda r, i: equipment.armor(r, v["ARMOR_BYTES"]))
         self.records("MAGIC", v["MAGIC_OFFSET"], v["MAGIC_COUNT"] + v["POTION_COUNT"], v["MAGIC_BYTES"])
-        self.records("ATTACK", v["ATTACK_OFFSET"], v["ATTACK_COUNT"], v["ATTACK_BYTES"])
+        self.records("ATTACK", v["ATTACK_OFFSET"], v["ATTACK_COUNT"], v["ATTACK_BYTES"],
+                     lambda r, i: equipment.attack(r, v["ATTACK_BYTES"]))
         self.records("BATTLEMESSAGE", v["BATTLEMESSAGE_OFFSET"], 64 + 2 + 26, 1, lambda r, i: [r.randrange(79)])
         self.records("ENEMY", v["ENEMY_OFFSET"], v["ENEMY_COUNT"], v["ENEMY_BYTES"])
         self.records("BATTLEPALETTE", v["BATTLEPALETTE_OFFSET"], 64, 4, lambda r, i: [r.randrange(0x40) for _ in range(4)])
@@ -346,10 +350,11 @@ class RomBuilder:
     def bank0e(self):
         v = self.v
         self.shops()
+        # twelve class bits, as the game holds them (bit 11 - c set: class c may not equip)
         self.records("WEAPONPERMISSIONS", v["WEAPONPERMISSIONS_OFFSET"], 40, 2,
-                     lambda r, i: word(r.getrandbits(12) << 4))
+                     lambda r, i: word(r.getrandbits(12)))
         self.records("ARMORPERMISSIONS", v["ARMORPERMISSIONS_OFFSET"], 40, 2,
-                     lambda r, i: word(r.getrandbits(12) << 4))
+                     lambda r, i: word(r.getrandbits(12)))
         ptrs = b"".join(word(v["MAGICPERMISSIONS_OFFSET"] + 8 * c - 0x30010) for c in range(12))
         self.image.put(v["MAGICPERMISSIONS_OFFSET"] - 24, ptrs, "MAGICPERMISSIONS#table")
         self.records("MAGICPERMISSIONS", v["MAGICPERMISSIONS_OFFSET"], 12, 8)

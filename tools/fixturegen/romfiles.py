@@ -3,6 +3,7 @@
 import json
 import os
 
+from . import equipment
 from . import itemedits
 from . import namelists
 from . import owedits
@@ -40,6 +41,8 @@ def write_rom(builder, out, stem="game"):
     # the map dump the overworld editor's write case imports
     _write(os.path.join(out, stem + ".owm"), bytes.fromhex(manifest["overworld_edits"]["grid"]))
     manifest["item_edits"] = itemedits.cases(builder.image.data, manifest["values"])
+    manifest["equipment"] = equipment.decoded(builder.image.data, manifest["values"])
+    manifest["equipment_edits"] = equipment.cases(builder.image.data, manifest["values"])
     manifest["tile_edits"] = tileedits.cases(builder.image.data, manifest["values"])
     _write(os.path.join(out, stem + ".json"), json.dumps(manifest, indent=1, sort_keys=True) + "\n")
 
