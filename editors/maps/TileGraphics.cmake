@@ -2,7 +2,8 @@
 target_sources(tolvane_maps PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/TileCanvas.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TileCanvasDrawing.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/CanvasBitmap.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/CanvasBitmap.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/BattlePictureRules.cpp)
 
 if(NOT TOLVANE_FUZZ)
   # The dialogs: the colour and battle palette pickers, the custom tool and tint dialogs, the tile

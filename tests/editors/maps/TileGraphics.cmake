@@ -2,6 +2,7 @@
 tolvane_add_test(test_tile_canvas
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tile_canvas_test.cpp ${CMAKE_CURRENT_LIST_DIR}/canvas_drawing_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/canvas_bitmap_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/battle_picture_rules_test.cpp
     LIBS tolvane_maps)
 
 # The codec against the fixture generator's ROM and manifest.
