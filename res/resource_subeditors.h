@@ -65,3 +65,4 @@
 #define IDC_PAL4                        4030
 #define IDC_RESHAPE                     4027
 #define IDC_REPALETTE                   4028
+#define IDC_BATTLEBACKDROP              1001

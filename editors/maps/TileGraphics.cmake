@@ -20,6 +20,7 @@ if(NOT TOLVANE_FUZZ)
       ${CMAKE_CURRENT_LIST_DIR}/TileEdit.cpp
       ${CMAKE_CURRENT_LIST_DIR}/WepMagGraphic.cpp
       ${CMAKE_CURRENT_LIST_DIR}/Mapman.cpp
-      ${CMAKE_CURRENT_LIST_DIR}/BattlePic.cpp)
+      ${CMAKE_CURRENT_LIST_DIR}/BattlePic.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/BattlePatternTables.cpp)
   target_link_libraries(tolvane_maps_ui PUBLIC tolvane_maps tolvane_ui tolvane_uiplatform)
 endif()
