@@ -245,6 +245,35 @@ TEST_P(PatternTables, TheBackdropSwitchWritesRowZeroBackAndOnePaletteTwiceChange
     EXPECT_NE(project.GetRomByte(palettes + 4 * 7 + 3), 0x2D);
 }
 
+TEST_P(PatternTables, EveryFiendAndChaosPaintsTheTileOfAClickedCellAndStoresOnlyIt)
+{
+    Open(GetParam());
+    for (const int kind : {1, 2, 3, 4, kBattlePictureChaos}) {
+        SCOPED_TRACE("picture kind " + std::to_string(kind));
+        const auto layout = BattlePictureLayout(kind);
+        const std::int64_t draw = kind == kBattlePictureChaos
+                                      ? Value("CHAOSDRAW_TABLE")
+                                      : FiendTableOffset(Value("FIENDDRAW_TABLE"), Value("FIENDDRAW_SHIFT"), kind);
+        int cell = layout.CellCount() - 1;
+        while (project.GetRomByte(draw + cell) >= 128)
+            --cell;
+        const int tile = project.GetRomByte(draw + cell);
+        Bytes want = Rom();
+        Editor editor;
+        Prepare(editor, kind);
+        ui.Drive(IDD_BATTLEPATTERNTABLES, [&](Gui::Dialog& d) {
+            MouseClick(d, Cell(cell / layout.columns, cell % layout.columns));
+            EXPECT_EQ(editor.m_canvas.selectedTile, tile);
+            MouseClick(d, Swatch(1, 3));
+            MouseClick(d, Square(6, 2));
+            Click(d, IDOK);
+        });
+        EXPECT_EQ(editor.DoModal(), IDOK);
+        PaintPixel(want, tile, 6, 2, 3);
+        EXPECT_TRUE(Rom() == want);
+    }
+}
+
 std::string ProjectKind(const ::testing::TestParamInfo<bool>& row)
 {
     return row.param ? "Assembly" : "Rom";
