@@ -274,6 +274,44 @@ TEST_P(PatternTables, EveryFiendAndChaosPaintsTheTileOfAClickedCellAndStoresOnly
     }
 }
 
+TEST_P(PatternTables, ExportThenImportGivesAFiendsPixelsBack)
+{
+    Open(GetParam());
+    // Every cell in the backdrop's row, whose four colours appear in no other row.
+    const int fiend = 2;
+    const std::int64_t attributes = FiendTableOffset(Value("FIENDPALETTE_TABLE"), Value("FIENDDRAW_SHIFT"), fiend);
+    for (int i = 0; i < 16; ++i)
+        project.SetRomByte(attributes + i, 0);
+    for (int k = 0; k < 4; ++k) {
+        project.SetRomByte(Value("BATTLEBACKDROPPALETTE_OFFSET") + k, static_cast<std::uint8_t>(0x11 + k));
+        project.SetRomByte(Value("BATTLEPALETTE_OFFSET") + 4 * 5 + k, static_cast<std::uint8_t>(0x21 + k));
+        project.SetRomByte(Value("BATTLEPALETTE_OFFSET") + 4 * 9 + k, static_cast<std::uint8_t>(0x31 + k));
+    }
+    const std::string path = scratch / "fiend.bmp";
+    Editor editor;
+    Prepare(editor, fiend);
+    ui.Drive(IDD_BATTLEPATTERNTABLES, [&](Gui::Dialog& d) {
+        ui.Prompts().AnswerFile(path);
+        Menu(d, ID_EXPORTBITMAP);
+        const auto pixels = editor.m_pixels;
+        int cell = 0;
+        while (CanvasCellTile(editor.m_canvas, cell) < 0)
+            ++cell;
+        MouseClick(d, Cell(cell / 8, cell % 8));
+        for (int colour = 1; colour <= 3; ++colour) {
+            MouseClick(d, Swatch(1, colour));
+            MouseClick(d, Square(colour, colour));
+        }
+        EXPECT_NE(editor.m_pixels, pixels);
+        ui.Prompts().AnswerFile(path);
+        Menu(d, ID_IMPORTBITMAP);
+        EXPECT_EQ(editor.m_canvas.colorCount, 16);
+        EXPECT_EQ(editor.m_pixels, pixels);
+        Click(d, IDCANCEL);
+    });
+    EXPECT_EQ(editor.DoModal(), IDCANCEL);
+}
+
 std::string ProjectKind(const ::testing::TestParamInfo<bool>& row)
 {
     return row.param ? "Assembly" : "Rom";

@@ -223,6 +223,38 @@ TEST_P(BattlePic, WithoutCallerLoadsAnAssemblySaveRewritesBothSourcesAndBothIncl
     }
 }
 
+TEST_P(BattlePic, ExportThenImportGivesThePixelsBack)
+{
+    Open(GetParam());
+    const int cls = 3;
+    // Four distinct colours in the class's palette.
+    const std::int64_t colours =
+        Value("CHARBATTLEPALETTE_OFFSET") + 4 * (project.GetRomByte(Value("CHARBATTLEPALETTE_ASSIGNMENT1") + cls) & 3);
+    for (int k = 1; k < 4; ++k)
+        project.SetRomByte(colours + k, static_cast<std::uint8_t>(0x20 + k));
+    const std::string path = scratch / "battlepic.bmp";
+    CBattlePic editor;
+    editor.m_proj = &project;
+    editor.classIndex = cls;
+    editor.callerLoads = 1;
+    ui.Drive(IDD_BATTLEPIC, [&](Gui::Dialog& d) {
+        ui.Prompts().AnswerFile(path);
+        Menu(d, ID_EXPORTBITMAP);
+        const auto pixels = editor.m_pixels;
+        MouseClick(d, Cell(1, 11)); // tile 1B
+        for (int colour = 1; colour <= 3; ++colour) {
+            MouseClick(d, {162 + 16 * (colour - 1) + 4, 97});
+            MouseClick(d, Square(colour, colour));
+        }
+        EXPECT_NE(editor.m_pixels, pixels);
+        ui.Prompts().AnswerFile(path);
+        Menu(d, ID_IMPORTBITMAP);
+        EXPECT_EQ(editor.m_pixels, pixels);
+        Click(d, IDCANCEL);
+    });
+    EXPECT_EQ(editor.DoModal(), IDCANCEL);
+}
+
 std::string ProjectKind(const ::testing::TestParamInfo<bool>& row)
 {
     return row.param ? "Assembly" : "Rom";
