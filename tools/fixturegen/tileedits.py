@@ -28,7 +28,7 @@ def paint(image, offset, squares, value):
 
 
 def cases(data, v):
-    """The backdrop editor's case and the tile editor's overworld and tileset cases."""
+    """The backdrop editor's case, the tile editor's overworld and tileset cases and the battle sprite's."""
     out = []
 
     # Backdrop 1: colour 3 becomes 0x2D through the colour picker; squares (0, 0) and (0, 1) of its third
@@ -60,6 +60,20 @@ def cases(data, v):
     paint(image, v["TILESETPATTERNTABLE_OFFSET"] + 2048 * ts + 16 * 17, [(2, 3), (2, 4)], 2)
     out.append(dict(name="tileset", invoker=2, tileset=ts + 1, tile=t, group=1, colour=2, quarter=3, pattern=17,
                     squares=[[2, 3], [2, 4]], erased=[], regions=regions(data, image)))
+
+    # Class 2's battle sprite, opened without the classes editor (so it writes its own files): the palette
+    # after the class's own chosen by its radio, its colour 2 becomes 0x2D through the colour picker, and
+    # squares (4, 4) and (4, 5) of tile 0x1B (cell (1, 11)) painted with colour 3. Both assignment tables
+    # get the palette's number.
+    image = bytearray(data)
+    c = 2
+    p = ((data[v["CHARBATTLEPALETTE_ASSIGNMENT1"] + c] & 3) + 1) & 3
+    image[v["CHARBATTLEPALETTE_ASSIGNMENT1"] + c] = p
+    image[v["CHARBATTLEPALETTE_ASSIGNMENT2"] + c] = p
+    image[v["CHARBATTLEPALETTE_OFFSET"] + 4 * p + 2] = 0x2D
+    paint(image, v["CHARBATTLEPIC_OFFSET"] + 512 * c + 16 * 0x1B, [(4, 4), (4, 5)], 3)
+    out.append(dict(name="battlepic", class_index=c, palette=p, colour=2, picked=0x2D, cell_row=1, cell_column=11,
+                    paint_colour=3, squares=[[4, 4], [4, 5]], regions=regions(data, image)))
     return out
 
 
