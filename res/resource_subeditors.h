@@ -53,3 +53,16 @@
 #define IDC_SHOWROOM                    4070
 #define IDC_SMALL                       4071
 #define IDC_LARGE                       4072
+#define IDC_WEAPON                      4002
+#define IDC_MAGIC                       1005
+#define IDC_PALETTE1                    1007
+#define IDC_PALETTE2                    1008
+#define IDC_PALETTE3                    4010
+#define IDC_PALETTE4                    4011
+#define IDC_PAL1                        4006
+#define IDC_PAL2                        4007
+#define IDC_PAL3                        4029
+#define IDC_PAL4                        4030
+#define IDC_RESHAPE                     4027
+#define IDC_REPALETTE                   4028
+#define IDC_BATTLEBACKDROP              1001

@@ -46,6 +46,14 @@ class RomBuilder:
                                           "data": [r.hex().upper() for r in rows]}
         return rows
 
+    @staticmethod
+    def draw_table(r, cells, wide):
+        """A battle picture's arrangement: tiles 0-127, about one cell in twelve empty (0xFF), and
+        cell wide holding a number from 128 up."""
+        table = [0xFF if r.random() < 1 / 12 else r.randrange(128) for _ in range(cells)]
+        table[wide] = 0x80 + r.randrange(0x7F)
+        return bytes(table)
+
     def byte_at(self, name, offset, value, opcode=None):
         """One operand byte, optionally behind its instruction's opcode."""
         if opcode is not None:
@@ -312,8 +320,20 @@ class RomBuilder:
         self.records("MAPBATTLERATE", v["MAPBATTLERATE_OFFSET"], 64, 1, lambda r, i: [r.randrange(1, 25)])
         self.records("EXP", v["EXP_OFFSET"], 49, 3, lambda r, i: (40 * (i + 1) ** 3 + r.randrange(100)).to_bytes(3, "little"))
         self.records("LEVELUP", v["LEVELUP_OFFSET"], 6 * 49, 2)
-        self.records("FIENDTSA", v["FIENDDRAW_TABLE"], 4, v["FIENDDRAW_SHIFT"])
-        self.records("CHAOSTSA", v["CHAOSDRAW_TABLE"], 1, 192)
+        # The fiends' and Chaos's draw tables hold tile numbers below 128, a few empty cells (0xFF)
+        # and one cell from 128 up (listed as <name>_WIDECELL), which the editors treat as empty;
+        # the attribute bytes after each draw table stay random.
+        shift = v["FIENDDRAW_SHIFT"]
+        self.records("FIENDTSA", v["FIENDDRAW_TABLE"], 4, shift,
+                     lambda r, i: self.draw_table(r, 64, 9 + 7 * i) + bytes(r.getrandbits(8) for _ in range(shift - 64)))
+        self.records("CHAOSTSA", v["CHAOSDRAW_TABLE"], 1, 192,
+                     lambda r, i: self.draw_table(r, 168, 77) + bytes(r.getrandbits(8) for _ in range(192 - 168)))
+        for k in range(4):
+            self.manifest["bytes"]["FIENDTSA%d_WIDECELL" % (k + 1)] = {
+                "offset": v["FIENDDRAW_TABLE"] + k * shift + 9 + 7 * k,
+                "value": self.image.data[v["FIENDDRAW_TABLE"] + k * shift + 9 + 7 * k]}
+        self.manifest["bytes"]["CHAOSTSA_WIDECELL"] = {"offset": v["CHAOSDRAW_TABLE"] + 77,
+                                                       "value": self.image.data[v["CHAOSDRAW_TABLE"] + 77]}
         self.byte_at("HPMAX_OFFSET", v["HPMAX_OFFSET"], 1000 & 0xFF)
         self.image.put(v["HPMAX_OFFSET"] + 1, bytes([1000 >> 8]), "HPMAX_OFFSET")
         self.manifest["bytes"]["HPMAX_OFFSET"] = {"offset": v["HPMAX_OFFSET"], "value": 1000}

@@ -28,7 +28,7 @@ def paint(image, offset, squares, value):
 
 
 def cases(data, v):
-    """The backdrop editor's case and the tile editor's overworld and tileset cases."""
+    """The backdrop editor's case, the tile editor's overworld and tileset cases, the battle sprite's and the map man's."""
     out = []
 
     # Backdrop 1: colour 3 becomes 0x2D through the colour picker; squares (0, 0) and (0, 1) of its third
@@ -60,6 +60,33 @@ def cases(data, v):
     paint(image, v["TILESETPATTERNTABLE_OFFSET"] + 2048 * ts + 16 * 17, [(2, 3), (2, 4)], 2)
     out.append(dict(name="tileset", invoker=2, tileset=ts + 1, tile=t, group=1, colour=2, quarter=3, pattern=17,
                     squares=[[2, 3], [2, 4]], erased=[], regions=regions(data, image)))
+
+    # Class 2's battle sprite, opened without the classes editor (so it writes its own files): the palette
+    # after the class's own chosen by its radio, its colour 2 becomes 0x2D through the colour picker, and
+    # squares (4, 4) and (4, 5) of tile 0x1B (cell (1, 11)) painted with colour 3. Both assignment tables
+    # get the palette's number.
+    image = bytearray(data)
+    c = 2
+    p = ((data[v["CHARBATTLEPALETTE_ASSIGNMENT1"] + c] & 3) + 1) & 3
+    image[v["CHARBATTLEPALETTE_ASSIGNMENT1"] + c] = p
+    image[v["CHARBATTLEPALETTE_ASSIGNMENT2"] + c] = p
+    image[v["CHARBATTLEPALETTE_OFFSET"] + 4 * p + 2] = 0x2D
+    paint(image, v["CHARBATTLEPIC_OFFSET"] + 512 * c + 16 * 0x1B, [(4, 4), (4, 5)], 3)
+    out.append(dict(name="battlepic", class_index=c, palette=p, colour=2, picked=0x2D, cell_row=1, cell_column=11,
+                    paint_colour=3, squares=[[4, 4], [4, 5]], regions=regions(data, image)))
+
+    # Map man 5 with the sprite palettes of map 3, opened by the standard maps editor: colour 3 of the lower
+    # palette becomes 0x2D through the colour picker, squares (2, 2) and (2, 3) of tile 0x0F (cell (1, 7))
+    # painted with colour 2. Save writes bank_00.dat, which holds the palettes; the graphic in bank 2 waits
+    # for the caller's save ("mapman_files" is what the rebuilt game holds).
+    image = bytearray(data)
+    source = v["MAPPALETTE_OFFSET"] + 48 * 3 + 24
+    image[source + 7] = 0x2D
+    files = regions(data, image)
+    paint(image, v["MAPMANGRAPHIC_OFFSET"] + 256 * 5 + 16 * 0x0F, [(2, 2), (2, 3)], 2)
+    out.append(dict(name="mapman", sprite=5, source=source, colour=3, picked=0x2D, cell_row=1, cell_column=7,
+                    paint_colour=2, squares=[[2, 2], [2, 3]], regions=regions(data, image)))
+    out.append(dict(name="mapman_files", regions=files))
     return out
 
 

@@ -1,5 +1,7 @@
 #include "dialog_fixture.h"
 
+#include "core/ini_functions.h"
+
 #include "platform/os/ProcessRunner.h"
 #include "platform/ui/dialog.h"
 #include "project/GameSerializer.h"
@@ -70,6 +72,13 @@ void Fixture::Open(bool assembly)
         for (const char* bank : {"bank_00.dat", "bank_02.dat", "bank_03.dat", "bank_07.dat"})
             serializer.LoadAsmBin(bank,
                                   static_cast<int>(0x10 + 0x4000 * std::stoi(std::string(bank + 5, 2), nullptr, 16)));
+        // As the battle, enemy, class and item editors fill it: the battle tables and graphics.
+        for (const auto& [file, value] : {std::pair{"bin/0B_92E0_fiendtsa.bin", "BINFIENDTSA_OFFSET"},
+                                          std::pair{"bin/0B_9420_chaostsa.bin", "BINCHAOSTSA_OFFSET"},
+                                          std::pair{"bin/0C_8F20_battlepalettes.bin", "BINBATTLEPALETTES_OFFSET"},
+                                          std::pair{"bin/bank_09_data.bin", "BINBANK09DATA_OFFSET"},
+                                          std::pair{"bin/bank_09_gfxdata.bin", "BINBANK09GFXDATA_OFFSET"}})
+            serializer.LoadAsmBin(file, static_cast<int>(Ini::ReadHex(project.ValuesPath, value)));
     }
     ASSERT_EQ(project.FingerIcon.Count(), 2);
 }

@@ -1,14 +1,20 @@
-// The write cases of the fixture generator (tileedits.py) made through the backdrop and tile
-// editors on both demo projects: the image, the working ROM, and the assembly sources rebuilt with
-// ca65 and ld65 hold exactly the bytes it predicts.
+// The write cases of the fixture generator (tileedits.py) made through the backdrop, tile, battle
+// sprite and map-man editors on both demo projects: the image, the working ROM, and the assembly
+// sources rebuilt with ca65 and ld65 hold exactly the bytes it predicts.
 #include "editors/maps/Backdrop.h"
+#include "editors/maps/BattlePic.h"
+#include "editors/maps/Mapman.h"
 #include "editors/maps/TileEdit.h"
 
+#include "core/asm_sourcemapping.h"
+#include "core/ini_functions.h"
 #include "core/io_process.h"
 #include "dialog_fixture.h"
 #include "platform/ui/user_input.h"
 #include "platform/ui/win_codes.h"
+#include "project/GameSerializer.h"
 #include "res/resource_subeditors.h"
+#include "res/shared_resids.h"
 #include "tile_fixture.h"
 
 #include <filesystem>
@@ -135,6 +141,91 @@ TEST_P(WriteCase, TilesetTileEditsReachTheWorkingRomOrWaitForTheCallersSave)
     }
     EXPECT_EQ(File("asm/bank_00.dat"), bank0);
     EXPECT_EQ(File("asm/bank_03.dat"), bank3);
+}
+
+TEST_P(WriteCase, BattleSpriteEditsWithoutTheCallerReachTheImageAndTheRebuiltSources)
+{
+    Open(GetParam());
+    const TileFixture::EditCase& c = TileFixture::Expect().edits.at("battlepic");
+    if (asmProject) {
+        // The image as the editor's own load leaves it: its two tables and the palettes from the sources.
+        auto label = [&](const char* name, const char* value) {
+            return asm_sourcemapping{
+                asm_sourcetype::label, name, {static_cast<std::uint32_t>(Ini::ReadHex(project.ValuesPath, value))}, {}};
+        };
+        GameSerializer serializer(project);
+        serializer.LoadInline("bank_0C.asm", {label("lut_InBattleCharPaletteAssign", "CHARBATTLEPALETTE_ASSIGNMENT1")});
+        serializer.LoadInline("bank_0F.asm", {label("lut_BattleSpritePalettes", "CHARBATTLEPALETTE_OFFSET"),
+                                              label("lutClassBatSprPalette", "CHARBATTLEPALETTE_ASSIGNMENT2")});
+    }
+    const Bytes before = Rom();
+    const Bytes work = TestSupport::ReadBytes(project.WorkRomPath);
+    CBattlePic editor;
+    editor.m_proj = &project;
+    editor.classIndex = c.Int("class_index");
+    ui.Drive(IDD_BATTLEPIC, [&](Gui::Dialog& d) {
+        const int radios[4] = {IDC_PALETTE1, IDC_PALETTE2, IDC_PALETTE3, IDC_PALETTE4};
+        Click(d, radios[c.Int("palette")]);
+        const int picked = c.Int("picked");
+        ui.Drive(IDD_NESPALETTE, [&](Gui::Dialog& p) {
+            MouseClick(p, {12 + 16 * (picked & 15) + 4, 40 + (picked & 0xF0) + 4});
+        });
+        const QPoint swatch(162 + 16 * (c.Int("colour") - 1) + 4, 97);
+        MouseClick(d, swatch);
+        DoubleClick(d, swatch);
+        MouseClick(d, {20 + 16 * c.Int("cell_column") + 4, 27 + 16 * c.Int("cell_row") + 4});
+        MouseClick(d, {162 + 16 * (c.Int("paint_colour") - 1) + 4, 97});
+        Paint(d, CBattlePic::kEditGrid, c.Squares("squares"), Button::Left);
+        Click(d, IDOK);
+    });
+    EXPECT_EQ(editor.DoModal(), IDOK);
+    EXPECT_TRUE(Rom() == c.Apply(before));
+    if (!asmProject) {
+        EXPECT_TRUE(TestSupport::ReadBytes(project.WorkRomPath) == work) << "the caller writes the working ROM";
+        return;
+    }
+    std::filesystem::remove(Path("asm/do1.nes"));
+    ASSERT_EQ(Io::RunProgram(Path("asm"), "build.sh", "ca65 ld65 do1.nes 262160", 120000), 0);
+    const Bytes built = File("asm/do1.nes");
+    const Bytes predicted = c.Apply(Game());
+    ASSERT_EQ(built.size(), predicted.size());
+    for (std::size_t i = 0; i < built.size(); ++i)
+        ASSERT_EQ(built[i], predicted[i]) << "at 0x" << std::hex << i;
+}
+
+TEST_P(WriteCase, MapManEditsFromTheStandardMapsEditorWriteBank00InAnAssemblyProject)
+{
+    Open(GetParam());
+    const TileFixture::EditCase& c = TileFixture::Expect().edits.at("mapman");
+    const Bytes before = Rom();
+    const Bytes work = TestSupport::ReadBytes(project.WorkRomPath);
+    CMapman editor;
+    editor.m_proj = &project;
+    editor.invoker = 0;
+    editor.graphicOffset =
+        static_cast<int>(Ini::ReadHex(project.ValuesPath, "MAPMANGRAPHIC_OFFSET") + 256 * c.Int("sprite"));
+    editor.paletteSource = c.Int("source");
+    ui.Drive(IDD_MAPMAN, [&](Gui::Dialog& d) {
+        const int picked = c.Int("picked");
+        ui.Drive(IDD_NESPALETTE, [&](Gui::Dialog& p) {
+            MouseClick(p, {12 + 16 * (picked & 15) + 4, 40 + (picked & 0xF0) + 4});
+        });
+        DoubleClick(d, {165 + 16 * (c.Int("colour") - 1) + 4, 44 + 4});
+        MouseClick(d, {20 + 16 * c.Int("cell_column") + 4, 28 + 16 * c.Int("cell_row") + 4});
+        MouseClick(d, {165 + 16 * (c.Int("paint_colour") - 1) + 4, 30});
+        Paint(d, CMapman::kEditGrid, c.Squares("squares"), Button::Left);
+        Click(d, IDC_SAVE);
+        Click(d, IDCANCEL);
+    });
+    EXPECT_EQ(editor.DoModal(), IDCANCEL);
+    EXPECT_TRUE(Rom() == c.Apply(before));
+    if (!asmProject) {
+        EXPECT_TRUE(TestSupport::ReadBytes(project.WorkRomPath) == work) << "the caller writes the working ROM";
+        return;
+    }
+    std::filesystem::remove(Path("asm/do1.nes"));
+    ASSERT_EQ(Io::RunProgram(Path("asm"), "build.sh", "ca65 ld65 do1.nes 262160", 120000), 0);
+    EXPECT_TRUE(File("asm/do1.nes") == TileFixture::Expect().edits.at("mapman_files").Apply(Game()));
 }
 
 std::string ProjectKind(const ::testing::TestParamInfo<bool>& row)
