@@ -2,6 +2,7 @@
 // their controls: every record shows as the generator wrote it, each edit case leaves its bytes and
 // nothing else (the assembly project rebuilt with ca65/ld65), stepping through every record and
 // saving changes no file, and the weapon's colour strip, preview, labels and graphic editor hook.
+#include "editors/maps/WepMagGraphic.h"
 #include "editors/text_items/Armor.h"
 #include "editors/text_items/Attack.h"
 #include "editors/text_items/Weapon.h"
@@ -437,6 +438,39 @@ TEST_F(EquipmentEditors, TheWeaponsColourStripPreviewAndGraphicLabels)
     EXPECT_EQ(saved[weapons + 7], 0x22);
     for (int b = 0; b < 16; ++b)
         EXPECT_EQ(saved[graphics + 128 + b], b < 8 ? 0xFF : 0x00) << "the changed tile is saved";
+}
+
+// "Edit Gfx" opens the program's weapon and magic graphic editor on the weapon's graphic, in its
+// colour; its Cancel leaves the image as it was.
+TEST_F(EquipmentEditors, EditGfxOpensTheGraphicEditorOnTheWeaponsGraphic)
+{
+    DemoProject demo(false, [](const std::string& folder) {
+        Bytes rom = ReadBytes(folder + "/Demo.work.nes");
+        const long long w = Ini::ReadHex(folder + "/Demo.values", "WEAPON_OFFSET");
+        rom[w + 6] = 0x80 + 4 * 2;
+        rom[w + 7] = 0x2A;
+        WriteBytes(folder + "/Demo.work.nes", rom);
+    });
+    demo.project.ROM = demo.WorkRom();
+    const Bytes before = demo.project.ROM;
+    Run<CWeapon>(demo.project, IDD_WEAPON, [&](CWeapon& e, Gui::Dialog& d) {
+        bool shown = false;
+        ui.Drive(IDD_WEPMAG_GRAPHIC, [&](Gui::Dialog& g) {
+            shown = true;
+            auto& graphic = static_cast<CWepMagGraphic&>(g);
+            EXPECT_EQ(graphic.isWeapon, 1);
+            EXPECT_EQ(graphic.graphicIndex, 2);
+            EXPECT_EQ(graphic.colorByte, 10) << "the weapon's colour column";
+            EXPECT_EQ(CWepMagGraphic::GraphicPalette(graphic.colorByte, true), e.PreviewPalette())
+                << "the colours of the weapon editor's preview";
+            UiTest::Shoot(g, "weapons_edit_gfx");
+            Click(g, IDCANCEL);
+        });
+        Click(d, IDC_EDITGFX);
+        EXPECT_TRUE(shown) << "Edit Gfx opens the graphic editor";
+        Click(d, IDCANCEL);
+    });
+    EXPECT_TRUE(demo.project.ROM == before) << "its Cancel changes nothing";
 }
 
 TEST_F(EquipmentEditors, ClassNamesFollowTheClassCountAndTheAttackRadiosSwitchGroups)
