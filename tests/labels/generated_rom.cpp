@@ -1,6 +1,6 @@
 #include "generated_rom.h"
 
-#include "platform/os/ProcessRunner.h"
+#include "tests/support/ToolRun.h"
 
 #include <fstream>
 #include <iterator>
@@ -19,26 +19,14 @@ std::string ReadAll(const std::string& path)
     return s.str();
 }
 
-void Run(const std::vector<std::string>& args, const std::string& folder, const std::string& out)
-{
-    Os::ProcessRequest request;
-    request.program = args.at(0);
-    request.args.assign(args.begin() + 1, args.end());
-    request.working_folder = folder;
-    request.stdout_path = out;
-    request.timeout_ms = 120000;
-    const Os::ProcessResult result = Os::RunProcess(request);
-    if (!result.started || result.timed_out || result.exit_code != 0)
-        throw std::runtime_error("failed: " + args.at(1) + "\n" + ReadAll(out));
-}
-
 } // namespace
 
 void Generate(const std::string& folder)
 {
-    Run({TOLVANE_PYTHON, TOLVANE_FIXTUREGEN, "rom", "--out", folder, "--seed", "1"}, folder, folder + "/tool.log");
-    Run({TOLVANE_PYTHON, TOLVANE_SOURCE_DIR "/tests/labels/expect_lists.py", folder + "/game.json"}, folder,
-        folder + "/lists.tsv");
+    TestSupport::RunTool({TOLVANE_PYTHON, TOLVANE_FIXTUREGEN, "rom", "--out", folder, "--seed", "1"}, folder,
+                         folder + "/tool.log");
+    TestSupport::RunTool({TOLVANE_PYTHON, TOLVANE_SOURCE_DIR "/tests/labels/expect_lists.py", folder + "/game.json"},
+                         folder, folder + "/lists.tsv");
 }
 
 void Load(const std::string& folder, CVarnholdProject& project)

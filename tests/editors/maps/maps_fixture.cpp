@@ -1,6 +1,6 @@
 #include "maps_fixture.h"
 
-#include "platform/os/ProcessRunner.h"
+#include "tests/support/ToolRun.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <filesystem>
@@ -12,19 +12,6 @@
 namespace MapsFixture {
 
 namespace {
-
-void Run(const std::vector<std::string>& args, const std::string& folder, const std::string& out)
-{
-    Os::ProcessRequest request;
-    request.program = args.at(0);
-    request.args.assign(args.begin() + 1, args.end());
-    request.working_folder = folder;
-    request.stdout_path = out;
-    request.timeout_ms = 120000;
-    const Os::ProcessResult result = Os::RunProcess(request);
-    if (!result.started || result.timed_out || result.exit_code != 0)
-        throw std::runtime_error("failed: " + args.at(1));
-}
 
 Bytes Unhex(const std::string& hex)
 {
@@ -57,8 +44,10 @@ const std::string& Generated()
     static bool made = false;
     if (!made) {
         const std::string folder = Scratch().path();
-        Run({TOLVANE_PYTHON, TOLVANE_FIXTUREGEN, "all", "--out", folder, "--seed", "1"}, folder, folder + "/tool.log");
-        Run({TOLVANE_PYTHON, TOLVANE_SOURCE_DIR "/tests/editors/maps/expect_maps.py", folder + "/game.json"}, folder,
+        TestSupport::RunTool({TOLVANE_PYTHON, TOLVANE_FIXTUREGEN, "all", "--out", folder, "--seed", "1"}, folder,
+                             folder + "/tool.log");
+        TestSupport::RunTool(
+            {TOLVANE_PYTHON, TOLVANE_SOURCE_DIR "/tests/editors/maps/expect_maps.py", folder + "/game.json"}, folder,
             folder + "/maps.tsv");
         made = true;
     }
@@ -123,8 +112,9 @@ Reading ReadMaps(const std::string& romPath, const std::string& valuesPath)
     const std::string folder = Scratch().path();
     const std::string json = folder + "/maps" + std::to_string(++n) + ".json";
     const std::string tsv = json + ".tsv";
-    Run({TOLVANE_PYTHON, TOLVANE_FIXTUREGEN, "maps", "--rom", romPath, "--values", valuesPath}, folder, json);
-    Run({TOLVANE_PYTHON, TOLVANE_SOURCE_DIR "/tests/editors/maps/maps_report.py", json}, folder, tsv);
+    TestSupport::RunTool({TOLVANE_PYTHON, TOLVANE_FIXTUREGEN, "maps", "--rom", romPath, "--values", valuesPath}, folder,
+                         json);
+    TestSupport::RunTool({TOLVANE_PYTHON, TOLVANE_SOURCE_DIR "/tests/editors/maps/maps_report.py", json}, folder, tsv);
     Reading r;
     std::ifstream in(tsv);
     for (std::string line; std::getline(in, line);) {

@@ -1,6 +1,6 @@
 #include "tile_fixture.h"
 
-#include "platform/os/ProcessRunner.h"
+#include "tests/support/ToolRun.h"
 #include "project/VarnholdProject.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -11,19 +11,6 @@
 
 namespace TileFixture {
 namespace {
-
-void Run(const std::vector<std::string>& args, const std::string& folder, const std::string& out)
-{
-    Os::ProcessRequest request;
-    request.program = args.at(0);
-    request.args.assign(args.begin() + 1, args.end());
-    request.working_folder = folder;
-    request.stdout_path = out;
-    request.timeout_ms = 120000;
-    const Os::ProcessResult result = Os::RunProcess(request);
-    if (!result.started || result.timed_out || result.exit_code != 0)
-        throw std::runtime_error("failed: " + args.at(1) + "\n" + TestSupport::ReadText(out));
-}
 
 Expected Parse(const std::string& text)
 {
@@ -94,9 +81,10 @@ const std::string& Generated()
 {
     static const std::unique_ptr<TestSupport::ScratchFolder> folder = [] {
         auto f = std::make_unique<TestSupport::ScratchFolder>("tiles");
-        Run({TOLVANE_PYTHON, TOLVANE_FIXTUREGEN, "rom", "--out", f->path(), "--seed", "1"}, f->path(),
-            f->file("tool.log"));
-        Run({TOLVANE_PYTHON, TOLVANE_SOURCE_DIR "/tests/editors/maps/expect_tiles.py", f->file("game.json")}, f->path(),
+        TestSupport::RunTool({TOLVANE_PYTHON, TOLVANE_FIXTUREGEN, "rom", "--out", f->path(), "--seed", "1"}, f->path(),
+                             f->file("tool.log"));
+        TestSupport::RunTool(
+            {TOLVANE_PYTHON, TOLVANE_SOURCE_DIR "/tests/editors/maps/expect_tiles.py", f->file("game.json")}, f->path(),
             f->file("tiles.tsv"));
         return f;
     }();

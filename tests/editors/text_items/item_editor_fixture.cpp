@@ -1,6 +1,6 @@
 #include "item_editor_fixture.h"
 
-#include "platform/os/ProcessRunner.h"
+#include "tests/support/ToolRun.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/qt_text.h"
 #include "project/LibraryTrust.h"
@@ -73,19 +73,6 @@ Shop ShopOf(const std::vector<std::string>& f)
     return s;
 }
 
-void Run(const std::vector<std::string>& args, const std::string& out)
-{
-    Os::ProcessRequest request;
-    request.program = args.at(0);
-    request.args.assign(args.begin() + 1, args.end());
-    request.working_folder = TextFixture::Generated();
-    request.stdout_path = out;
-    request.timeout_ms = 120000;
-    const Os::ProcessResult result = Os::RunProcess(request);
-    if (!result.started || result.timed_out || result.exit_code != 0)
-        throw std::runtime_error("failed: " + args.at(1));
-}
-
 } // namespace
 
 const Expected& Expect()
@@ -95,9 +82,9 @@ const Expected& Expect()
         return *e;
     e = std::make_unique<Expected>();
     const std::string tsv = TextFixture::Generated() + "/items.tsv";
-    Run({TOLVANE_PYTHON, TOLVANE_SOURCE_DIR "/tests/editors/text_items/expect_items.py",
-         TextFixture::Generated() + "/game.json"},
-        tsv);
+    TestSupport::RunTool({TOLVANE_PYTHON, TOLVANE_SOURCE_DIR "/tests/editors/text_items/expect_items.py",
+                          TextFixture::Generated() + "/game.json"},
+                         TextFixture::Generated(), tsv);
     std::ifstream in(tsv);
     for (std::string line; std::getline(in, line);) {
         const auto f = Split(line);
@@ -136,7 +123,8 @@ const Expected& Expect()
 Decoded DecodeShops(const std::string& romPath)
 {
     const std::string out = romPath + ".shops.tsv";
-    Run({TOLVANE_PYTHON, TOLVANE_FIXTUREGEN, "decode-shops", "--rom", romPath}, out);
+    TestSupport::RunTool({TOLVANE_PYTHON, TOLVANE_FIXTUREGEN, "decode-shops", "--rom", romPath},
+                         TextFixture::Generated(), out);
     Decoded d;
     std::ifstream in(out);
     for (std::string line; std::getline(in, line);) {

@@ -1,6 +1,6 @@
 #include "text_fixture.h"
 
-#include "platform/os/ProcessRunner.h"
+#include "tests/support/ToolRun.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <filesystem>
@@ -12,19 +12,6 @@
 namespace TextFixture {
 
 namespace {
-
-void Run(const std::vector<std::string>& args, const std::string& folder, const std::string& out)
-{
-    Os::ProcessRequest request;
-    request.program = args.at(0);
-    request.args.assign(args.begin() + 1, args.end());
-    request.working_folder = folder;
-    request.stdout_path = out;
-    request.timeout_ms = 120000;
-    const Os::ProcessResult result = Os::RunProcess(request);
-    if (!result.started || result.timed_out || result.exit_code != 0)
-        throw std::runtime_error("failed: " + args.at(1));
-}
 
 std::vector<std::uint8_t> Unhex(const std::string& hex)
 {
@@ -58,11 +45,11 @@ const std::string& Generated()
     static std::unique_ptr<TestSupport::ScratchFolder> folder;
     if (!folder) {
         folder = std::make_unique<TestSupport::ScratchFolder>("textgen");
-        Run({TOLVANE_PYTHON, TOLVANE_FIXTUREGEN, "all", "--out", folder->path(), "--seed", "1"}, folder->path(),
-            folder->path() + "/tool.log");
-        Run({TOLVANE_PYTHON, TOLVANE_SOURCE_DIR "/tests/editors/text_items/expect_text.py",
-             folder->path() + "/game.json"},
-            folder->path(), folder->path() + "/text.tsv");
+        TestSupport::RunTool({TOLVANE_PYTHON, TOLVANE_FIXTUREGEN, "all", "--out", folder->path(), "--seed", "1"},
+                             folder->path(), folder->path() + "/tool.log");
+        TestSupport::RunTool({TOLVANE_PYTHON, TOLVANE_SOURCE_DIR "/tests/editors/text_items/expect_text.py",
+                              folder->path() + "/game.json"},
+                             folder->path(), folder->path() + "/text.tsv");
     }
     return folder->path();
 }
