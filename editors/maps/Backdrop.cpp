@@ -24,7 +24,7 @@ bool SupportsRomImage(const CVarnholdProject& project)
 
 } // namespace
 
-CBackdrop::CBackdrop(QWidget* parent) : CSaveableDialog(IDD_BACKDROPGRAPHIC, parent)
+CBackdrop::CBackdrop(QWidget* parent) : CCanvasDialog(IDD_BACKDROPGRAPHIC, parent)
 {
     On(IDC_SAVE, BN_CLICKED, [this] { OnSave(); });
     On(ID_EXPORTBITMAP, 0, [this] { ExportCanvasBitmap(*this, m_canvas, *m_proj, m_palette); });
@@ -109,40 +109,6 @@ void CBackdrop::Draw()
 {
     Gfx::Painter p(m_picture.Clear());
     DrawCanvas(p, m_canvas, *m_proj, m_palette);
-}
-
-void CBackdrop::Show()
-{
-    Draw();
-    m_picture.Invalidate();
-}
-
-void CBackdrop::OnLButtonDown(unsigned, QPoint point)
-{
-    if (CanvasMouseDown(m_canvas, point.x(), point.y(), false) != CanvasNothing)
-        Show();
-}
-
-void CBackdrop::OnRButtonDown(unsigned, QPoint point)
-{
-    if (CanvasMouseDown(m_canvas, point.x(), point.y(), true) != CanvasNothing)
-        Show();
-}
-
-void CBackdrop::OnLButtonUp(unsigned, QPoint)
-{
-    m_canvas.dragMode = 0;
-}
-
-void CBackdrop::OnRButtonUp(unsigned, QPoint)
-{
-    m_canvas.dragMode = 0;
-}
-
-void CBackdrop::OnMouseMove(unsigned, QPoint point)
-{
-    if (CanvasMouseMove(m_canvas, point.x(), point.y()))
-        Show();
 }
 
 void CBackdrop::OnLButtonDblClk(unsigned, QPoint point)

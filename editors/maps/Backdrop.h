@@ -2,6 +2,7 @@
 // One battle backdrop: its four-colour palette and the pixels of its 16 patterns, shown as the
 // game lays them out (its four columns, then columns 2, 3, 0, 1). Saving stores into the ROM
 // image and sets the saved flag; the caller writes the files with its own save.
+#include "editors/maps/CanvasDialog.h"
 #include "editors/maps/DialogPicture.h"
 #include "editors/maps/TileCanvas.h"
 #include "ui/SaveableDialog.h"
@@ -11,7 +12,7 @@
 
 class CVarnholdProject;
 
-class CBackdrop : public CSaveableDialog {
+class CBackdrop : public CCanvasDialog {
 public:
     explicit CBackdrop(QWidget* parent = nullptr);
     const char* RuntimeClassName() const override { return "CBackdrop"; }
@@ -29,7 +30,6 @@ public:
     std::array<std::uint8_t, 4> m_palette{};
     std::array<std::uint8_t, 16 * 64> m_pixels{};
     std::array<std::uint8_t, 32> m_arrangement{};
-    sTileCanvas m_canvas;
     std::int64_t BATTLEBACKDROPPALETTE_OFFSET = -1;
     std::int64_t BATTLEPATTERNTABLE_OFFSET = -1;
 
@@ -37,16 +37,8 @@ public:
     std::int64_t PatternOffset() const { return BATTLEPATTERNTABLE_OFFSET + 2048 * m_backdrop + 16; }
 
 protected:
-    void OnLButtonDown(unsigned flags, QPoint point) override;
-    void OnRButtonDown(unsigned flags, QPoint point) override;
-    void OnLButtonUp(unsigned flags, QPoint point) override;
-    void OnRButtonUp(unsigned flags, QPoint point) override;
-    void OnMouseMove(unsigned flags, QPoint point) override;
     void OnLButtonDblClk(unsigned flags, QPoint point) override;
 
 private:
-    void Draw();
-    void Show();
-
-    DialogPicture m_picture;
+    void Draw() override;
 };

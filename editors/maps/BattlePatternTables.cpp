@@ -31,7 +31,7 @@ bool SupportsRomImage(const CVarnholdProject& project)
 
 } // namespace
 
-CBattlePatternTables::CBattlePatternTables(QWidget* parent) : CSaveableDialog(IDD_BATTLEPATTERNTABLES, parent)
+CBattlePatternTables::CBattlePatternTables(QWidget* parent) : CCanvasDialog(IDD_BATTLEPATTERNTABLES, parent)
 {
     On(IDC_SAVE, BN_CLICKED, [this] { OnSave(); });
     for (int k = 0; k < 4; ++k)
@@ -288,22 +288,6 @@ void CBattlePatternTables::OnRButtonDown(unsigned flags, QPoint point)
     ButtonDown(flags & ~MK_CONTROL, point, !(Repalette() || Reshape()));
 }
 
-void CBattlePatternTables::OnLButtonUp(unsigned, QPoint)
-{
-    m_canvas.dragMode = 0;
-}
-
-void CBattlePatternTables::OnRButtonUp(unsigned, QPoint)
-{
-    m_canvas.dragMode = 0;
-}
-
-void CBattlePatternTables::OnMouseMove(unsigned, QPoint point)
-{
-    if (CanvasMouseMove(m_canvas, point.x(), point.y()))
-        Show();
-}
-
 void CBattlePatternTables::OnLButtonDblClk(unsigned, QPoint point)
 {
     if (!kSwatches.Contains(point.x(), point.y()))
@@ -386,12 +370,4 @@ void CBattlePatternTables::Draw()
                             rows.subspan(static_cast<std::size_t>(4 * r), 4));
     m_proj->FingerIcon.Draw(p, 1, kCursor.left + 16 * (m_canvas.currentColor - 1), kCursor.top);
     m_proj->FingerIcon.Draw(p, 0, kRowMarkers.left, kRowMarkers.top + 4 * m_rowOffset);
-}
-
-void CBattlePatternTables::Show()
-{
-    if (m_picture.Surface().Width() == 0)
-        return; // still starting
-    Draw();
-    m_picture.Invalidate();
 }

@@ -5,6 +5,7 @@
 // into the ROM image at once; Re-palette: the palette row of each 2 x 2 block). It works on the
 // caller's ROM image only; the caller's next save writes the files.
 #include "editors/maps/BattlePictureRules.h"
+#include "editors/maps/CanvasDialog.h"
 #include "editors/maps/DialogPicture.h"
 #include "editors/maps/TileCanvas.h"
 #include "ui/SaveableDialog.h"
@@ -14,7 +15,7 @@
 
 class CVarnholdProject;
 
-class CBattlePatternTables : public CSaveableDialog {
+class CBattlePatternTables : public CCanvasDialog {
 public:
     explicit CBattlePatternTables(QWidget* parent = nullptr);
     const char* RuntimeClassName() const override { return "CBattlePatternTables"; }
@@ -57,7 +58,6 @@ public:
     std::array<std::uint8_t, 120> m_normal{};
     std::array<std::uint8_t, kMaxPictureCells> m_cells{};
     sBattlePictureLayout m_layout;
-    sTileCanvas m_canvas;
     std::int64_t m_backdropPosition = -1; // the ROM position of the backdrop palette on show
     std::int64_t BATTLEPALETTE_OFFSET = -1, BATTLEPATTERNTABLE_OFFSET = -1, CHAOSPALETTE_TABLE = -1,
                  CHAOSDRAW_TABLE = -1, FIENDPALETTE_TABLE = -1, FIENDDRAW_SHIFT = -1, FIENDDRAW_TABLE = -1,
@@ -67,9 +67,6 @@ public:
 protected:
     void OnLButtonDown(unsigned flags, QPoint point) override;
     void OnRButtonDown(unsigned flags, QPoint point) override;
-    void OnLButtonUp(unsigned flags, QPoint point) override;
-    void OnRButtonUp(unsigned flags, QPoint point) override;
-    void OnMouseMove(unsigned flags, QPoint point) override;
     void OnLButtonDblClk(unsigned flags, QPoint point) override;
 
 private:
@@ -80,8 +77,5 @@ private:
     int CellAt(int x, int y) const;
     void ExportBitmap();
     void ImportBitmap();
-    void Draw();
-    void Show();
-
-    DialogPicture m_picture;
+    void Draw() override;
 };

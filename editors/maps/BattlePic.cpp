@@ -38,7 +38,7 @@ const std::array<std::uint8_t, 39> CBattlePic::kPoses = {
     0x02, 0x03, 0x02, 0x03, 0x0A, 0x0B, 0x10, 0x11, 0x16, 0x17, 0x1A, 0x1B, 0x1C, //
     0x04, 0x05, 0x06, 0x07, 0x0C, 0x0D, 0x12, 0x13, 0x18, 0x19, 0x1D, 0x1E, 0x1F};
 
-CBattlePic::CBattlePic(QWidget* parent) : CSaveableDialog(IDD_BATTLEPIC, parent)
+CBattlePic::CBattlePic(QWidget* parent) : CCanvasDialog(IDD_BATTLEPIC, parent)
 {
     On(IDC_SAVE, BN_CLICKED, [this] { OnSave(); });
     for (int k = 0; k < 4; ++k)
@@ -172,40 +172,6 @@ void CBattlePic::Draw()
 {
     Gfx::Painter p(m_picture.Clear());
     DrawCanvas(p, m_canvas, *m_proj, m_palette);
-}
-
-void CBattlePic::Show()
-{
-    Draw();
-    m_picture.Invalidate();
-}
-
-void CBattlePic::OnLButtonDown(unsigned, QPoint point)
-{
-    if (CanvasMouseDown(m_canvas, point.x(), point.y(), false) != CanvasNothing)
-        Show();
-}
-
-void CBattlePic::OnRButtonDown(unsigned, QPoint point)
-{
-    if (CanvasMouseDown(m_canvas, point.x(), point.y(), true) != CanvasNothing)
-        Show();
-}
-
-void CBattlePic::OnLButtonUp(unsigned, QPoint)
-{
-    m_canvas.dragMode = 0;
-}
-
-void CBattlePic::OnRButtonUp(unsigned, QPoint)
-{
-    m_canvas.dragMode = 0;
-}
-
-void CBattlePic::OnMouseMove(unsigned, QPoint point)
-{
-    if (CanvasMouseMove(m_canvas, point.x(), point.y()))
-        Show();
 }
 
 void CBattlePic::OnLButtonDblClk(unsigned, QPoint point)

@@ -3,6 +3,7 @@
 // battle palettes the class uses and that palette's three colours. The classes editor opens it
 // with callerLoads set (it loads and saves the files itself); without it, in an assembly project,
 // the dialog reads and writes its two sources and two binary includes itself.
+#include "editors/maps/CanvasDialog.h"
 #include "editors/maps/DialogPicture.h"
 #include "editors/maps/TileCanvas.h"
 #include "ui/SaveableDialog.h"
@@ -12,7 +13,7 @@
 
 class CVarnholdProject;
 
-class CBattlePic : public CSaveableDialog {
+class CBattlePic : public CCanvasDialog {
 public:
     explicit CBattlePic(QWidget* parent = nullptr);
     const char* RuntimeClassName() const override { return "CBattlePic"; }
@@ -46,22 +47,13 @@ public:
     std::array<std::uint8_t, 4> m_palette{};
     std::array<std::uint8_t, 32 * 64> m_pixels{};
     std::array<std::uint8_t, 39> m_arrangement{};
-    sTileCanvas m_canvas;
     std::int64_t CHARBATTLEPALETTE_ASSIGNMENT1 = -1, CHARBATTLEPALETTE_ASSIGNMENT2 = -1, CHARBATTLEPIC_OFFSET = -1,
                  CHARBATTLEPALETTE_OFFSET = -1, BINBANK09DATA_OFFSET = -1, BINBANK09GFXDATA_OFFSET = -1;
 
 protected:
-    void OnLButtonDown(unsigned flags, QPoint point) override;
-    void OnRButtonDown(unsigned flags, QPoint point) override;
-    void OnLButtonUp(unsigned flags, QPoint point) override;
-    void OnRButtonUp(unsigned flags, QPoint point) override;
-    void OnMouseMove(unsigned flags, QPoint point) override;
     void OnLButtonDblClk(unsigned flags, QPoint point) override;
 
 private:
     bool ReadsFiles() const;
-    void Draw();
-    void Show();
-
-    DialogPicture m_picture;
+    void Draw() override;
 };

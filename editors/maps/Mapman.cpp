@@ -20,7 +20,7 @@ constexpr const char* kBank00 = "bank_00.dat";
 
 } // namespace
 
-CMapman::CMapman(QWidget* parent) : CSaveableDialog(IDD_MAPMAN, parent)
+CMapman::CMapman(QWidget* parent) : CCanvasDialog(IDD_MAPMAN, parent)
 {
     On(IDC_SAVE, BN_CLICKED, [this] { OnSave(); });
     // The bitmap's colour table holds both palettes; the lower row's pixels use indexes 4 to 7.
@@ -139,40 +139,6 @@ void CMapman::Draw()
     DrawPaletteSwatches(p, kSwatches.left, kSwatches.top, *m_proj, std::span<const std::uint8_t>(m_palette).first(4));
     DrawPaletteSwatches(p, kSwatches.left, kSwatches.top + 16, *m_proj,
                         std::span<const std::uint8_t>(m_palette).subspan(4, 4));
-}
-
-void CMapman::Show()
-{
-    Draw();
-    m_picture.Invalidate();
-}
-
-void CMapman::OnLButtonDown(unsigned, QPoint point)
-{
-    if (CanvasMouseDown(m_canvas, point.x(), point.y(), false) != CanvasNothing)
-        Show();
-}
-
-void CMapman::OnRButtonDown(unsigned, QPoint point)
-{
-    if (CanvasMouseDown(m_canvas, point.x(), point.y(), true) != CanvasNothing)
-        Show();
-}
-
-void CMapman::OnLButtonUp(unsigned, QPoint)
-{
-    m_canvas.dragMode = 0;
-}
-
-void CMapman::OnRButtonUp(unsigned, QPoint)
-{
-    m_canvas.dragMode = 0;
-}
-
-void CMapman::OnMouseMove(unsigned, QPoint point)
-{
-    if (CanvasMouseMove(m_canvas, point.x(), point.y()))
-        Show();
 }
 
 void CMapman::OnLButtonDblClk(unsigned, QPoint point)

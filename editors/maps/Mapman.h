@@ -4,6 +4,7 @@
 // offset (the standard maps editor: the map's palette set) or, for a class, from the overworld's
 // shared sprite colours and the class's own two bytes. Saving stores into the ROM image; only when
 // the standard maps editor opened it in an assembly project does it also write "bank_00.dat".
+#include "editors/maps/CanvasDialog.h"
 #include "editors/maps/DialogPicture.h"
 #include "editors/maps/TileCanvas.h"
 #include "ui/SaveableDialog.h"
@@ -13,7 +14,7 @@
 
 class CVarnholdProject;
 
-class CMapman : public CSaveableDialog {
+class CMapman : public CCanvasDialog {
 public:
     explicit CMapman(QWidget* parent = nullptr);
     const char* RuntimeClassName() const override { return "CMapman"; }
@@ -45,22 +46,13 @@ public:
     std::array<std::uint8_t, 16 * 64> m_pixels{};
     std::array<std::uint8_t, 16> m_arrangement{};
     std::array<std::uint8_t, 16> m_cellGroups{};
-    sTileCanvas m_canvas;
     std::int64_t OVERWORLDPALETTE_OFFSET = -1;
     std::int64_t MAPMANPALETTE_OFFSET = -1;
     std::int64_t BANK00_OFFSET = -1;
 
 protected:
-    void OnLButtonDown(unsigned flags, QPoint point) override;
-    void OnRButtonDown(unsigned flags, QPoint point) override;
-    void OnLButtonUp(unsigned flags, QPoint point) override;
-    void OnRButtonUp(unsigned flags, QPoint point) override;
-    void OnMouseMove(unsigned flags, QPoint point) override;
     void OnLButtonDblClk(unsigned flags, QPoint point) override;
 
 private:
-    void Draw();
-    void Show();
-
-    DialogPicture m_picture;
+    void Draw() override;
 };

@@ -25,7 +25,7 @@ constexpr std::uint8_t kColour0 = 0x0F;
 
 } // namespace
 
-CTileEdit::CTileEdit(QWidget* parent) : CSaveableDialog(IDD_TILEEDIT, parent)
+CTileEdit::CTileEdit(QWidget* parent) : CCanvasDialog(IDD_TILEEDIT, parent)
 {
     On(IDC_SAVE, BN_CLICKED, [this] { OnSave(); });
     On(IDC_SHOWROOM, BN_CLICKED, [this] { Show(); });
@@ -201,12 +201,6 @@ void CTileEdit::Draw()
     DrawCellFrame(p, kPreview.left + 16 * (m_quarter & 1), kPreview.top + 8 * (m_quarter & 2));
 }
 
-void CTileEdit::Show()
-{
-    Draw();
-    m_picture.Invalidate();
-}
-
 void CTileEdit::ButtonDown(QPoint point, bool right)
 {
     const int x = point.x();
@@ -240,22 +234,6 @@ void CTileEdit::OnLButtonDown(unsigned, QPoint point)
 void CTileEdit::OnRButtonDown(unsigned, QPoint point)
 {
     ButtonDown(point, true);
-}
-
-void CTileEdit::OnLButtonUp(unsigned, QPoint)
-{
-    m_canvas.dragMode = 0;
-}
-
-void CTileEdit::OnRButtonUp(unsigned, QPoint)
-{
-    m_canvas.dragMode = 0;
-}
-
-void CTileEdit::OnMouseMove(unsigned, QPoint point)
-{
-    if (CanvasMouseMove(m_canvas, point.x(), point.y()))
-        Show();
 }
 
 void CTileEdit::OnLButtonDblClk(unsigned, QPoint point)

@@ -2,6 +2,7 @@
 // One map tile of the overworld or of a standard-map tileset: its four patterns, its palette
 // group, the pixels of any pattern of the table behind it, and the colours of the caller's
 // palette sets. Everything is edited in the editor's own buffers until Save or OK.
+#include "editors/maps/CanvasDialog.h"
 #include "editors/maps/DialogPicture.h"
 #include "editors/maps/TileCanvas.h"
 #include "platform/gfx/rect.h"
@@ -13,7 +14,7 @@
 
 class CVarnholdProject;
 
-class CTileEdit : public CSaveableDialog {
+class CTileEdit : public CCanvasDialog {
 public:
     explicit CTileEdit(QWidget* parent = nullptr);
     const char* RuntimeClassName() const override { return "CTileEdit"; }
@@ -47,7 +48,6 @@ public:
     bool m_groupPicked = false;
     int m_quarter = 0;
     std::array<std::uint8_t, 256 * 64> m_pixels{};
-    sTileCanvas m_canvas;
 
     std::int64_t OVERWORLDPALETTE_ASSIGNMENT = -1, OVERWORLDPALETTE_OFFSET = -1, OVERWORLDPATTERNTABLE_ASSIGNMENT = -1,
                  OVERWORLDPATTERNTABLE_OFFSET = -1, TILESETPATTERNTABLE_OFFSET = -1, TILESETPALETTE_ASSIGNMENT = -1,
@@ -64,15 +64,9 @@ public:
 protected:
     void OnLButtonDown(unsigned flags, QPoint point) override;
     void OnRButtonDown(unsigned flags, QPoint point) override;
-    void OnLButtonUp(unsigned flags, QPoint point) override;
-    void OnRButtonUp(unsigned flags, QPoint point) override;
-    void OnMouseMove(unsigned flags, QPoint point) override;
     void OnLButtonDblClk(unsigned flags, QPoint point) override;
 
 private:
     void ButtonDown(QPoint point, bool right);
-    void Draw();
-    void Show();
-
-    DialogPicture m_picture;
+    void Draw() override;
 };

@@ -11,6 +11,7 @@ if(NOT TOLVANE_FUZZ)
   find_package(Qt6 REQUIRED COMPONENTS Widgets Gui Core)
   add_library(tolvane_maps_ui STATIC
       ${CMAKE_CURRENT_LIST_DIR}/DialogPicture.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/CanvasDialog.cpp
       ${CMAKE_CURRENT_LIST_DIR}/CanvasBitmapCommands.cpp
       ${CMAKE_CURRENT_LIST_DIR}/NESPalette.cpp
       ${CMAKE_CURRENT_LIST_DIR}/BattlePalettes.cpp

@@ -23,7 +23,7 @@ bool SupportsRomImage(const CVarnholdProject& project)
 
 } // namespace
 
-CWepMagGraphic::CWepMagGraphic(QWidget* parent) : CSaveableDialog(IDD_WEPMAG_GRAPHIC, parent)
+CWepMagGraphic::CWepMagGraphic(QWidget* parent) : CCanvasDialog(IDD_WEPMAG_GRAPHIC, parent)
 {
     On(IDC_SAVE, BN_CLICKED, [this] { OnSave(); });
     On(ID_EXPORTBITMAP, 0, [this] { ExportCanvasBitmap(*this, m_canvas, *m_proj, m_palette); });
@@ -110,38 +110,4 @@ void CWepMagGraphic::Draw()
 {
     Gfx::Painter p(m_picture.Clear());
     DrawCanvas(p, m_canvas, *m_proj, m_palette);
-}
-
-void CWepMagGraphic::Show()
-{
-    Draw();
-    m_picture.Invalidate();
-}
-
-void CWepMagGraphic::OnLButtonDown(unsigned, QPoint point)
-{
-    if (CanvasMouseDown(m_canvas, point.x(), point.y(), false) != CanvasNothing)
-        Show();
-}
-
-void CWepMagGraphic::OnRButtonDown(unsigned, QPoint point)
-{
-    if (CanvasMouseDown(m_canvas, point.x(), point.y(), true) != CanvasNothing)
-        Show();
-}
-
-void CWepMagGraphic::OnLButtonUp(unsigned, QPoint)
-{
-    m_canvas.dragMode = 0;
-}
-
-void CWepMagGraphic::OnRButtonUp(unsigned, QPoint)
-{
-    m_canvas.dragMode = 0;
-}
-
-void CWepMagGraphic::OnMouseMove(unsigned, QPoint point)
-{
-    if (CanvasMouseMove(m_canvas, point.x(), point.y()))
-        Show();
 }

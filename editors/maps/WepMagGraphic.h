@@ -3,6 +3,7 @@
 // side) in the shared weapon and magic graphic area. Its colours follow from the item's colour
 // byte and are not edited here; saving stores the tiles into the ROM image only, the caller's next
 // save writes the files.
+#include "editors/maps/CanvasDialog.h"
 #include "editors/maps/DialogPicture.h"
 #include "editors/maps/TileCanvas.h"
 #include "ui/SaveableDialog.h"
@@ -13,7 +14,7 @@
 
 class CVarnholdProject;
 
-class CWepMagGraphic : public CSaveableDialog {
+class CWepMagGraphic : public CCanvasDialog {
 public:
     explicit CWepMagGraphic(QWidget* parent = nullptr);
     const char* RuntimeClassName() const override { return "CWepMagGraphic"; }
@@ -45,20 +46,10 @@ public:
     std::array<std::uint8_t, 4> m_palette{};
     std::array<std::uint8_t, 8 * 64> m_pixels{};
     std::array<std::uint8_t, 8> m_arrangement{};
-    sTileCanvas m_canvas;
     std::int64_t WEAPONMAGICGRAPHIC_OFFSET = -1;
     std::int64_t BINBANK09GFXDATA_OFFSET = -1;
 
 protected:
-    void OnLButtonDown(unsigned flags, QPoint point) override;
-    void OnRButtonDown(unsigned flags, QPoint point) override;
-    void OnLButtonUp(unsigned flags, QPoint point) override;
-    void OnRButtonUp(unsigned flags, QPoint point) override;
-    void OnMouseMove(unsigned flags, QPoint point) override;
-
 private:
-    void Draw();
-    void Show();
-
-    DialogPicture m_picture;
+    void Draw() override;
 };
