@@ -1,6 +1,8 @@
-"""The generator's own reading of where each battle is used in a demo project, one tab-separated line per use:
-  battle  type  id  battle  slot  formation  chance  x  y
-in the usage index's order (overworld domains, standard-map domains, spiked squares, sprites).
+"""The generator's own reading of where each battle and each enemy is used in a demo project, one tab-separated line
+per use:
+  B  battle  type  id  battle  slot  formation  chance  x  y
+  E  enemy   type  id  battle  slot  formation  chance  x  y
+each in the usage index's order (overworld domains, standard-map domains, spiked squares, sprites).
 Arguments: the generator's folder (tools/fixturegen), the project's values file, its ROM image, its dialogue ini."""
 import configparser
 import sys
@@ -78,7 +80,25 @@ for b in range(v["SPRITE_COUNT"]):
         value = rom[v["TALKROUTINEDATA_OFFSET"] + b * v["TALKROUTINEDATA_BYTES"] + x] if kind == "battle" else x
         uses.append((value, 3, b, -1, 0, 0, 0))
 
+
+
+def line(tag, who, value, kind, ident, slot, chance, x, y):
+    print("\t".join(str(n) for n in (tag, who, kind, ident, value & 0x7F, slot, 2 if value & 0x80 else 1, chance, x, y)))
+
+
 for battle in range(128):
-    for value, kind, ident, slot, chance, x, y in uses:
-        if value & 0x7F == battle:
-            print("\t".join(str(n) for n in (battle, kind, ident, battle, slot, 2 if value & 0x80 else 1, chance, x, y)))
+    for use in uses:
+        if use[0] & 0x7F == battle:
+            line("B", battle, *use)
+
+
+def holds(value, enemy):
+    record = v["BATTLE_OFFSET"] + (value & 0x7F) * v["BATTLE_BYTES"]
+    pairs = ((2, 14), (3, 15)) if value & 0x80 else ((2, 6), (3, 7), (4, 8), (5, 9))
+    return any(rom[record + e] == enemy and rom[record + q] & 0x0F for e, q in pairs)
+
+
+for enemy in range(v["ENEMY_COUNT"]):
+    for use in uses:
+        if holds(use[0], enemy):
+            line("E", enemy, *use)

@@ -1,6 +1,7 @@
 // The usage index over a small image and dialogue ini: weights, domains of both kinds, spiked
 // squares, talk routines (the first section of an address wins), the checks of what it reads.
 #include "editors/characters/EnemyBattleUsageData.h"
+#include "editors/characters/UsageIncluders.h"
 #include "project/VarnholdProject.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -215,6 +216,34 @@ TEST(EnemyBattleUsageData, LoadFailures)
         EnemyBattleUsageData usage;
         EXPECT_THROW(usage.Load(&f.project, f.values, f.dialogue), std::exception);
     }
+}
+
+TEST(UsageIncluders, EnemiesThroughTheirFormations)
+{
+    CVarnholdProject project;
+    project.ROM.assign(0x100, 0);
+    // battle 1 at 0x10: enemies 7, 8, 9, 10; formation 1 maxima 1, 0, 2, 3; formation 2 maxima 0, 4
+    const std::vector<std::uint8_t> battle{0, 0, 7, 8, 9, 10, 0x01, 0x30, 0x02, 0x03, 0, 0, 0, 0, 0x10, 0x04};
+    std::copy(battle.begin(), battle.end(), project.ROM.begin() + 0x10);
+    const UseDataIncluder includer = EnemyIncluder(project, 0, 16);
+    struct Case {
+        int enemy;
+        int value;
+        bool used;
+    };
+    const Case cases[] = {
+        {7, 0x01, true},   {8, 0x01, false}, // a minimum without a maximum is no use
+        {9, 0x01, true},   {10, 0x01, true}, {7, 0x81, false},
+        {8, 0x81, true},   {9, 0x81, false}, // formation 2 has no slot 3
+        {11, 0x01, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.enemy) + " in " + std::to_string(c.value));
+        EXPECT_EQ(includer(c.enemy, c.value), c.used);
+    }
+    EXPECT_THROW(includer(7, 0x7F), std::out_of_range); // battle 127 lies past the image
+    EXPECT_TRUE(BattleIncluder()(5, 0x85));
+    EXPECT_FALSE(BattleIncluder()(5, 0x06));
 }
 
 } // namespace

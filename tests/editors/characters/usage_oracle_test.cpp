@@ -1,6 +1,8 @@
-// The usage index over the generated ROM demo: the uses of every battle, in order, equal the
-// generator's own reading (expect_usage.py).
+// The usage index over the generated ROM demo: the uses of every battle and every enemy, in order,
+// equal the generator's own reading (expect_usage.py).
+#include "core/ini_functions.h"
 #include "editors/characters/EnemyBattleUsageData.h"
+#include "editors/characters/UsageIncluders.h"
 #include "platform/os/ProcessRunner.h"
 #include "project/VarnholdProject.h"
 #include "tests/support/ScratchFolder.h"
@@ -31,7 +33,7 @@ void RunTool(const std::vector<std::string>& args, const std::string& folder, co
         throw std::runtime_error("failed: " + args.at(1));
 }
 
-TEST(EnemyBattleUsageData, EveryBattleAsTheGeneratorReadsIt)
+TEST(EnemyBattleUsageData, EveryBattleAndEnemyAsTheGeneratorReadsThem)
 {
     TestSupport::ScratchFolder folder("usagegen");
     const std::string out = folder.path();
@@ -41,13 +43,15 @@ TEST(EnemyBattleUsageData, EveryBattleAsTheGeneratorReadsIt)
              demo + ".values", demo + ".work.nes", demo + ".dialogue"},
             out, out + "/usage.tsv");
 
-    std::map<int, std::vector<sUseData>> expected;
+    std::map<int, std::vector<sUseData>> expected, expectedEnemies;
     std::ifstream in(out + "/usage.tsv");
     for (std::string line; std::getline(in, line);) {
         std::istringstream fields(line);
-        int battle, type, id, value, slot, formation, chance, x, y;
-        fields >> battle >> type >> id >> value >> slot >> formation >> chance >> x >> y;
-        expected[battle].push_back({static_cast<UseDataType>(type), id, value, slot, formation, chance, x, y});
+        std::string tag;
+        int who, type, id, value, slot, formation, chance, x, y;
+        fields >> tag >> who >> type >> id >> value >> slot >> formation >> chance >> x >> y;
+        (tag == "B" ? expected : expectedEnemies)[who].push_back(
+            {static_cast<UseDataType>(type), id, value, slot, formation, chance, x, y});
     }
     // every kind of use is there
     std::map<int, int> kinds;
@@ -65,10 +69,24 @@ TEST(EnemyBattleUsageData, EveryBattleAsTheGeneratorReadsIt)
     for (int battle = 0; battle < 128; ++battle) {
         SCOPED_TRACE(battle);
         usage.ClearResults();
-        ASSERT_TRUE(usage.UpdateUseData(
-            battle, [](int id, int value) { return (value & 0x7F) == id; }, line));
+        ASSERT_TRUE(usage.UpdateUseData(battle, BattleIncluder(), line));
         EXPECT_EQ(usage.Records(), expected[battle]);
     }
+
+    // The enemies, through their battles' formations; some enemy is used in both formations.
+    const int enemies = Ini::ReadDec(demo + ".values", "ENEMY_COUNT");
+    const UseDataIncluder enemyIncluder = EnemyIncluder(project, Ini::ReadHex(demo + ".values", "BATTLE_OFFSET"),
+                                                        Ini::ReadHex(demo + ".values", "BATTLE_BYTES"));
+    std::map<int, int> formations;
+    for (int enemy = 0; enemy < enemies; ++enemy) {
+        SCOPED_TRACE(enemy);
+        usage.ClearResults();
+        ASSERT_TRUE(usage.UpdateUseData(enemy, enemyIncluder, line));
+        EXPECT_EQ(usage.Records(), expectedEnemies[enemy]);
+        for (const sUseData& use : usage.Records())
+            ++formations[static_cast<int>(use.formation)];
+    }
+    EXPECT_EQ(formations.size(), 2u);
 }
 
 } // namespace
