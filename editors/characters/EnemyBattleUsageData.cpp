@@ -55,6 +55,8 @@ void EnemyBattleUsageData::Load(CVarnholdProject* project)
 
 void EnemyBattleUsageData::Load(CVarnholdProject* project, const UsageValues& values, const std::string& dialoguePath)
 {
+    if (project == nullptr)
+        throw std::runtime_error("Can't load use data without a project.");
     Clear();
     m_project = project;
     m_values = values;

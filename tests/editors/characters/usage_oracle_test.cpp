@@ -60,11 +60,14 @@ TEST(EnemyBattleUsageData, EveryBattleAndEnemyAsTheGeneratorReadsThem)
             ++kinds[static_cast<int>(use.type)];
     ASSERT_EQ(kinds.size(), 4u);
 
+    // The project as the editors have it: its values and dialogue ini, the working ROM loaded.
     CVarnholdProject project;
-    project.ROM = TestSupport::ReadBytes(demo + ".work.nes");
+    const auto loaded = project.LoadProject(demo + ".do1rom");
+    ASSERT_TRUE(loaded.success) << loaded.value;
+    project.ROM = TestSupport::ReadBytes(project.WorkRomPath);
     ASSERT_FALSE(project.ROM.empty());
     EnemyBattleUsageData usage;
-    usage.Load(&project, UsageValues::Read(demo + ".values"), demo + ".dialogue");
+    usage.Load(&project);
     const auto line = [](CVarnholdProject&, const sUseData&) { return std::string(); };
     for (int battle = 0; battle < 128; ++battle) {
         SCOPED_TRACE(battle);
