@@ -3,6 +3,7 @@
 #include "shell/editor_launchers.h"
 
 #include "core/error_lines.h"
+#include "editors/maps/Maps.h"
 #include "editors/maps/OverworldMap.h"
 #include "editors/text_items/Armor.h"
 #include "editors/text_items/Attack.h"
@@ -68,26 +69,31 @@ bool EditDialogue(BuiltinEditorContext& context)
     });
 }
 
-// The map editors hand the user over to each other; the standard maps editor is not part of this
-// build yet, and its turn (reached only when the overworld editor sets its switch flag) says so.
-bool EditOverworld(BuiltinEditorContext& context)
+// The map editors hand the user over to each other, starting with the one the row names.
+bool EditMapEditors(BuiltinEditorContext& context, bool overworldFirst)
 {
     COverworldMap overworld(context.parent);
     overworld.m_proj = &context.project;
-    bool mapsSwitch = false;
+    CMaps standard(context.parent);
+    standard.m_proj = &context.project;
+    standard.m_loader = &context.entries;
     const EditorLaunch::MapEditor ow{[&](bool on) { overworld.m_switch = on; },
                                      {[&] { return overworld.DoModal(); }, [&] { return overworld.m_switch; }}};
-    const EditorLaunch::MapEditor maps{
-        [&](bool on) { mapsSwitch = on; },
-        {[&] {
-             BuiltinEditorContext stdmaps{context.project, context.entries, context.parent, "Standard Maps"};
-             NotBuilt(stdmaps);
-             return IDCANCEL;
-         },
-         [&] { return mapsSwitch; }}};
+    const EditorLaunch::MapEditor maps{[&](bool on) { standard.m_switch = on; },
+                                       {[&] { return standard.DoModal(); }, [&] { return standard.m_switch; }}};
     EditorLaunch::EditMaps(
-        ow, maps, [&] { context.project.SaveSettings(); }, true);
+        ow, maps, [&] { context.project.SaveSettings(); }, overworldFirst);
     return true;
+}
+
+bool EditOverworld(BuiltinEditorContext& context)
+{
+    return EditMapEditors(context, true);
+}
+
+bool EditStandardMaps(BuiltinEditorContext& context)
+{
+    return EditMapEditors(context, false);
 }
 
 // The shop editor shows the treasure list through the main dialog's entries loader.
@@ -142,7 +148,7 @@ const std::vector<Row>& Table()
         {"text", EditText, Settings<CTextEditorSettingsDlg>},
         {"startitems", EditWithProject<CStartingItems>, {}},
         {"dialogue", EditDialogue, Settings<CSpriteDialogueSettingsDlg>},
-        {"stdmaps", NotBuilt, {}},
+        {"stdmaps", EditStandardMaps, {}},
         {"overworld", EditOverworld, {}},
         {"partysetup", EditWithProject<CPartySetup>, {}},
     };
