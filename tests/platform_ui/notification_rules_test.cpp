@@ -226,10 +226,11 @@ TEST_F(NotificationRulesTest, KillFocusNamesTheWindowGainingTheFocusAndAComboLis
     d.Item(kCombo)->setFocus(Qt::OtherFocusReason);
     ASSERT_EQ(losses, (std::vector<std::pair<int, QWidget*>>{{kEdit, d.Item(kCombo)}}));
 
+    // On a real display the drop-down's focus changes arrive in their own time: each is waited for.
     d.Get<ComboBox>(kCombo).ShowDropDown(true);
-    QApplication::processEvents();
+    UiTest::Settle();
     d.Get<ComboBox>(kCombo).ShowDropDown(false);
-    QApplication::processEvents();
+    UiTest::Settle();
     EXPECT_EQ(losses.size(), 1u) << "the drop-down list took the focus only for a while";
     d.Item(kPush)->setFocus(Qt::OtherFocusReason);
     EXPECT_EQ(losses.back(), (std::pair<int, QWidget*>{kCombo, d.Item(kPush)}));
