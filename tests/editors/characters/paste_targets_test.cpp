@@ -89,7 +89,7 @@ TEST(PasteTargets, StacksOneCheckBoxPerTargetAndReturnsTheirStatesInOrder)
         EXPECT_GT(ok.top(), last.bottom()) << "the buttons sit below the last row";
         EXPECT_EQ(ok.top(), cancel.top());
         EXPECT_EQ(d.ClientRect().width() - (cancel.right() + 1), 8) << "Cancel ends 8 pixels from the edge";
-        UiTest::Shoot(d, "idd_pastetargets");
+        UiTest::Shoot(d, "IDD_PASTETARGETS");
 
         QTest::mouseClick(Check(d, 5000), Qt::LeftButton); // off
         QTest::mouseClick(Check(d, 5003), Qt::LeftButton); // on
@@ -125,7 +125,7 @@ TEST(PasteTargets, AWideCaptionWidensTheDialogSoThatNothingIsCut)
         RunDialog({{"Price", false, ""}, {wide, false, "a long warning"}}, "", [&](CDlgPasteTargets&, Gui::Dialog& d) {
             const QRect r = d.Get<Gui::Control>(5001).WindowRect();
             EXPECT_LE(r.right(), d.ClientRect().right());
-            UiTest::Shoot(d, "idd_pastetargets_wide");
+            UiTest::Shoot(d, "IDD_PASTETARGETS_wide");
             Click(d, IDOK);
         });
     EXPECT_EQ(run.result, IDOK);
