@@ -37,11 +37,18 @@ struct Case {
     std::vector<Change> bytes;
 };
 
+// A binary include of the prototype: its file below asm/ and the ROM bytes it holds.
+struct IncludeFile {
+    std::string file;
+    long long offset = 0, size = 0;
+};
+
 // The generator's output (seed 1, "all") made once per test program, and its e2e manifest.
 struct Generated {
-    std::string folder;                // game.nes, game.json, asm.zip, Demo/, DemoAsm/ ...
+    std::string folder;                // game.nes, game.json, asm.zip, expect.json, Demo/, DemoAsm/ ...
     std::map<std::string, Case> cases; // by editor
     std::vector<std::string> pending;  // editors the generator has no case for yet
+    std::vector<IncludeFile> includes; // from expect.json
 };
 const Generated& Generate();
 

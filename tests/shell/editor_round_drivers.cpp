@@ -362,6 +362,16 @@ const Generated& Generate()
         }
         for (const QJsonValue& p : e2e.value(QStringLiteral("pending")).toArray())
             out.pending.push_back(Gui::FromQt(p.toString()));
+        QFile expect(Gui::ToQt(folder / "expect.json"));
+        if (!expect.open(QIODevice::ReadOnly))
+            throw std::runtime_error("expect.json cannot be read");
+        for (const QJsonValue& v :
+             QJsonDocument::fromJson(expect.readAll()).object().value(QStringLiteral("includes")).toArray()) {
+            const QJsonObject o = v.toObject();
+            out.includes.push_back({Gui::FromQt(o.value(QStringLiteral("file")).toString()),
+                                    o.value(QStringLiteral("offset")).toInteger(),
+                                    o.value(QStringLiteral("size")).toInteger()});
+        }
         return out;
     }();
     return g;
