@@ -172,7 +172,7 @@ void SetApartOperandTexts(const Files& before, const Files& after, Outcome& outc
         if (was[i] != now[i]) {
             if (now[i].find("|:elem") == std::string::npos)
                 return;
-            if (rewritten++ == 0)
+            if (rewritten++ < 5)
                 outcome.notes.push_back(file + " line " + std::to_string(i + 1) + ": \"" + was[i] + "\" became \"" +
                                         now[i] + "\"");
         }
