@@ -120,11 +120,9 @@ void RegisterAll()
             if (!row.notBuilt.empty())
                 continue;
             const std::string name = std::string("BM_OpenEditor/") + kind + "/" + row.name;
-            benchmark::RegisterBenchmark(
-                name.c_str(),
-                [path = path, &row](benchmark::State& state) { OpenEditor(state, TheWorld().*path, row); })
-                ->Unit(benchmark::kMillisecond)
-                ->MinTime(0.5);
+            benchmark::RegisterBenchmark(name.c_str(), [path = path, &row](benchmark::State& state) {
+                OpenEditor(state, TheWorld().*path, row);
+            })->Unit(benchmark::kMillisecond);
         }
 }
 
