@@ -333,6 +333,21 @@ class RomImage(unittest.TestCase):
                 for off, _, before, _ in c["bytes"]:
                     self.assertEqual(before, setup.get(off, self.rom[off]), c["name"])
 
+    def test_the_editor_round_has_one_case_per_editor_none_sharing_a_byte(self):
+        e2e = self.manifest["e2e"]
+        editors = [c["editor"] for c in e2e["cases"]]
+        self.assertEqual(sorted(editors + e2e["pending"]),
+                         sorted(["armor", "attacks", "battles", "classes", "enemies", "shops", "magic", "weapons",
+                                 "text", "startitems", "dialogue", "stdmaps", "overworld", "partysetup"]))
+        owner = {}
+        for c in e2e["cases"]:
+            self.assertTrue(c["steps"] and c["bytes"], c["editor"])
+            for off, before, after in c["bytes"]:
+                self.assertEqual(before, self.rom[off], c["editor"])
+                self.assertNotEqual(before, after, c["editor"])
+                self.assertNotIn(off, owner, "0x%X: %s and %s" % (off, owner.get(off), c["editor"]))
+                owner[off] = c["editor"]
+
 
 class Prototype(unittest.TestCase):
     @classmethod

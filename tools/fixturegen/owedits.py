@@ -18,8 +18,9 @@ def edited_grid(cells):
     return bytes(grid)
 
 
-def case(rom, v, manifest):
-    """{steps, regions}: what the test does, and the bytes of each region written, afterwards."""
+def case(rom, v, manifest, leave_out=()):
+    """{steps, regions}: what the test does, and the bytes of each region written, afterwards; the steps named in
+    leave_out are not made."""
     tiles = manifest["maps"]["overworld"]["tiles"]
     data = bytearray(rom)
     steps = []
@@ -43,12 +44,13 @@ def case(rom, v, manifest):
     steps.append({"do": "domain", "dx": 1, "dy": 0, "slot": 1, "formation": 5})
     data[base + 1] = 5 | (0x80 ^ f2)
     # every weight count typed as 10: slots 0..5 ten each, slot 6 four
-    steps.append({"do": "weights", "counts": [10] * 8})
-    table = []
-    for slot, n in enumerate([10] * 8):
-        table += [slot] * n
-    table = (table + [0] * 64)[:64]
-    data[v["BATTLEPROBABILITY_OFFSET"]:v["BATTLEPROBABILITY_OFFSET"] + 64] = bytes(table)
+    if "weights" not in leave_out:
+        steps.append({"do": "weights", "counts": [10] * 8})
+        table = []
+        for slot, n in enumerate([10] * 8):
+            table += [slot] * n
+        table = (table + [0] * 64)[:64]
+        data[v["BATTLEPROBABILITY_OFFSET"]:v["BATTLEPROBABILITY_OFFSET"] + 64] = bytes(table)
     # land rate typed as 300: the low byte
     steps.append({"do": "landrate", "text": "300"})
     data[v["OWBATTLERATE_LAND_OFFSET"]] = 300 & 0xFF
