@@ -4,6 +4,7 @@ import json
 import os
 
 from . import e2e
+from . import enemies
 from . import equipment
 from . import itemedits
 from . import namelists
@@ -44,6 +45,8 @@ def write_rom(builder, out, stem="game"):
     manifest["item_edits"] = itemedits.cases(builder.image.data, manifest["values"])
     manifest["equipment"] = equipment.decoded(builder.image.data, manifest["values"])
     manifest["equipment_edits"] = equipment.cases(builder.image.data, manifest["values"])
+    manifest["enemies"] = enemies.decoded(builder.image.data, manifest["values"])
+    manifest["enemy_edits"] = enemies.cases(builder.image.data, manifest["values"])
     manifest["tile_edits"] = tileedits.cases(builder.image.data, manifest["values"])
     from .asmfiles import talk_expectations
     talk = talk_expectations(builder.proto, bytes(builder.image.data))["editor"]
