@@ -124,7 +124,6 @@ bool CBattle::OnInitDialog()
         LoadRom();
         const Ui::RedrawGuard quiet(Window());
         m_settings.Attach(*this, IDC_BATTLE_SETTINGS);
-        m_settings.SetNotifyByWmNotify(false);
 
         auto list = Get<Gui::ListBox>(IDC_BATTLELIST);
         auto battles = Editorlabels::LoadBattleLabels(*m_proj);
