@@ -189,6 +189,10 @@ void CBattle::CreateUsageWindow()
         {
             const Gui::WaitCursor wait;
             m_usage.Load(m_proj);
+            for (const auto& entry : Editorlabels::LoadStdMapLabels(*m_proj))
+                m_stdMapLabels.push_back(entry.name);
+            for (const auto& entry : Editorlabels::LoadSpriteLabels(*m_proj, false))
+                m_spriteLabels.push_back(entry.name);
         }
         m_usageWindow = std::make_unique<CDataListDialog>(Window());
         if (m_usageWindow->Create(Window())) {
@@ -239,6 +243,8 @@ Characters::PreviewState CBattle::PreviewState() const
 
 void CBattle::LoadValues()
 {
+    // the quantity edits' change notices redraw once, at the end
+    m_loading = true;
     const auto record = m_proj->GetRomBytes(m_values.Record(cur_battle), kBattleBytesUsed);
     const int enemyRows = Get<Gui::ComboBox>(IDC_ENEMY1).GetCount();
     const BattleFields f = DecodeBattle(record, m_formation, m_values.patternTableCount, enemyRows);
@@ -261,6 +267,7 @@ void CBattle::LoadValues()
     for (int s = 0; s < 4; ++s)
         SetPaletteAssignments(s, f.paletteChoices[s], false);
     Get<Gui::Button>(IDC_NORUN).SetCheck(f.cantRun ? BST_CHECKED : BST_UNCHECKED);
+    m_loading = false;
     BuildPreviewImages();
     UpdatePaletteLabels();
 }
@@ -423,9 +430,12 @@ void CBattle::BuildPreviewImages()
 
 void CBattle::Draw()
 {
-    if (!m_picture.IsAttached())
+    if (!m_picture.IsAttached() || m_loading)
         return;
-    Gfx::Painter p(m_picture.Clear());
+    // only the drawn areas: the rest of the surface is never shown
+    for (const Gfx::Rect& area : m_picture.Areas())
+        m_picture.Clear(area);
+    Gfx::Painter p(m_picture.Clear(m_previewArea));
     const auto& colours = m_proj->Palettes[0];
     const std::span<const std::uint8_t> rom(m_proj->ROM.data(), m_proj->ROM.size());
     for (int k = 0; k < 2; ++k) {
@@ -557,7 +567,17 @@ bool CBattle::UpdateUsageData(int battle)
     m_usage.ClearResults();
     bool done = false;
     try {
-        done = m_usage.UpdateUseData(battle, BattleIncluder(), &CBattle::FormatUseData);
+        // the labels as the editor started: reading them per line from the strings file would
+        // cost a file read for every use
+        const auto label = [](const std::vector<std::string>& labels, int i) {
+            return i >= 0 && i < static_cast<int>(labels.size()) ? labels[static_cast<std::size_t>(i)] : std::string();
+        };
+        const UseDataFormatter formatter = [&](CVarnholdProject&, const sUseData& use) {
+            return FormatUseLine(
+                use, [&](int map) { return label(m_stdMapLabels, map); },
+                [&](int sprite) { return label(m_spriteLabels, sprite); });
+        };
+        done = m_usage.UpdateUseData(battle, BattleIncluder(), formatter);
     } catch (const std::exception& ex) {
         TV_ERROR("CBattle::UpdateUsageData", std::string("Can't calculate use data: ") + ex.what());
     } catch (...) {
@@ -577,6 +597,14 @@ bool CBattle::UpdateUsageData(int battle)
 
 std::string CBattle::FormatUseData(CVarnholdProject& project, const sUseData& use)
 {
+    return FormatUseLine(
+        use, [&](int map) { return Editorlabels::LoadStdMapLabel(project, map).name; },
+        [&](int sprite) { return Editorlabels::LoadSpriteLabel(project, sprite, false).name; });
+}
+
+std::string CBattle::FormatUseLine(const sUseData& use, const std::function<std::string(int)>& mapLabel,
+                                   const std::function<std::string(int)>& spriteLabel)
+{
     char text[256];
     switch (use.type) {
     case UseDataType::Overworld:
@@ -584,19 +612,16 @@ std::string CBattle::FormatUseData(CVarnholdProject& project, const sUseData& us
                       static_cast<int>(use.formation));
         return text;
     case UseDataType::StdMap:
-        std::snprintf(text, sizeof text, "%s \tSlot %d \tF%d",
-                      Editorlabels::LoadStdMapLabel(project, static_cast<int>(use.id)).name.c_str(), use.slot + 1,
+        std::snprintf(text, sizeof text, "%s \tSlot %d \tF%d", mapLabel(static_cast<int>(use.id)).c_str(), use.slot + 1,
                       static_cast<int>(use.formation));
         return text;
     case UseDataType::SpikedSquare:
-        std::snprintf(text, sizeof text, "%s [Tile %X,%X] \t \tF%d",
-                      Editorlabels::LoadStdMapLabel(project, static_cast<int>(use.id)).name.c_str(),
+        std::snprintf(text, sizeof text, "%s [Tile %X,%X] \t \tF%d", mapLabel(static_cast<int>(use.id)).c_str(),
                       static_cast<unsigned>(use.x), static_cast<unsigned>(use.y), static_cast<int>(use.formation));
         return text;
     case UseDataType::SpriteDialogue:
         std::snprintf(text, sizeof text, "Sprite %02X %s \tF%d", static_cast<unsigned>(use.id),
-                      Editorlabels::LoadSpriteLabel(project, static_cast<int>(use.id), false).name.c_str(),
-                      static_cast<int>(use.formation));
+                      spriteLabel(static_cast<int>(use.id)).c_str(), static_cast<int>(use.formation));
         return text;
     }
     throw std::runtime_error("Unknown UseData type " + std::to_string(static_cast<int>(use.type)));

@@ -14,8 +14,10 @@
 #include "ui/EditorWithBackground.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CDataListDialog;
 class QWidget;
@@ -33,6 +35,9 @@ public:
     // The usage window's lines for the battle; true when the index produced them.
     bool UpdateUsageData(int battle);
     static std::string FormatUseData(CVarnholdProject& project, const Characters::sUseData& use);
+    // The line of a use, with the labels of standard maps and sprites by index.
+    static std::string FormatUseLine(const Characters::sUseData& use, const std::function<std::string(int)>& mapLabel,
+                                     const std::function<std::string(int)>& spriteLabel);
 
     // The state the controls show (the editor keeps it between loads and stores).
     bool ViewUsage = false;
@@ -85,7 +90,9 @@ private:
     Characters::BattleEditorValues m_values;
     Characters::EnemyBattleUsageData m_usage;
     std::unique_ptr<CDataListDialog> m_usageWindow;
+    std::vector<std::string> m_stdMapLabels, m_spriteLabels;
     std::array<Gfx::ImageList, 4> m_images;
     DialogPicture m_picture;
     CClearButton m_settings;
+    bool m_loading = false;
 };

@@ -156,6 +156,30 @@ void SetViewUsage(const std::string& folder, const std::string& name, bool on)
     Ini::WriteBool(folder + "/" + name + ".editorsettings", "BATTLE", "ViewUsage", on);
 }
 
+// The dialog shows the formation the preview model draws, pixel for pixel, in the project's colours.
+void ExpectPreviewShown(CBattle& e, Gui::Dialog& d)
+{
+    const std::span<const std::uint8_t> rom(e.m_proj->ROM.data(), e.m_proj->ROM.size());
+    const Characters::NesPicture model = Characters::RenderFormation(rom, e.Values().tables, e.PreviewState());
+    const QImage shown = UiTest::Render(d.Window());
+    const QPoint at = QPoint(e.m_previewArea.left, e.m_previewArea.top) + d.ClientOffset();
+    int differ = 0, drawn = 0;
+    for (int y = 0; y < model.height; ++y)
+        for (int x = 0; x < model.width; ++x) {
+            const int c = model.At(x, y);
+            if (c < 0)
+                continue;
+            ++drawn;
+            const Gfx::Colorref rgb =
+                e.m_proj->Palettes[0][CVarnholdProject::PaletteIndex(static_cast<std::uint8_t>(c))];
+            const QColor want(static_cast<int>(Gfx::RedOf(rgb)), static_cast<int>(Gfx::GreenOf(rgb)),
+                              static_cast<int>(Gfx::BlueOf(rgb)));
+            differ += shown.pixelColor(at + QPoint(x, y)) != want;
+        }
+    EXPECT_GT(drawn, 0);
+    EXPECT_EQ(differ, 0) << "of " << drawn << " pixels";
+}
+
 class BattleEditor : public ::testing::Test {
 protected:
     void SetUp() override
@@ -246,6 +270,7 @@ TEST_F(BattleEditor, BrowsingEveryBattleAndSavingChangesNoFile)
                 for (int t = 0; t < 5; ++t)
                     EXPECT_EQ(e.Get<Gui::Button>(kTypeIds[t]).GetCheck(), t == type ? 1 : 0) << b;
                 if (!assembly && shots.count(type)) {
+                    ExpectPreviewShown(e, d);
                     UiTest::Shoot(d, shots[type]);
                     shots.erase(type);
                 }
@@ -433,6 +458,46 @@ TEST_F(BattleEditor, SettingsMessagesAndTheUsageView)
             EXPECT_EQ(e.ViewUsage, on) << "the running editor keeps its view";
             Click(d, IDCANCEL);
         });
+    }
+}
+
+// A table the editor reads that lies outside the image, or a record too small, ends the start
+// naming its value; nothing is read outside the image.
+TEST_F(BattleEditor, TablesOutsideTheImageEndTheStartNamingTheValue)
+{
+    struct Hostile {
+        const char* name;
+        std::function<void(const std::string& folder)> prepare;
+        const char* value;
+    };
+    const std::vector<Hostile> cases = {
+        {"a short working ROM",
+         [](const std::string& folder) {
+             Bytes rom = ReadBytes(folder + "/Demo.work.nes");
+             rom.resize(0x2C500);
+             WriteBytes(folder + "/Demo.work.nes", rom);
+         },
+         "BATTLE_OFFSET"},
+        {"records of 12 bytes",
+         [](const std::string& folder) { Ini::WriteString(folder + "/Demo.values", "BATTLE_BYTES", "value", "0x0C"); },
+         "BATTLE_BYTES"},
+        {"a fiend table past the end",
+         [](const std::string& folder) {
+             Ini::WriteString(folder + "/Demo.values", "FIENDDRAW_TABLE", "value", "0x3FFF0");
+         },
+         "FIENDDRAW_TABLE"},
+    };
+    for (const Hostile& h : cases) {
+        SCOPED_TRACE(h.name);
+        DemoProject demo(false, h.prepare);
+        ui.Prompts().AnswerMessageBox(IDOK);
+        CBattle editor;
+        editor.m_proj = &demo.project;
+        EXPECT_EQ(editor.DoModal(), IDABORT);
+        const auto texts = ui.Prompts().MessageTexts();
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.back().rfind("Failed to load game data:\n", 0), 0u) << texts.back();
+        EXPECT_NE(texts.back().find(h.value), std::string::npos) << texts.back();
     }
 }
 
