@@ -3,6 +3,7 @@
 #include "shell/editor_launchers.h"
 
 #include "core/error_lines.h"
+#include "editors/characters/Battle.h"
 #include "editors/maps/Maps.h"
 #include "editors/maps/OverworldMap.h"
 #include "editors/text_items/Armor.h"
@@ -108,6 +109,15 @@ bool EditShops(BuiltinEditorContext& context)
     });
 }
 
+// The battle editor runs plainly: its own start and saves report their failures.
+bool EditBattles(BuiltinEditorContext& context)
+{
+    CBattle editor(context.parent);
+    editor.m_proj = &context.project;
+    editor.DoModal();
+    return true;
+}
+
 // An editor that needs only the project.
 template <class Editor>
 bool EditWithProject(BuiltinEditorContext& context)
@@ -139,7 +149,7 @@ const std::vector<Row>& Table()
     static const std::vector<Row> table = {
         {"armor", EditWithProject<CArmor>, {}},
         {"attacks", EditWithProject<CAttack>, {}},
-        {"battles", NotBuilt, Settings<CBattleEditorSettingsDlg>},
+        {"battles", EditBattles, Settings<CBattleEditorSettingsDlg>},
         {"classes", GuardedNotBuilt, Settings<CClassesEditorSettingsDlg>},
         {"enemies", GuardedNotBuilt, Settings<CEnemyEditorSettingsDlg>},
         {"shops", EditShops, {}},
