@@ -5,6 +5,7 @@ import os
 
 from . import equipment
 from . import itemedits
+from . import magic
 from . import namelists
 from . import owedits
 from . import textedit
@@ -43,6 +44,12 @@ def write_rom(builder, out, stem="game"):
     manifest["item_edits"] = itemedits.cases(builder.image.data, manifest["values"])
     manifest["equipment"] = equipment.decoded(builder.image.data, manifest["values"])
     manifest["equipment_edits"] = equipment.cases(builder.image.data, manifest["values"])
+    manifest["magic"] = magic.decoded(builder.image.data, manifest["values"])
+    manifest["magic_edits"] = magic.cases(builder.image.data, manifest["values"])
+    manifest["magic_previews"] = magic.previews(builder.image.data, manifest["values"])
+    # the second ROM: one spell in two out-of-battle slots
+    second, manifest["magic_two_slots"] = magic.two_slots(builder.image.data, manifest["values"])
+    _write(os.path.join(out, stem + "_two_slots.nes"), bytes(second))
     manifest["tile_edits"] = tileedits.cases(builder.image.data, manifest["values"])
     _write(os.path.join(out, stem + ".json"), json.dumps(manifest, indent=1, sort_keys=True) + "\n")
 
