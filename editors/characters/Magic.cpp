@@ -358,7 +358,10 @@ void CMagic::Draw()
 {
     if (!m_picture.IsAttached())
         return;
-    Gfx::Painter p(m_picture.Clear());
+    // only the strip, marker and preview are drawn: clear just those
+    const Gfx::Rect frame{stripRect.left - 2, stripRect.top - 2, stripRect.right + 2, markerRect.bottom};
+    m_picture.Clear(frame);
+    Gfx::Painter p(m_picture.Clear(previewRect));
     const auto& colours = m_proj->Palettes[0];
     p.SetPen(kBlack);
     p.SetHollowBrush();
