@@ -36,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <cstdio>
 #include <map>
@@ -390,8 +391,12 @@ TEST_F(MagicEditor, CopyAndTargetedPaste)
                     Click(p, CDlgPasteTargets::FirstTargetId + k);
             Click(p, IDOK);
         });
+        const Bytes beforePaste = demo.project.ROM;
         RightClickRow(d, 20);
-        EXPECT_EQ(demo.project.GetRomWord(prices + 40), demo.project.GetRomWord(prices + 6));
+        Bytes expected = beforePaste;
+        expected[prices + 40] = beforePaste[prices + 6];
+        expected[prices + 41] = beforePaste[prices + 7];
+        EXPECT_EQ(demo.project.ROM, expected) << "the two price bytes and nothing else";
         // every field onto the entry on show reloads it
         ClickRow(d, IDC_MAGICLIST, 21);
         ui.Prompts().AnswerMenu(2);
@@ -467,6 +472,33 @@ TEST_F(MagicEditor, SettingsLabelsAndTheStart)
         EXPECT_TRUE(row->edit(context));
         EXPECT_TRUE(shown);
     }
+}
+
+TEST_F(MagicEditor, TwelveClassesWhateverTheClassCountAndMgStartFromTheSymbols)
+{
+    DemoProject demo(false, [](const std::string& folder) {
+        ASSERT_TRUE(Ini::WriteString(folder + "/Demo.values", "CLASS_COUNT", "value", "6"));
+    });
+    const long long permissions = Ini::ReadHex(demo.project.ValuesPath, "MAGICPERMISSIONS_OFFSET");
+    const Bytes original = demo.WorkRom();
+    Run(demo.project, [&](CMagic& e, Gui::Dialog& d) {
+        EXPECT_EQ(e.Get<Gui::Button>(IDC_USE7).GetText(), "Knight") << "past CLASS_COUNT: the template's caption";
+        EXPECT_NE(e.Get<Gui::Button>(IDC_USE6).GetText(), "Bl. Mage");
+        ClickRow(d, IDC_MAGICLIST, 10);
+        Click(d, IDC_USE12);
+        Click(d, IDOK);
+    });
+    Bytes expected = original;
+    expected[permissions + 8 * 11 + 1] ^= 0x20;
+    EXPECT_EQ(demo.WorkRom(), expected) << "class 11's bit of entry 10, whatever CLASS_COUNT says";
+    // an assembly project's symbols name MG_START
+    DemoProject asmDemo(true, [](const std::string& folder) {
+        std::ofstream(folder + "/asm/constants.inc", std::ios::app) << "MG_START = $A0\n";
+    });
+    Run(asmDemo.project, [&](CMagic& e, Gui::Dialog& d) {
+        EXPECT_EQ(e.m_tables.mgStart, 0xA0);
+        Click(d, IDCANCEL);
+    });
 }
 
 } // namespace
