@@ -13,6 +13,7 @@
 #include "editors/text_items/SpriteDialogue2.h"
 #include "editors/text_items/StartingItems.h"
 #include "editors/text_items/Text.h"
+#include "editors/characters/Magic.h"
 #include "editors/text_items/Weapon.h"
 #include "platform/ui/prompts.h"
 #include "project/VarnholdProject.h"
@@ -153,7 +154,7 @@ const std::vector<Row>& Table()
         {"classes", GuardedNotBuilt, Settings<CClassesEditorSettingsDlg>},
         {"enemies", GuardedNotBuilt, Settings<CEnemyEditorSettingsDlg>},
         {"shops", EditShops, {}},
-        {"magic", GuardedNotBuilt, Settings<CMagicEditorSettingsDlg>},
+        {"magic", EditWithProject<CMagic>, Settings<CMagicEditorSettingsDlg>},
         {"weapons", EditWithProject<CWeapon>, {}},
         {"text", EditText, Settings<CTextEditorSettingsDlg>},
         {"startitems", EditWithProject<CStartingItems>, {}},

@@ -1,6 +1,6 @@
 """Command line: python3 tools/fixturegen <command> --out DIR [--seed N]
 
-  rom    DIR/game.nes, game.values, game.std.tbl, game.dte.tbl, game.pal, game.json
+  rom    DIR/game.nes, game.values, game.std.tbl, game.dte.tbl, game.pal, game.json, game_two_slots.nes
   asm    DIR/asm/ (the annotated prototype), DIR/asm.zip (7za), DIR/expect.json
   demo   DIR/Demo/ a ROM project (Demo.do1rom and the files it names), DIR/DemoAsm/ an assembly project
   all    all three into DIR

@@ -4,6 +4,7 @@ import random
 
 from . import enemies
 from . import equipment
+from . import magic
 from . import image as img
 from . import names
 from . import overworld as ow
@@ -347,10 +348,13 @@ class RomBuilder:
                      lambda r, i: equipment.weapon(r, v["WEAPON_BYTES"]))
         self.records("ARMOR", v["ARMOR_OFFSET"], v["ARMOR_COUNT"], v["ARMOR_BYTES"],
                      lambda r, i: equipment.armor(r, v["ARMOR_BYTES"]))
-        self.records("MAGIC", v["MAGIC_OFFSET"], v["MAGIC_COUNT"] + v["POTION_COUNT"], v["MAGIC_BYTES"])
+        self.records("MAGIC", v["MAGIC_OFFSET"], v["MAGIC_COUNT"] + v["POTION_COUNT"], v["MAGIC_BYTES"],
+                     lambda r, i: magic.record(r, i) + [r.getrandbits(8) for _ in range(v["MAGIC_BYTES"] - 8)])
         self.records("ATTACK", v["ATTACK_OFFSET"], v["ATTACK_COUNT"], v["ATTACK_BYTES"],
                      lambda r, i: equipment.attack(r, v["ATTACK_BYTES"]))
-        self.records("BATTLEMESSAGE", v["BATTLEMESSAGE_OFFSET"], 64 + 2 + 26, 1, lambda r, i: [r.randrange(79)])
+        # entry 5's message lies one past the list of messages
+        self.records("BATTLEMESSAGE", v["BATTLEMESSAGE_OFFSET"], 64 + 2 + 26, 1,
+                     lambda r, i: [(lambda n: 79 if i == 5 else n)(r.randrange(79))])
         self.records("ENEMY", v["ENEMY_OFFSET"], v["ENEMY_COUNT"], v["ENEMY_BYTES"], lambda r, i: enemies.enemy(r, i, v))
         self.records("BATTLEPALETTE", v["BATTLEPALETTE_OFFSET"], 64, 4, lambda r, i: [r.randrange(0x40) for _ in range(4)])
         self.records("AI", v["AI_OFFSET"], v["AI_COUNT"], 16, lambda r, i: enemies.ai(r, i, v))

@@ -7,6 +7,7 @@ from . import e2e
 from . import enemies
 from . import equipment
 from . import itemedits
+from . import magic
 from . import namelists
 from . import owedits
 from . import textedit
@@ -47,6 +48,12 @@ def write_rom(builder, out, stem="game"):
     manifest["equipment_edits"] = equipment.cases(builder.image.data, manifest["values"])
     manifest["enemies"] = enemies.decoded(builder.image.data, manifest["values"])
     manifest["enemy_edits"] = enemies.cases(builder.image.data, manifest["values"])
+    manifest["magic"] = magic.decoded(builder.image.data, manifest["values"])
+    manifest["magic_edits"] = magic.cases(builder.image.data, manifest["values"])
+    manifest["magic_previews"] = magic.previews(builder.image.data, manifest["values"])
+    # the second ROM: one spell in two out-of-battle slots
+    second, manifest["magic_two_slots"] = magic.two_slots(builder.image.data, manifest["values"])
+    _write(os.path.join(out, stem + "_two_slots.nes"), bytes(second))
     manifest["tile_edits"] = tileedits.cases(builder.image.data, manifest["values"])
     from .asmfiles import talk_expectations
     talk = talk_expectations(builder.proto, bytes(builder.image.data))["editor"]
