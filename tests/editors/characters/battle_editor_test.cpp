@@ -262,7 +262,7 @@ TEST_F(BattleEditor, BrowsingEveryBattleAndSavingChangesNoFile)
         const long long battles = Ini::ReadHex(demo.project.ValuesPath, "BATTLE_OFFSET");
         RunEditor(demo.project, [&](CBattle& e, Gui::Dialog& d) {
             std::map<int, std::string> shots = {
-                {0, "idd_battle_9small"}, {2, "idd_battle_mix"}, {3, "idd_battle_fiend"}, {4, "idd_battle_chaos"}};
+                {0, "IDD_BATTLE_9small"}, {2, "IDD_BATTLE_mix"}, {3, "IDD_BATTLE_fiend"}, {4, "IDD_BATTLE_chaos"}};
             for (int b = 0; b < 128; ++b) {
                 ClickRow(d, IDC_BATTLELIST, b);
                 ASSERT_EQ(e.cur_battle, b);
@@ -315,7 +315,7 @@ TEST_F(BattleEditor, TheFormationSwitchStoresAndShowsTheFormationsQuantities)
                 EXPECT_FALSE(e.Get<Gui::Control>(id).IsEnabled()) << id;
         }
         EXPECT_TRUE(e.Get<Gui::Control>(IDC_QTYMIN_2).IsEnabled());
-        UiTest::Shoot(d, "idd_battle_formation2");
+        UiTest::Shoot(d, "IDD_BATTLE_formation2");
         TypeInto(d, IDC_QTYMAX_1, "20");
         Click(d, IDC_SAVE);
         EXPECT_EQ(e.m_proj->GetRomByte(b + 14), 0x9F);
@@ -440,7 +440,7 @@ TEST_F(BattleEditor, SettingsMessagesAndTheUsageView)
                 EXPECT_EQ(e.Usage().Lines().size(),
                           static_cast<std::size_t>(w.Get<Gui::ListBox>(IDC_LISTBOX).GetCount()));
                 EXPECT_FALSE(e.Usage().Lines().empty());
-                UiTest::Shoot(w.Window(), "idd_battle_usage");
+                UiTest::Shoot(w.Window(), "IDD_BATTLE_usage");
                 ClickRow(d, IDC_BATTLELIST, 6);
                 EXPECT_EQ(w.GetWindowText(), "Where is battle 06 used?");
             }

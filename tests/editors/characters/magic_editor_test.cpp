@@ -234,7 +234,7 @@ TEST_F(MagicEditor, BrowsingEveryEntryShowsTheManifestAndSavesNoChange)
                     EXPECT_EQ(e.Get<Gui::ComboBox>(IDC_OUTBATTLELIST).GetCurSel(), assembly ? 0 : m.oob);
                 }
                 if (m.index == 1 && !assembly)
-                    UiTest::Shoot(d, "idd_magic_none");
+                    UiTest::Shoot(d, "IDD_MAGIC_none");
             }
             Click(d, IDC_SAVE);
             Click(d, IDOK);
@@ -267,7 +267,7 @@ TEST_F(MagicEditor, OutOfBattleSlotsHealAmountsAndTheAssemblyLayout)
         EXPECT_FALSE(e.Get<Gui::Control>(IDC_OUTMAX).IsEnabled());
         EXPECT_FALSE(e.Get<Gui::Control>(IDC_OUTBATTLELIST).IsEnabled());
         EXPECT_EQ(e.Get<Gui::Edit>(IDC_OUTMIN).GetText(), std::to_string(twoSlots[curepMin]));
-        UiTest::Shoot(d, "idd_magic_potion");
+        UiTest::Shoot(d, "IDD_MAGIC_potion");
         TypeInto(d, IDC_OUTMIN, "40");
         EXPECT_EQ(demo.project.ROM[curepMin], 40) << "at once";
         TypeInto(d, IDC_OUTMIN, "30");
@@ -288,7 +288,7 @@ TEST_F(MagicEditor, OutOfBattleSlotsHealAmountsAndTheAssemblyLayout)
         for (long long at : e.m_tables.oobSpellOffsets)
             EXPECT_EQ(asmDemo.project.ROM[at], 0) << "never read";
         ClickRow(d, IDC_MAGICLIST, 64);
-        UiTest::Shoot(d, "idd_magic_assembly");
+        UiTest::Shoot(d, "IDD_MAGIC_assembly");
         Click(d, IDCANCEL);
     });
 }
@@ -334,11 +334,11 @@ TEST_F(MagicEditor, ThePreviewBlinksBetweenTheGeneratorsFramesInTheStripsColour)
         };
         const bool first = e.blinkFrame;
         EXPECT_TRUE(shown(first ? 1 : 0));
-        UiTest::Shoot(d, first ? "idd_magic_spell_frame1" : "idd_magic_spell_frame0");
+        UiTest::Shoot(d, first ? "IDD_MAGIC_spell_frame1" : "IDD_MAGIC_spell_frame0");
         d.FireTimer(1);
         EXPECT_NE(e.blinkFrame, first);
         EXPECT_TRUE(shown(first ? 0 : 1));
-        UiTest::Shoot(d, first ? "idd_magic_spell_frame0" : "idd_magic_spell_frame1");
+        UiTest::Shoot(d, first ? "IDD_MAGIC_spell_frame0" : "IDD_MAGIC_spell_frame1");
         // Edit Gfx: the graphic editor on graphic 1 in colour 9, with the timer off, then on again
         bool shownEditor = false;
         ui.Drive(IDD_WEPMAG_GRAPHIC, [&](Gui::Dialog& g) {
@@ -385,7 +385,7 @@ TEST_F(MagicEditor, CopyAndTargetedPaste)
             ASSERT_EQ(paste.targets.size(), 11u);
             EXPECT_EQ(paste.targets[7].name, "Byte 7");
             EXPECT_EQ(paste.targets[9].name, "Price");
-            UiTest::Shoot(p, "idd_pastetargets_magic");
+            UiTest::Shoot(p, "IDD_PASTETARGETS_magic");
             for (int k = 0; k < 11; ++k)
                 if (k != 9)
                     Click(p, CDlgPasteTargets::FirstTargetId + k);

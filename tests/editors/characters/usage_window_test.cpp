@@ -69,7 +69,7 @@ TEST(UsageWindow, BesideTheEditorRefilledPerIdAndShownOnAsk)
     usage.Show();
     UiTest::Settle();
     EXPECT_TRUE(usage.IsVisible());
-    UiTest::Shoot(usage.Window(), "idd_datalist_usage");
+    UiTest::Shoot(usage.Window(), "IDD_DATALIST_usage");
 
     // a battle used nowhere: an empty list under its own caption
     EXPECT_TRUE(usage.Refresh(index, 6, BattleIncluder(), lines, "Test"));
