@@ -3,6 +3,7 @@
 #include "shell/editor_launchers.h"
 
 #include "core/error_lines.h"
+#include "editors/characters/Enemy.h"
 #include "editors/maps/Maps.h"
 #include "editors/maps/OverworldMap.h"
 #include "editors/text_items/Armor.h"
@@ -141,7 +142,7 @@ const std::vector<Row>& Table()
         {"attacks", EditWithProject<CAttack>, {}},
         {"battles", NotBuilt, Settings<CBattleEditorSettingsDlg>},
         {"classes", GuardedNotBuilt, Settings<CClassesEditorSettingsDlg>},
-        {"enemies", GuardedNotBuilt, Settings<CEnemyEditorSettingsDlg>},
+        {"enemies", EditWithProject<CEnemy>, Settings<CEnemyEditorSettingsDlg>},
         {"shops", EditShops, {}},
         {"magic", GuardedNotBuilt, Settings<CMagicEditorSettingsDlg>},
         {"weapons", EditWithProject<CWeapon>, {}},

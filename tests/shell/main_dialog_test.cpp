@@ -609,7 +609,6 @@ TEST_F(MainDialog, EditorsNotBuiltYetSaySoOnceWithAWarningLine)
         };
         for (const Case& c : {Case{kFirst + 2, "The Battles editor is not part of this build yet."},
                               Case{kFirst + 3, "The Classes editor is not part of this build yet."},
-                              Case{kFirst + 4, "The Enemies editor is not part of this build yet."},
                               Case{kFirst + 6, "The Magic editor is not part of this build yet."}}) {
             SCOPED_TRACE(c.text);
             const std::size_t before = prompts.Log().size();
