@@ -525,6 +525,31 @@ TEST_F(EnemyEditor, TheUsageWindowFollowsTheEnemyOnShow)
     });
 }
 
+// An assembly project reads the usage regions (battle domains, talk data, the weight table) only
+// with the usage view on.
+TEST_F(EnemyEditor, TheUsageRegionsAreReadOnlyWithTheUsageViewOn)
+{
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        DemoProject demo(true, [on](const std::string& folder) {
+            Ini::WriteBool(SettingsPath(folder), "ENEMIES", "ViewUsage", on);
+        });
+        const long long domains = Ini::ReadHex(demo.project.ValuesPath, "BATTLEDOMAIN_OFFSET");
+        const long long weights = Ini::ReadHex(demo.project.ValuesPath, "BATTLEPROBABILITY_OFFSET");
+        Run(demo.project, [&](CEnemy& e, Gui::Dialog& d) {
+            EXPECT_EQ(e.viewUsage, on);
+            int domainBytes = 0, weightBytes = 0;
+            for (long long i = 0; i < 0x200; ++i)
+                domainBytes += demo.project.GetRomByte(domains + i) != 0;
+            for (long long i = 0; i < 64; ++i)
+                weightBytes += demo.project.GetRomByte(weights + i) != 0;
+            EXPECT_EQ(domainBytes > 0, on);
+            EXPECT_EQ(weightBytes > 0, on);
+            Click(d, IDCANCEL);
+        });
+    }
+}
+
 // A working ROM shorter than the tables, and a record size below what the editor uses: the start
 // fails naming the value, and nothing past the image is read.
 TEST_F(EnemyEditor, ShortImagesAndRecordSizesEndTheStart)
