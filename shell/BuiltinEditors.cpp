@@ -4,6 +4,7 @@
 
 #include "core/error_lines.h"
 #include "editors/characters/Battle.h"
+#include "editors/characters/Enemy.h"
 #include "editors/maps/Maps.h"
 #include "editors/maps/OverworldMap.h"
 #include "editors/text_items/Armor.h"
@@ -152,7 +153,7 @@ const std::vector<Row>& Table()
         {"attacks", EditWithProject<CAttack>, {}},
         {"battles", EditBattles, Settings<CBattleEditorSettingsDlg>},
         {"classes", GuardedNotBuilt, Settings<CClassesEditorSettingsDlg>},
-        {"enemies", GuardedNotBuilt, Settings<CEnemyEditorSettingsDlg>},
+        {"enemies", EditWithProject<CEnemy>, Settings<CEnemyEditorSettingsDlg>},
         {"shops", EditShops, {}},
         {"magic", EditWithProject<CMagic>, Settings<CMagicEditorSettingsDlg>},
         {"weapons", EditWithProject<CWeapon>, {}},

@@ -28,8 +28,17 @@ bool UsageWindow::Create(Gui::Dialog& editor, int anchorId)
     QDialog* owner = editor.Window();
     if (owner == nullptr || !m_window.Create(owner) || m_window.Window() == nullptr)
         return false;
+    m_window.Window()->hide();
+    Place(editor, anchorId);
+    return true;
+}
+
+void UsageWindow::Place(Gui::Dialog& editor, int anchorId)
+{
+    QDialog* owner = editor.Window();
     QDialog* window = m_window.Window();
-    window->hide();
+    if (owner == nullptr || window == nullptr)
+        return;
     const QRect frame = owner->frameGeometry();
     const QWidget* anchor = editor.Item(anchorId);
     const int anchorTop = anchor ? editor.Get<Gui::Control>(anchorId).WindowRect().top() : 0;
@@ -43,7 +52,6 @@ bool UsageWindow::Create(Gui::Dialog& editor, int anchorId)
             std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - window->frameGeometry().height())));
     }
     window->move(at);
-    return true;
 }
 
 bool UsageWindow::IsVisible() const

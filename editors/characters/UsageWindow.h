@@ -21,11 +21,13 @@ public:
     UsageWindow(const UsageWindow&) = delete;
     UsageWindow& operator=(const UsageWindow&) = delete;
 
-    // Makes the window hidden, with the editor as parent, and moves it (keeping its size) so that
-    // its right edge lies on the editor's and its top at the editor's top plus the top of the
-    // anchor control in the editor's client area; kept inside the editor's screen. False when the
+    // Makes the window hidden, with the editor as parent, placed as Place does. False when the
     // window could not be made.
     bool Create(Gui::Dialog& editor, int anchorId);
+    // Moves the window (keeping its size) so that its right edge lies on the editor's and its top
+    // at the editor's top plus the top of the anchor control in the editor's client area, inside
+    // the editor's screen. An editor calls it again once it has placed itself.
+    void Place(Gui::Dialog& editor, int anchorId);
     bool IsCreated() const { return m_window.IsWindow(); }
     bool IsVisible() const;
     // "View Usage": shows the window and brings it forward.

@@ -510,7 +510,7 @@ TEST_F(MainDialog, TheOverworldMapButtonOpensItsEditorWhoseCancelChangesNoFile)
     });
 }
 
-TEST_F(MainDialog, TheShopsStartingItemsAndPartySetupButtonsOpenTheirEditorsWhoseDoneChangesNothing)
+TEST_F(MainDialog, TheShopsStartingItemsPartySetupAndEnemiesButtonsOpenTheirEditorsWhoseDoneChangesNothing)
 {
     CVarnholdDlg dlg;
     Run(dlg, world.RomProject(), [&](CVarnholdDlg& d) {
@@ -520,8 +520,8 @@ TEST_F(MainDialog, TheShopsStartingItemsAndPartySetupButtonsOpenTheirEditorsWhos
             int button;
             int dialog;
         };
-        for (const Case& c :
-             {Case{kFirst + 5, IDD_SHOP}, Case{kFirst + 9, IDD_STARTINGITEMS}, Case{kFirst + 13, IDD_PARTYSETUP}}) {
+        for (const Case& c : {Case{kFirst + 5, IDD_SHOP}, Case{kFirst + 9, IDD_STARTINGITEMS},
+                              Case{kFirst + 13, IDD_PARTYSETUP}, Case{kFirst + 4, IDD_ENEMY}}) {
             SCOPED_TRACE(c.dialog);
             bool shown = false;
             ui.Drive(c.dialog, [&](Dialog& e) {
@@ -609,7 +609,6 @@ TEST_F(MainDialog, EditorsNotBuiltYetSaySoOnceWithAWarningLine)
         };
         for (const Case& c : {Case{kFirst + 2, "The Battles editor is not part of this build yet."},
                               Case{kFirst + 3, "The Classes editor is not part of this build yet."},
-                              Case{kFirst + 4, "The Enemies editor is not part of this build yet."},
                               Case{kFirst + 6, "The Magic editor is not part of this build yet."}}) {
             SCOPED_TRACE(c.text);
             const std::size_t before = prompts.Log().size();
