@@ -35,7 +35,7 @@ TEST(ProgramFlow, CommandLineActionsRunThroughTheApplicationObject)
     DemoFixture::World world(false);
     const std::string project = world.RomProject();
     const std::string missing = world.Folder("none") + "/missing";
-    const std::string magic = "The Magic editor is not part of this build yet.";
+    const std::string classes = "The Classes editor is not part of this build yet.";
     struct Row {
         const char* name;
         std::vector<std::string> args;
@@ -56,9 +56,9 @@ TEST(ProgramFlow, CommandLineActionsRunThroughTheApplicationObject)
          "Cannot find the file " + missing},
         {"openquit", {"openquit", project}, 1, {}, "", ""},
         {"open", {"open", project}, 1, {kWelcome}, "", ""},
-        {"edit|magic", {"edit|magic", project}, 0, {magic, kWelcome}, "", ""},
-        {"editquit|magic", {"editquit|magic", project}, 0, {magic}, "", ""},
-        {"three arguments", {"anything", "magic", project}, 0, {magic, kWelcome}, "", ""},
+        {"edit|classes", {"edit|classes", project}, 0, {classes, kWelcome}, "", ""},
+        {"editquit|classes", {"editquit|classes", project}, 0, {classes}, "", ""},
+        {"three arguments", {"anything", "classes", project}, 0, {classes, kWelcome}, "", ""},
         {"newrom with a file",
          {"newrom", project},
          0,

@@ -349,7 +349,7 @@ TEST_F(EnemyEditor, TheByte15FormsAndTheSettingsMessages)
         // the hex form sits on the first check's row
         EXPECT_EQ(e.Get<Gui::Control>(IDC_ENEMY_STATIC_BYTE15DETAIL).WindowRect().top(),
                   e.Get<Gui::Control>(IDC_ATKELEM1).WindowRect().top());
-        UiTest::Shoot(d, "idd_enemy_hex");
+        UiTest::Shoot(d, "IDD_ENEMY_hex");
 
         TypeInto(d, IDC_UNKNOWN, "A5");
         ui.Drive(IDD_ENEMY_SETTINGS, [](Gui::Dialog& s) {
@@ -363,7 +363,7 @@ TEST_F(EnemyEditor, TheByte15FormsAndTheSettingsMessages)
         EXPECT_EQ(e.Get<Gui::Control>(IDC_ENEMY_GROUP_BYTE15).GetText(), "Byte 15: Attack Elm Flags");
         for (int k = 0; k < 8; ++k)
             EXPECT_EQ(e.Get<Gui::Button>(kAtkElem[k]).GetCheck(), (0xA5 >> k) & 1) << k;
-        UiTest::Shoot(d, "idd_enemy_flags");
+        UiTest::Shoot(d, "IDD_ENEMY_flags");
         EXPECT_TRUE(ui.Prompts().MessageTexts().empty()) << "View Usage unchanged: no message";
         // another enemy shows its own byte in the checks
         ClickRow(d, IDC_ENEMYLIST, 6);
@@ -511,7 +511,7 @@ TEST_F(EnemyEditor, TheUsageWindowFollowsTheEnemyOnShow)
         ASSERT_EQ(texts.size(), e.m_usage.Records().size());
         for (std::size_t i = 0; i < texts.size(); ++i)
             EXPECT_EQ(texts[i], Characters::FormatEnemyUse(labels, e.m_usage.Records()[i]));
-        UiTest::Shoot(e.m_usageWindow.Window(), "idd_enemy_usage");
+        UiTest::Shoot(e.m_usageWindow.Window(), "IDD_ENEMY_usage");
         Click(d, IDCANCEL);
     });
 
