@@ -2,6 +2,7 @@
 
 import random
 
+from . import enemies
 from . import equipment
 from . import image as img
 from . import names
@@ -350,9 +351,9 @@ class RomBuilder:
         self.records("ATTACK", v["ATTACK_OFFSET"], v["ATTACK_COUNT"], v["ATTACK_BYTES"],
                      lambda r, i: equipment.attack(r, v["ATTACK_BYTES"]))
         self.records("BATTLEMESSAGE", v["BATTLEMESSAGE_OFFSET"], 64 + 2 + 26, 1, lambda r, i: [r.randrange(79)])
-        self.records("ENEMY", v["ENEMY_OFFSET"], v["ENEMY_COUNT"], v["ENEMY_BYTES"])
+        self.records("ENEMY", v["ENEMY_OFFSET"], v["ENEMY_COUNT"], v["ENEMY_BYTES"], lambda r, i: enemies.enemy(r, i, v))
         self.records("BATTLEPALETTE", v["BATTLEPALETTE_OFFSET"], 64, 4, lambda r, i: [r.randrange(0x40) for _ in range(4)])
-        self.records("AI", v["AI_OFFSET"], v["AI_COUNT"], 16)
+        self.records("AI", v["AI_OFFSET"], v["AI_COUNT"], 16, lambda r, i: enemies.ai(r, i, v))
         self.records("CHARBATTLEPALETTE_ASSIGNMENT1", v["CHARBATTLEPALETTE_ASSIGNMENT1"], 12, 1,
                      lambda r, i: [r.randrange(4)])
 

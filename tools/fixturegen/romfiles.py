@@ -3,6 +3,7 @@
 import json
 import os
 
+from . import enemies
 from . import equipment
 from . import itemedits
 from . import namelists
@@ -43,6 +44,8 @@ def write_rom(builder, out, stem="game"):
     manifest["item_edits"] = itemedits.cases(builder.image.data, manifest["values"])
     manifest["equipment"] = equipment.decoded(builder.image.data, manifest["values"])
     manifest["equipment_edits"] = equipment.cases(builder.image.data, manifest["values"])
+    manifest["enemies"] = enemies.decoded(builder.image.data, manifest["values"])
+    manifest["enemy_edits"] = enemies.cases(builder.image.data, manifest["values"])
     manifest["tile_edits"] = tileedits.cases(builder.image.data, manifest["values"])
     _write(os.path.join(out, stem + ".json"), json.dumps(manifest, indent=1, sort_keys=True) + "\n")
 

@@ -428,11 +428,11 @@ TEST_F(BattleEditor, SettingsMessagesAndTheUsageView)
         DemoProject demo(false, [on](const std::string& folder) { SetViewUsage(folder, "Demo", on); });
         RunEditor(demo.project, [&](CBattle& e, Gui::Dialog& d) {
             EXPECT_EQ(e.ViewUsage, on);
-            EXPECT_EQ(e.UsageWindow() != nullptr, on);
+            EXPECT_EQ(e.UsageWin() != nullptr, on);
             EXPECT_EQ(e.Get<Gui::Control>(IDC_ENEMY_VIEW_USAGE).IsVisible(), on);
             if (on) {
                 ClickRow(d, IDC_BATTLELIST, 5);
-                CDataListDialog& w = *e.UsageWindow();
+                CDataListDialog& w = e.UsageWin()->Window();
                 EXPECT_EQ(w.GetWindowText(), "Where is battle 05 used?");
                 EXPECT_FALSE(w.Window()->isVisible());
                 Click(d, IDC_ENEMY_VIEW_USAGE);
