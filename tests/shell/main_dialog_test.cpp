@@ -271,7 +271,7 @@ TEST_F(MainDialog, CommandAndEditorButtonsActOnSpaceAndEnterAndTheDescriptionFol
     Run(dlg, world.RomProject(), [&](CVarnholdDlg& d) {
         d.Window()->activateWindow(); // the focus goes where the window system sends the keys
         ASSERT_TRUE(QTest::qWaitForWindowActive(d.Window()));
-        const std::string battles = "The Battles editor is not part of this build yet.";
+        const std::string classes = "The Classes editor is not part of this build yet.";
         for (int key : {Qt::Key_Space, Qt::Key_Return}) {
             SCOPED_TRACE(key == Qt::Key_Space ? "Space" : "Enter");
             const int before = about;
@@ -281,12 +281,12 @@ TEST_F(MainDialog, CommandAndEditorButtonsActOnSpaceAndEnterAndTheDescriptionFol
 
             prompts.AnswerMessageBox(IDOK);
             const std::size_t asked = prompts.Log().size();
-            d.Get<Gui::Control>(kFirst + 2).SetFocus();
+            d.Get<Gui::Control>(kFirst + 3).SetFocus();
             testing::internal::CaptureStderr();
-            QTest::keyClick(d.Item(kFirst + 2), static_cast<Qt::Key>(key));
+            QTest::keyClick(d.Item(kFirst + 3), static_cast<Qt::Key>(key));
             testing::internal::GetCapturedStderr();
-            ASSERT_EQ(prompts.Log().size(), asked + 1) << "the battles editor starts once";
-            EXPECT_EQ(prompts.MessageTexts().back(), battles);
+            ASSERT_EQ(prompts.Log().size(), asked + 1) << "the classes editor starts once";
+            EXPECT_EQ(prompts.MessageTexts().back(), classes);
         }
 
         // Tab from the third editor button to the fourth, and from Revert on.
@@ -329,13 +329,13 @@ TEST_F(MainDialog, EditModeRunsTheNamedEditorOnceAndSavesNothing)
     const std::string folder = Paths::GetDirectory(world.RomProject());
     const std::string projectText = TestSupport::ReadText(world.RomProject());
     {
-        CVarnholdDlg dlg("battles");
+        CVarnholdDlg dlg("classes");
         prompts.AnswerMessageBox(IDOK);
         testing::internal::CaptureStderr();
         EXPECT_EQ(Run(dlg, world.RomProject()), IDOK) << "no driver: the dialog ends by itself";
         const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(prompts.MessageTexts().back(), "The Battles editor is not part of this build yet.");
-        EXPECT_NE(err.find("WARNING: The Battles editor is not part of this build yet."), std::string::npos) << err;
+        EXPECT_EQ(prompts.MessageTexts().back(), "The Classes editor is not part of this build yet.");
+        EXPECT_NE(err.find("WARNING: The Classes editor is not part of this build yet."), std::string::npos) << err;
         EXPECT_TRUE(dlg.EditorButtons().empty());
         EXPECT_EQ(dlg.Store().IniPath, folder + "/Demo.editorsettings") << "the store points at the project";
     }
@@ -510,6 +510,27 @@ TEST_F(MainDialog, TheOverworldMapButtonOpensItsEditorWhoseCancelChangesNoFile)
     });
 }
 
+TEST_F(MainDialog, TheBattlesButtonOpensTheBattleEditorOnBothDemos)
+{
+    for (const std::string& path : {world.RomProject(), world.AsmProject()}) {
+        SCOPED_TRACE(path);
+        CVarnholdDlg dlg;
+        Run(dlg, path, [&](CVarnholdDlg& d) {
+            bool shown = false;
+            ui.Drive(IDD_BATTLE, [&](Dialog& b) {
+                shown = true;
+                EXPECT_EQ(b.Get<Gui::Control>(IDC_SUPRISED).GetText().empty(), false) << "battle 0 is on show";
+                Gui::UserInput::Click(b, IDOK);
+                EXPECT_TRUE(b.IsEnded());
+            });
+            Gui::UserInput::Click(d, kFirst + 2);
+            EXPECT_TRUE(shown) << "the Battles button opens the battle editor";
+            EXPECT_TRUE(prompts.Log().empty()) << "no box on the way";
+            Gui::UserInput::Click(d, IDCANCEL);
+        });
+    }
+}
+
 TEST_F(MainDialog, TheShopsStartingItemsAndPartySetupButtonsOpenTheirEditorsWhoseDoneChangesNothing)
 {
     CVarnholdDlg dlg;
@@ -607,8 +628,7 @@ TEST_F(MainDialog, EditorsNotBuiltYetSaySoOnceWithAWarningLine)
             int id;
             std::string text;
         };
-        for (const Case& c : {Case{kFirst + 2, "The Battles editor is not part of this build yet."},
-                              Case{kFirst + 3, "The Classes editor is not part of this build yet."},
+        for (const Case& c : {Case{kFirst + 3, "The Classes editor is not part of this build yet."},
                               Case{kFirst + 4, "The Enemies editor is not part of this build yet."},
                               Case{kFirst + 6, "The Magic editor is not part of this build yet."}}) {
             SCOPED_TRACE(c.text);
