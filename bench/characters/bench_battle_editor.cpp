@@ -79,7 +79,7 @@ void BM_BattleStartWithUsage(benchmark::State& state)
         CBattle editor;
         editor.m_proj = &d.project;
         ui.Drive(IDD_BATTLE, [&](Gui::Dialog& dlg) {
-            seen = seen && editor.cur_battle == 0 && editor.ViewUsage && editor.UsageWindow();
+            seen = seen && editor.cur_battle == 0 && editor.ViewUsage && editor.UsageWin();
             dlg.EndDialog(IDCANCEL);
         });
         benchmark::DoNotOptimize(editor.DoModal());

@@ -4,6 +4,7 @@
 #include "core/ini_functions.h"
 #include "editors/characters/FieldText.h"
 #include "editors/characters/UsageIncluders.h"
+#include "editors/characters/UseDataText.h"
 #include "editors/maps/BattlePalettes.h"
 #include "editors/maps/BattlePatternTables.h"
 #include "editors/maps/NESPalette.h"
@@ -23,7 +24,6 @@
 #include "res/shared_resids.h"
 #include "ui/BattleEditorSettings.h"
 #include "ui/BattleEditorSettingsDlg.h"
-#include "ui/DataListDialog.h"
 #include "ui/ui_helpers.h"
 
 #include <QDialog>
@@ -189,20 +189,10 @@ void CBattle::CreateUsageWindow()
         {
             const Gui::WaitCursor wait;
             m_usage.Load(m_proj);
-            for (const auto& entry : Editorlabels::LoadStdMapLabels(*m_proj))
-                m_stdMapLabels.push_back(entry.name);
-            for (const auto& entry : Editorlabels::LoadSpriteLabels(*m_proj, false))
-                m_spriteLabels.push_back(entry.name);
+            m_formatter = BattleUseFormatter(UseLabels::Load(*m_proj));
         }
-        m_usageWindow = std::make_unique<CDataListDialog>(Window());
-        if (m_usageWindow->Create(Window())) {
-            // right edges flush, top level with the battle list
-            QDialog* editor = Window();
-            QDialog* usage = m_usageWindow->Window();
-            const QRect frame = editor->frameGeometry();
-            const int listTop = Get<Gui::Control>(IDC_BATTLELIST).WindowRect().top();
-            usage->move(frame.right() + 1 - usage->frameGeometry().width(), frame.top() + listTop);
-        }
+        m_usageWindow = std::make_unique<UsageWindow>("Where is battle %02X used?");
+        m_usageWindow->Create(*this, IDC_BATTLELIST);
     } catch (const std::exception& ex) {
         ViewUsage = false;
         m_usageWindow.reset();
@@ -214,9 +204,7 @@ void CBattle::CreateUsageWindow()
 
 void CBattle::RefreshUsage()
 {
-    if (UpdateUsageData(cur_battle) && m_usageWindow && m_usageWindow->IsWindow() &&
-        m_usageWindow->Window()->isVisible())
-        m_usageWindow->ShowWindow(SW_SHOW);
+    UpdateUsageData(cur_battle);
 }
 
 void CBattle::UpdatePatternTable()
@@ -555,74 +543,17 @@ void CBattle::OnSettings()
 
 void CBattle::OnViewUsage()
 {
-    if (!m_usageWindow || !m_usageWindow->IsWindow())
-        return;
-    m_usageWindow->ShowWindow(SW_SHOW);
-    m_usageWindow->Window()->raise();
-    m_usageWindow->Window()->activateWindow();
+    if (m_usageWindow)
+        m_usageWindow->Show();
 }
 
 bool CBattle::UpdateUsageData(int battle)
 {
-    m_usage.ClearResults();
-    bool done = false;
-    try {
-        // the labels as the editor started: reading them per line from the strings file would
-        // cost a file read for every use
-        const auto label = [](const std::vector<std::string>& labels, int i) {
-            return i >= 0 && i < static_cast<int>(labels.size()) ? labels[static_cast<std::size_t>(i)] : std::string();
-        };
-        const UseDataFormatter formatter = [&](CVarnholdProject&, const sUseData& use) {
-            return FormatUseLine(
-                use, [&](int map) { return label(m_stdMapLabels, map); },
-                [&](int sprite) { return label(m_spriteLabels, sprite); });
-        };
-        done = m_usage.UpdateUseData(battle, BattleIncluder(), formatter);
-    } catch (const std::exception& ex) {
-        TV_ERROR("CBattle::UpdateUsageData", std::string("Can't calculate use data: ") + ex.what());
-    } catch (...) {
-        TV_ERROR("CBattle::UpdateUsageData", "Can't calculate use data due to an unexpected exception.");
-    }
-    if (m_usageWindow && m_usageWindow->IsWindow()) {
-        char title[64];
-        std::snprintf(title, sizeof title, "Where is battle %02X used?", static_cast<unsigned>(battle));
-        m_usageWindow->SetWindowText(title);
-        std::vector<CDataListDialog::Entry> items;
-        for (const auto& [text, record] : m_usage.Lines())
-            items.emplace_back(text, record);
-        m_usageWindow->SetItems(items);
-    }
-    return done;
+    return m_usageWindow &&
+           m_usageWindow->Refresh(m_usage, battle, BattleIncluder(), m_formatter, "CBattle::UpdateUsageData");
 }
 
 std::string CBattle::FormatUseData(CVarnholdProject& project, const sUseData& use)
 {
-    return FormatUseLine(
-        use, [&](int map) { return Editorlabels::LoadStdMapLabel(project, map).name; },
-        [&](int sprite) { return Editorlabels::LoadSpriteLabel(project, sprite, false).name; });
-}
-
-std::string CBattle::FormatUseLine(const sUseData& use, const std::function<std::string(int)>& mapLabel,
-                                   const std::function<std::string(int)>& spriteLabel)
-{
-    char text[256];
-    switch (use.type) {
-    case UseDataType::Overworld:
-        std::snprintf(text, sizeof text, "Overworld %d,%d \tSlot %d \tF%d", use.x, use.y, use.slot + 1,
-                      static_cast<int>(use.formation));
-        return text;
-    case UseDataType::StdMap:
-        std::snprintf(text, sizeof text, "%s \tSlot %d \tF%d", mapLabel(static_cast<int>(use.id)).c_str(), use.slot + 1,
-                      static_cast<int>(use.formation));
-        return text;
-    case UseDataType::SpikedSquare:
-        std::snprintf(text, sizeof text, "%s [Tile %X,%X] \t \tF%d", mapLabel(static_cast<int>(use.id)).c_str(),
-                      static_cast<unsigned>(use.x), static_cast<unsigned>(use.y), static_cast<int>(use.formation));
-        return text;
-    case UseDataType::SpriteDialogue:
-        std::snprintf(text, sizeof text, "Sprite %02X %s \tF%d", static_cast<unsigned>(use.id),
-                      spriteLabel(static_cast<int>(use.id)).c_str(), static_cast<int>(use.formation));
-        return text;
-    }
-    throw std::runtime_error("Unknown UseData type " + std::to_string(static_cast<int>(use.type)));
+    return FormatBattleUse(UseLabels::Load(project), use);
 }

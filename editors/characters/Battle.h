@@ -7,6 +7,7 @@
 #include "editors/characters/BattlePreview.h"
 #include "editors/characters/BattleStorage.h"
 #include "editors/characters/EnemyBattleUsageData.h"
+#include "editors/characters/UsageWindow.h"
 #include "editors/maps/DialogPicture.h"
 #include "platform/gfx/image_list.h"
 #include "platform/gfx/rect.h"
@@ -19,7 +20,6 @@
 #include <string>
 #include <vector>
 
-class CDataListDialog;
 class QWidget;
 
 class CBattle : public CEditorWithBackground {
@@ -34,10 +34,8 @@ public:
 
     // The usage window's lines for the battle; true when the index produced them.
     bool UpdateUsageData(int battle);
+    // The line of one use; the editor's own lines take the labels read at its start.
     static std::string FormatUseData(CVarnholdProject& project, const Characters::sUseData& use);
-    // The line of a use, with the labels of standard maps and sprites by index.
-    static std::string FormatUseLine(const Characters::sUseData& use, const std::function<std::string(int)>& mapLabel,
-                                     const std::function<std::string(int)>& spriteLabel);
 
     // The state the controls show (the editor keeps it between loads and stores).
     bool ViewUsage = false;
@@ -55,7 +53,7 @@ public:
 
     const Characters::BattleEditorValues& Values() const { return m_values; }
     const Characters::EnemyBattleUsageData& Usage() const { return m_usage; }
-    CDataListDialog* UsageWindow() const { return m_usageWindow.get(); }
+    Characters::UsageWindow* UsageWin() const { return m_usageWindow.get(); }
     // The preview's state as drawn now.
     Characters::PreviewState PreviewState() const;
     const Gfx::ImageList& SlotImages(int slot) const { return m_images[slot]; }
@@ -89,8 +87,8 @@ private:
 
     Characters::BattleEditorValues m_values;
     Characters::EnemyBattleUsageData m_usage;
-    std::unique_ptr<CDataListDialog> m_usageWindow;
-    std::vector<std::string> m_stdMapLabels, m_spriteLabels;
+    std::unique_ptr<Characters::UsageWindow> m_usageWindow;
+    Characters::UseDataFormatter m_formatter;
     std::array<Gfx::ImageList, 4> m_images;
     DialogPicture m_picture;
     CClearButton m_settings;

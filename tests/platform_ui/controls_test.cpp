@@ -8,6 +8,10 @@
 #include "platform/ui/user_input.h"
 #include "ui_test_support.h"
 
+#include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -153,6 +157,23 @@ TEST_F(ControlsTest, StaticsDropMnemonicsAndVisibilityIsTheControlsOwn)
     EXPECT_TRUE(hidden.IsVisible());
     hidden.Enable(false);
     EXPECT_FALSE(hidden.IsEnabled());
+}
+
+TEST_F(ControlsTest, AToolTipShowsWhileTheMouseRestsOnTheControl)
+{
+    dlg_->ShowWindow(SW_SHOW);
+    Control edit(*dlg_, 13, dlg_->Item(13));
+    EXPECT_EQ(edit.ToolTip(), "");
+    edit.SetToolTip("Only the two gold pieces");
+    EXPECT_EQ(edit.ToolTip(), "Only the two gold pieces");
+    QWidget* w = dlg_->Item(13);
+    QHelpEvent rest(QEvent::ToolTip, QPoint(3, 3), w->mapToGlobal(QPoint(3, 3)));
+    QApplication::sendEvent(w, &rest);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Only the two gold pieces"));
+    QToolTip::hideText();
+    edit.SetToolTip("");
+    EXPECT_EQ(w->toolTip(), QString());
 }
 
 TEST_F(ControlsTest, WrongKindsAndMissingIdsAreProgrammingErrors)

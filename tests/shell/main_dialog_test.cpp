@@ -510,6 +510,27 @@ TEST_F(MainDialog, TheOverworldMapButtonOpensItsEditorWhoseCancelChangesNoFile)
     });
 }
 
+TEST_F(MainDialog, TheBattlesButtonOpensTheBattleEditorOnBothDemos)
+{
+    for (const std::string& path : {world.RomProject(), world.AsmProject()}) {
+        SCOPED_TRACE(path);
+        CVarnholdDlg dlg;
+        Run(dlg, path, [&](CVarnholdDlg& d) {
+            bool shown = false;
+            ui.Drive(IDD_BATTLE, [&](Dialog& b) {
+                shown = true;
+                EXPECT_EQ(b.Get<Gui::Control>(IDC_SUPRISED).GetText().empty(), false) << "battle 0 is on show";
+                Gui::UserInput::Click(b, IDOK);
+                EXPECT_TRUE(b.IsEnded());
+            });
+            Gui::UserInput::Click(d, kFirst + 2);
+            EXPECT_TRUE(shown) << "the Battles button opens the battle editor";
+            EXPECT_TRUE(prompts.Log().empty()) << "no box on the way";
+            Gui::UserInput::Click(d, IDCANCEL);
+        });
+    }
+}
+
 TEST_F(MainDialog, TheShopsStartingItemsPartySetupAndEnemiesButtonsOpenTheirEditorsWhoseDoneChangesNothing)
 {
     CVarnholdDlg dlg;

@@ -333,8 +333,9 @@ TEST_F(BattleEditor, SwatchesChangePalettesAndPatternTablesOpensTheSubEditors)
     DemoProject demo(false, [](const std::string& folder) {
         Bytes rom = ReadBytes(folder + "/Demo.work.nes");
         const long long b = Ini::ReadHex(folder + "/Demo.values", "BATTLE_OFFSET") + 16 * 30;
-        rom[b + 0] = 0x35; // a fiend, pattern table 5
+        rom[b + 0] = 0x05; // 9 Small, pattern table 5; a fiend later
         rom[b + 1] = 0x00;
+        rom[b + 13] = 0x00; // every slot on palette 1
         rom[b + 10] = 0x07;
         rom[b + 11] = 0x41; // past the 64 palettes
         WriteBytes(folder + "/Demo.work.nes", rom);
@@ -357,13 +358,21 @@ TEST_F(BattleEditor, SwatchesChangePalettesAndPatternTablesOpensTheSubEditors)
             ASSERT_NE(target, nullptr);
             EXPECT_EQ(target, &e.m_proj->ROM[palettes + 4 * 7 + 1 + k]);
         }
-        // a cancelled pick leaves the picture as it was, even with a changed byte
+        // the pictures are rebuilt after a pick only: a cancelled one leaves them, even over a changed byte
         const Gfx::Surface before = e.SlotImages(0).Image(0);
-        ui.Drive(IDD_NESPALETTE, [&](Gui::Dialog& picker) { picker.EndDialog(IDCANCEL); });
+        ui.Drive(IDD_NESPALETTE, [&](Gui::Dialog& picker) {
+            for (int c = 1; c <= 3; ++c)
+                *(static_cast<CNESPalette&>(picker).m_target + c - 2) = 0x30;
+            picker.EndDialog(IDCANCEL);
+        });
         Gui::UserInput::MouseClick(d, QPoint(e.m_swatch1.left + 20, e.m_swatch1.top + 3));
-        // palette 0x41 names no palette: its swatches open nothing
+        EXPECT_TRUE(e.SlotImages(0).Image(0) == before);
+        ui.Drive(IDD_NESPALETTE, [&](Gui::Dialog& picker) { picker.EndDialog(IDOK); });
+        Gui::UserInput::MouseClick(d, QPoint(e.m_swatch1.left + 20, e.m_swatch1.top + 3));
+        EXPECT_FALSE(e.SlotImages(0).Image(0) == before);
+        // palette 0x41 names no palette: its swatches open nothing (no driver is queued)
         Gui::UserInput::MouseClick(d, QPoint(e.m_swatch2.left + 5, e.m_swatch2.top + 3));
-        (void)before;
+        Click(d, IDC_TYPE4);
 
         // Change Palette 1: the picker starts on 7, the choice becomes palette 1
         ui.Drive(IDD_BATTLEPALETTES, [&](Gui::Dialog& picker) {
@@ -428,11 +437,11 @@ TEST_F(BattleEditor, SettingsMessagesAndTheUsageView)
         DemoProject demo(false, [on](const std::string& folder) { SetViewUsage(folder, "Demo", on); });
         RunEditor(demo.project, [&](CBattle& e, Gui::Dialog& d) {
             EXPECT_EQ(e.ViewUsage, on);
-            EXPECT_EQ(e.UsageWindow() != nullptr, on);
+            EXPECT_EQ(e.UsageWin() != nullptr, on);
             EXPECT_EQ(e.Get<Gui::Control>(IDC_ENEMY_VIEW_USAGE).IsVisible(), on);
             if (on) {
                 ClickRow(d, IDC_BATTLELIST, 5);
-                CDataListDialog& w = *e.UsageWindow();
+                CDataListDialog& w = e.UsageWin()->Window();
                 EXPECT_EQ(w.GetWindowText(), "Where is battle 05 used?");
                 EXPECT_FALSE(w.Window()->isVisible());
                 Click(d, IDC_ENEMY_VIEW_USAGE);
@@ -499,6 +508,29 @@ TEST_F(BattleEditor, TablesOutsideTheImageEndTheStartNamingTheValue)
         EXPECT_EQ(texts.back().rfind("Failed to load game data:\n", 0), 0u) << texts.back();
         EXPECT_NE(texts.back().find(h.value), std::string::npos) << texts.back();
     }
+}
+
+// The usage regions of an assembly project are read only while the usage view is on.
+TEST_F(BattleEditor, WithTheUsageViewOffAnAssemblyProjectReadsNoUsageInclude)
+{
+    DemoProject demo(true, [](const std::string& folder) {
+        SetViewUsage(folder, "DemoAsm", false);
+        std::filesystem::remove(folder + "/asm/bank_04.dat");
+        std::filesystem::remove(folder + "/asm/bin/0B_8000_battledomaindata.bin");
+    });
+    RunEditor(demo.project, [&](CBattle& e, Gui::Dialog& d) {
+        EXPECT_EQ(e.cur_battle, 0);
+        EXPECT_FALSE(e.ViewUsage);
+        EXPECT_EQ(e.UsageWin(), nullptr);
+        EXPECT_FALSE(e.Get<Gui::Control>(IDC_ENEMY_VIEW_USAGE).IsVisible());
+        Click(d, IDCANCEL);
+    });
+    // with the view on, the same project misses them
+    SetViewUsage(demo.folder, "DemoAsm", true);
+    ui.Prompts().AnswerMessageBox(IDOK);
+    CBattle editor;
+    editor.m_proj = &demo.project;
+    EXPECT_EQ(editor.DoModal(), IDABORT);
 }
 
 TEST_F(BattleEditor, FormatUseDataWritesTheFourLineFormsAndRefusesOthers)
