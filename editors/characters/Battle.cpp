@@ -1,7 +1,5 @@
 #include "editors/characters/Battle.h"
 
-#include "core/error_lines.h"
-#include "core/ini_functions.h"
 #include "editors/characters/FieldText.h"
 #include "editors/characters/UsageIncluders.h"
 #include "editors/characters/UseDataText.h"
@@ -30,7 +28,6 @@
 #include <QFontMetrics>
 
 #include <cstdio>
-#include <iostream>
 
 using namespace Characters;
 

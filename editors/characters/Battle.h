@@ -15,10 +15,8 @@
 #include "ui/EditorWithBackground.h"
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 class QWidget;
 

@@ -1,7 +1,6 @@
 #include "editors/characters/BattleStorage.h"
 
 #include "core/asm_sourcemapping.h"
-#include "core/core_exceptions.h"
 #include "core/error_lines.h"
 #include "core/ini_functions.h"
 #include "editors/text_items/ItemEditorChecks.h"

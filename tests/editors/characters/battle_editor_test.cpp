@@ -510,6 +510,31 @@ TEST_F(BattleEditor, TablesOutsideTheImageEndTheStartNamingTheValue)
     }
 }
 
+TEST_F(BattleEditor, EditLabelRenamesTheBattleAndThePatternTable)
+{
+    DemoProject demo(false);
+    RunEditor(demo.project, [&](CBattle& e, Gui::Dialog& d) {
+        ClickRow(d, IDC_BATTLELIST, 3);
+        ui.Drive(IDD_NEWLABEL, [](Gui::Dialog& rename) {
+            TypeInto(rename, IDC_LABEL, "Imps at the bridge");
+            Click(rename, IDOK);
+        });
+        Click(d, IDC_EDITBATLABEL);
+        EXPECT_EQ(e.Get<Gui::ListBox>(IDC_BATTLELIST).GetText(3), "Imps at the bridge");
+        EXPECT_EQ(e.Get<Gui::ListBox>(IDC_BATTLELIST).GetCurSel(), 3);
+        PickItem(d, IDC_PATTERNTABLES, 2);
+        ui.Drive(IDD_NEWLABEL, [](Gui::Dialog& rename) {
+            TypeInto(rename, IDC_LABEL, "Goblins");
+            Click(rename, IDOK);
+        });
+        Click(d, IDC_EDITPATLABEL);
+        EXPECT_EQ(e.Get<Gui::ComboBox>(IDC_PATTERNTABLES).GetLBText(2), "Goblins");
+        Click(d, IDCANCEL);
+    });
+    EXPECT_EQ(Ini::ReadString(demo.project.StringsPath, "BATTLELABELS", "3", ""), "Imps at the bridge");
+    EXPECT_EQ(Ini::ReadString(demo.project.StringsPath, "PATTERNTABLELABELS", "2", ""), "Goblins");
+}
+
 // The usage regions of an assembly project are read only while the usage view is on.
 TEST_F(BattleEditor, WithTheUsageViewOffAnAssemblyProjectReadsNoUsageInclude)
 {
