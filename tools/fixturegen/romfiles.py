@@ -3,6 +3,7 @@
 import json
 import os
 
+from . import classes
 from . import equipment
 from . import itemedits
 from . import namelists
@@ -44,5 +45,6 @@ def write_rom(builder, out, stem="game"):
     manifest["equipment"] = equipment.decoded(builder.image.data, manifest["values"])
     manifest["equipment_edits"] = equipment.cases(builder.image.data, manifest["values"])
     manifest["tile_edits"] = tileedits.cases(builder.image.data, manifest["values"])
+    manifest["classes"] = classes.decoded(builder.image.data, manifest["values"])
     _write(os.path.join(out, stem + ".json"), json.dumps(manifest, indent=1, sort_keys=True) + "\n")
 
