@@ -15,6 +15,7 @@
 #define IDC_BUTTON1                     1040
 #define IDC_BUTTON2                     1041
 #define IDC_BUTTON3                     1042
+#define IDC_CLASSES_INFO                1100
 #define IDC_LIST1                       1200
 #define IDHELPBOOK                      57340
 // The dialogs' own close button. Written in hexadecimal, so the dialog index gives it no name.

@@ -192,7 +192,7 @@ TEST(LoadingWindow, MidOperationScreenshot)
     for (int i = 0; i < 4; ++i)
         loading.StepProgress();
     loading.SetStatus("Loading constants...");
-    Shoot(loading, "CLoading");
+    Shoot(loading, "IDD_LOADING_progress");
 }
 
 TEST(WaitingWindow, OnlyTheStatusTextChanges)
@@ -254,7 +254,7 @@ TEST(WaitingWindow, MidOperationScreenshot)
     CWaitingDlg waiting;
     waiting.Init();
     waiting.SetStatus("Creating the assembly project...\nUnzipping the prototype into the asm folder.");
-    Shoot(waiting, "CWaitingDlg");
+    Shoot(waiting, "IDD_WAITING_progress");
 }
 
 TEST(ProgressWindows, WithoutTheirTemplatesInitThrowsAndLogs)

@@ -116,7 +116,7 @@ TEST_P(PatternTables, TheNormalPicturePaintsTilesAndExportsFourColours)
         four.colorCount = 4;
         EXPECT_EQ(TestSupport::ReadBytes(path),
                   CanvasBitmapBytes(four, project, std::span<const std::uint8_t>(editor.m_rows).subspan(4, 4)));
-        Shoot(d, "maps_patterntables_normal", kAreas);
+        Shoot(d, "IDD_BATTLEPATTERNTABLES_normal", kAreas);
         Click(d, IDOK);
     });
     EXPECT_EQ(editor.DoModal(), IDOK);
@@ -156,7 +156,7 @@ TEST_P(PatternTables, AFiendReadsItsTablesAShiftApartAndCellsPastTheBufferStayEm
         EXPECT_EQ(TestSupport::ReadBytes(path), CanvasBitmapBytes(editor.m_canvas, project, editor.m_rows));
         Click(d, IDC_REPALETTE);
         EXPECT_FALSE(d.Item(IDC_PAL1)->isHidden());
-        Shoot(d, "maps_patterntables_fiend", kAreas);
+        Shoot(d, "IDD_BATTLEPATTERNTABLES_fiend", kAreas);
         Click(d, IDOK);
     });
     EXPECT_EQ(editor.DoModal(), IDOK);
@@ -179,7 +179,7 @@ TEST_P(PatternTables, ChaosRePaletteGivesTheClickedBlockTheBorderPaletteOnStore)
         Click(d, IDC_PAL4);
         for (const int cell : {4 * 14 + 2, 4 * 14 + 3, 5 * 14 + 2, 5 * 14 + 3})
             EXPECT_EQ(editor.m_cells[static_cast<std::size_t>(cell)], 3) << cell;
-        Shoot(d, "maps_patterntables_chaos_repalette", kAreas);
+        Shoot(d, "IDD_BATTLEPATTERNTABLES_chaos_repalette", kAreas);
         // Re-shape clears Re-palette and hides the radios.
         Click(d, IDC_RESHAPE);
         EXPECT_FALSE(Checked(d, IDC_REPALETTE));
@@ -207,7 +207,7 @@ TEST_P(PatternTables, ChaosReShapeWritesAtOnceWrapsAfterTheLastCellAndCancelKeep
         EXPECT_EQ(editor.m_canvas.selectedTile, 0);
         MouseClick(d, Raw(0x7F));
         EXPECT_EQ(editor.m_canvas.selectedTile, 1);
-        Shoot(d, "maps_patterntables_chaos_reshape", kAreas);
+        Shoot(d, "IDD_BATTLEPATTERNTABLES_chaos_reshape", kAreas);
         Click(d, IDCANCEL);
     });
     EXPECT_EQ(editor.DoModal(), IDCANCEL);

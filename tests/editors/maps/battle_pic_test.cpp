@@ -151,7 +151,7 @@ TEST_P(BattlePic, ThePaletteSwitchWritesColoursAtOnceAndChoosingStoresTheNumberI
             EXPECT_EQ(Pixel(d, {20 + 8 + 1, 27 + 6 + 1}), Pixel(d, {20 + 32 + 8 + 1, 27 + 6 + 1}));
             EXPECT_EQ(Pixel(d, {20 + 32 + 8 + 1, 27 + 6 + 1}), Colour(Base(editor.m_palette[3])));
             Click(d, IDC_PALETTE2);
-            Shoot(d, "maps_battlepic", {CBattlePic::kArrangement, CBattlePic::kEditGrid, {162, 93, 210, 125}});
+            Shoot(d, "IDD_BATTLEPIC", {CBattlePic::kArrangement, CBattlePic::kEditGrid, {162, 93, 210, 125}});
             Click(d, IDOK);
         });
         EXPECT_EQ(editor.DoModal(), cancel ? IDCANCEL : IDOK);

@@ -105,7 +105,7 @@ TEST_P(Mapman, AClassTakesTheSharedColoursAndItsOwnAndStoresThemApart)
         EXPECT_EQ(editor.m_canvas.selectedTile, 5);
         MouseClick(d, Square(CMapman::kEditGrid, 0, 0));
         EXPECT_EQ(Pixel(d, Square(CMapman::kEditGrid, 0, 0)), Colour(Base(0x13)));
-        Shoot(d, "maps_mapman_class", {CMapman::kArrangement, CMapman::kEditGrid, {165, 28, 213, 76}});
+        Shoot(d, "IDD_MAPMAN_class", {CMapman::kArrangement, CMapman::kEditGrid, {165, 28, 213, 76}});
         Click(d, IDOK);
     });
     EXPECT_EQ(editor.DoModal(), IDOK);

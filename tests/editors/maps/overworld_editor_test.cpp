@@ -393,7 +393,7 @@ TEST_F(OverworldEditor, AHandOverStartsAtTheHistorysCellScrolledToIt)
                       EXPECT_FALSE(e.m_switch);
                       EXPECT_EQ(e.GetCurrentMap(), -1);
                       d.Window()->show();
-                      UiTest::Shoot(d.Window(), "overworld_map");
+                      UiTest::Shoot(d.Window(), "IDD_OVERWORLDMAP");
                       Click(d, IDCANCEL);
                   },
                   true),

@@ -256,7 +256,7 @@ TEST_F(OverworldEditor, TheViewShowsTheRenderersCellsWithTheGridTheLastClickAndT
         MouseClick(d, CellPoint(e, 5, 4), Button::Right);
         EXPECT_EQ(Shown(d, view.topLeft() + QPoint(5 * 16 + 7, 4 * 16)), Qt(0x0000FF));
         EXPECT_EQ(Shown(d, view.topLeft() + QPoint(5 * 16 + 15, 4 * 16 + 9)), Qt(0x0000FF));
-        UiTest::Shoot(d, "overworld_map_grid");
+        UiTest::Shoot(d, "IDD_OVERWORLDMAP_grid");
         Click(d, IDCANCEL);
     });
 }
@@ -272,7 +272,7 @@ TEST_F(OverworldEditor, TheDragPreviewStaysInsideTheViewWhenTheViewScrollsAway)
         MouseDown(d, CellPoint(e, 21, 3));
         MouseMove(d, CellPoint(e, 26, 7), MK_LBUTTON);
         EXPECT_EQ(Shown(d, CellPoint(e, 23, 5)), Qt(0xFF4080));
-        UiTest::Shoot(d, "overworld_map_rectangle_drag");
+        UiTest::Shoot(d, "IDD_OVERWORLDMAP_rectangle_drag");
         // the rectangle now begins left of the view: nothing of it outside
         e.ScrollHorz(SB_THUMBTRACK, 24);
         EXPECT_EQ(Shown(d, view.topLeft() + QPoint(0, 5 * 16 + 8)), Qt(0xFF4080));

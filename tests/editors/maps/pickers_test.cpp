@@ -39,7 +39,7 @@ TEST_F(Pickers, NesPaletteStoresTheClickedColourAndClosesAtOnce)
         EXPECT_EQ(Pixel(d, {90, 15}), Colour(project.Palettes[0][0x21])) << "the current colour";
         EXPECT_EQ(Pixel(d, {12, 40}), Colour(project.Palettes[0][0]));
         EXPECT_EQ(Pixel(d, {267, 103}), Colour(project.Palettes[0][63]));
-        Shoot(d, "maps_nes_palette", {picker.Grid()});
+        Shoot(d, "IDD_NESPALETTE", {picker.Grid()});
         MouseClick(d, {5, 5}); // outside the grid: nothing, and no window move
         EXPECT_FALSE(d.IsEnded());
         MouseClick(d, GridPoint(2, 13));
@@ -64,7 +64,7 @@ TEST_F(Pickers, NesPaletteOnTheTransparentColourAndCancel)
             for (int x = 12; x < 22; ++x)
                 mark = mark || Pixel(d, {x, y}).lightness() < 100;
         EXPECT_TRUE(mark);
-        Shoot(d, "maps_nes_palette_transparent");
+        Shoot(d, "IDD_NESPALETTE_transparent");
         Click(d, IDCANCEL);
     });
     EXPECT_EQ(picker.DoModal(), IDCANCEL);
@@ -99,7 +99,7 @@ TEST_F(Pickers, BattlePalettesLabelsPicksAndCancel)
             for (int x = 0; x < 16; ++x)
                 marked = marked || Pixel(d, {30 + 2 * 64 - 16 + x, 75 + 3 * 16 + y}) != Pixel(d, {300, 60});
         EXPECT_TRUE(marked);
-        Shoot(d, "maps_battle_palettes", {{14, 75, 542, 203}});
+        Shoot(d, "IDD_BATTLEPALETTES", {{14, 75, 542, 203}});
         Click(d, IDCANCEL);
     });
     EXPECT_EQ(picker.DoModal(), IDCANCEL);
@@ -127,7 +127,7 @@ TEST_F(Pickers, TintShowsItsRadioAndChecksTheVariant)
             EXPECT_EQ(d.Get<Gui::Button>(IDC_TINT0 + k).GetCheck(), k == 5 ? BST_CHECKED : BST_UNCHECKED) << k;
         EXPECT_EQ(d.Get<Gui::Button>(IDC_TINT5).GetText(), "Tint Sky-Blue (-++)");
         EXPECT_EQ(d.Get<Gui::Edit>(IDC_TINTVARIANT).GetText(), "32");
-        Shoot(d, "maps_tint");
+        Shoot(d, "IDD_TINT");
         Click(d, IDC_TINT0);
         EXPECT_EQ(d.Get<Gui::Button>(IDC_TINT5).GetCheck(), BST_UNCHECKED);
         // Out of range, then no number: the warning, the focus back on the edit, the dialog open.
@@ -194,7 +194,7 @@ TEST_F(Pickers, CustomToolFillsThePatternInReadingOrder)
         MouseClick(d, PickerPoint(0x7F));
         EXPECT_EQ(tool.m_selectedCell, 0) << "after cell 8 comes cell 0";
         MouseClick(d, {340, 100}); // beside both areas: nothing
-        Shoot(d, "maps_custom_tool", {CCustomTool::kPattern, CCustomTool::kPicker});
+        Shoot(d, "IDD_CUSTOMTOOL", {CCustomTool::kPattern, CCustomTool::kPicker});
         Click(d, IDOK);
     });
     EXPECT_EQ(tool.DoModal(), IDOK);

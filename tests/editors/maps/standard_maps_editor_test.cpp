@@ -51,7 +51,7 @@ TEST_F(StandardMapsEditor, EveryMapBrowsedAndSavedUnchangedLeavesEveryFileAsItWa
         const auto before = Files(folder);
         int maps = 0;
         const int result = RunMaps([&](CMaps& e, Gui::Dialog& d) {
-            UiTest::Shoot(d, assembly ? "standard_maps_asm" : "standard_maps");
+            UiTest::Shoot(d, assembly ? "IDD_MAPS_asm" : "IDD_MAPS_rom");
             EXPECT_EQ(e.GetCurrentMap(), 0);
             maps = e.m_values.mapCount;
             const std::string kab = e.Get<Gui::Static>(IDC_KAB).GetText();

@@ -82,7 +82,7 @@ TEST_P(TileEditors, BackdropShowsTheGamesLayoutAndPaintsEveryCellOfAPattern)
         EXPECT_EQ(Pixel(d, {20 + 32 + 1, 27}), Colour(Base(editor.m_palette[2])));
         EXPECT_EQ(Pixel(d, {20 + 64 + 2, 27}), Colour(Base(editor.m_palette[2])));
         MouseClick(d, {5, 250}); // outside every area: nothing happens, no window move
-        Shoot(d, "maps_backdrop", {editor.m_canvas.arrangementRect, editor.m_canvas.editRect, {165, 26, 213, 58}});
+        Shoot(d, "IDD_BACKDROPGRAPHIC", {editor.m_canvas.arrangementRect, editor.m_canvas.editRect, {165, 26, 213, 58}});
         Click(d, IDOK);
     });
     EXPECT_EQ(editor.DoModal(), IDOK);
@@ -233,7 +233,7 @@ TEST_P(TileEditorRuns, AnUneditedOkKeepsEveryByteAndAPickedGroupWritesIt)
         ExpectFramedByCaption(d, CTileEdit::kEditGrid, "Closeup");
         // The overworld's first pattern is all 0: colour 0 of the tile's group shows as 0x0F.
         EXPECT_EQ(Pixel(d, {253 + 1, 28 + 1}), Colour(Base(0x0F)));
-        Shoot(d, "maps_tile_editor_overworld",
+        Shoot(d, "IDD_TILEEDIT_overworld",
               {CTileEdit::kLargeTable, CTileEdit::kEditGrid, CTileEdit::kPreview, {19, 97, 83, 177}});
         Click(d, IDOK);
     });
@@ -273,7 +273,7 @@ TEST_P(TileEditorRuns, PaintingAPatternChangesItsBytesAndAssigningOneChangesOnly
         MouseClick(d, Square(CTileEdit::kEditGrid, 0, 0));
         Click(d, IDC_SHOWROOM);
         EXPECT_EQ(editor.SetInUse(), 1);
-        Shoot(d, "maps_tile_editor_tileset", {CTileEdit::kSmallTable, CTileEdit::kEditGrid});
+        Shoot(d, "IDD_TILEEDIT_tileset", {CTileEdit::kSmallTable, CTileEdit::kEditGrid});
         Click(d, IDOK);
     });
     EXPECT_EQ(editor.DoModal(), IDOK);

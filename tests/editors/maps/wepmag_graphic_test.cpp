@@ -97,7 +97,7 @@ TEST_P(WepMagGraphic, ASpellShowsTwoFramesAndStoresExactlyItsEightTiles)
         MouseClick(d, {20 + 16 + 4, 84}); // colour 2
         MouseClick(d, Square(CWepMagGraphic::kEditGrid, 7, 7));
         EXPECT_EQ(Pixel(d, {20 + 48 + 14, 25 + 16 + 14}), Colour(Base(0x16))) << "inside the red frame";
-        Shoot(d, "maps_wepmag_spell",
+        Shoot(d, "IDD_WEPMAG_GRAPHIC_spell",
               {CWepMagGraphic::kSpellArrangement, CWepMagGraphic::kEditGrid, {20, 80, 68, 112}});
         Click(d, IDOK);
     });
@@ -129,7 +129,7 @@ TEST_P(WepMagGraphic, AWeaponShowsFourTilesAndStoresOnlyThem)
         MouseMove(d, Square(CWepMagGraphic::kEditGrid, 0, 1), MK_LBUTTON);
         MouseUp(d, Square(CWepMagGraphic::kEditGrid, 0, 1));
         EXPECT_EQ(Pixel(d, Square(CWepMagGraphic::kEditGrid, 0, 1)), Colour(Base(0x06)));
-        Shoot(d, "maps_wepmag_weapon",
+        Shoot(d, "IDD_WEPMAG_GRAPHIC_weapon",
               {CWepMagGraphic::kWeaponArrangement, CWepMagGraphic::kEditGrid, {20, 80, 68, 112}});
         Click(d, IDC_SAVE);
         Click(d, IDOK);

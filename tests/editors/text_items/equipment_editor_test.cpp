@@ -392,7 +392,7 @@ TEST_F(EquipmentEditors, TheWeaponsColourStripPreviewAndGraphicLabels)
                             << "tile " << q << " at " << px << "," << y;
                     }
             }
-            UiTest::Shoot(d, "weapons");
+            UiTest::Shoot(d, "IDD_WEAPON");
             // a press in the strip at left + 40 picks column 2
             Gui::UserInput::MouseClick(d, QPoint(e.palettestrip.left + 40, e.palettestrip.top + 8));
             EXPECT_EQ(e.palettecolor, 2);
@@ -419,7 +419,7 @@ TEST_F(EquipmentEditors, TheWeaponsColourStripPreviewAndGraphicLabels)
             EXPECT_EQ(e.PreviewImage(), nullptr);
             EXPECT_FALSE(e.Get<Gui::Control>(IDC_EDITGFX).IsEnabled());
             EXPECT_FALSE(e.Get<Gui::Control>(IDC_EDITLABEL).IsEnabled());
-            UiTest::Shoot(d, "weapons_none");
+            UiTest::Shoot(d, "IDD_WEAPON_none");
             Click(d, IDOK);
         },
         [&](CWeapon& e) {
@@ -463,7 +463,7 @@ TEST_F(EquipmentEditors, EditGfxOpensTheGraphicEditorOnTheWeaponsGraphic)
             EXPECT_EQ(graphic.colorByte, 10) << "the weapon's colour column";
             EXPECT_EQ(CWepMagGraphic::GraphicPalette(graphic.colorByte, true), e.PreviewPalette())
                 << "the colours of the weapon editor's preview";
-            UiTest::Shoot(g, "weapons_edit_gfx");
+            UiTest::Shoot(g, "IDD_WEPMAG_GRAPHIC_weapon_from_editor");
             Click(g, IDCANCEL);
         });
         Click(d, IDC_EDITGFX);
@@ -484,7 +484,7 @@ TEST_F(EquipmentEditors, ClassNamesFollowTheClassCountAndTheAttackRadiosSwitchGr
         Click(d, IDCANCEL);
     });
     Run<CArmor>(demo.project, IDD_ARMOR, [&](CArmor& e, Gui::Dialog& d) {
-        UiTest::Shoot(d, "armor_six_classes");
+        UiTest::Shoot(d, "IDD_ARMOR_six_classes");
         EXPECT_EQ(e.Get<Gui::Button>(IDC_USE7).GetText(), "Class 6") << "the armor names all twelve boxes";
         EXPECT_NE(e.Get<Gui::Button>(IDC_DEF1).GetText(), "Stun") << "the element labels";
         Click(d, IDCANCEL);
@@ -494,13 +494,13 @@ TEST_F(EquipmentEditors, ClassNamesFollowTheClassCountAndTheAttackRadiosSwitchGr
         Click(d, IDC_EFF_DAMAGE);
         EXPECT_TRUE(visible(IDC_DAMAGE));
         EXPECT_FALSE(visible(IDC_EFF1));
-        UiTest::Shoot(d, "attacks_damage");
+        UiTest::Shoot(d, "IDD_ATTACK_damage");
         Click(d, IDC_EFF_EFFECT);
         EXPECT_FALSE(visible(IDC_DAMAGE));
         EXPECT_TRUE(visible(IDC_EFF1));
         EXPECT_TRUE(visible(IDC_EFFECTBOX));
         EXPECT_EQ(e.Get<Gui::Button>(IDC_EFF_DAMAGE).GetCheck(), 0);
-        UiTest::Shoot(d, "attacks_effect");
+        UiTest::Shoot(d, "IDD_ATTACK_effect");
         Click(d, IDCANCEL);
     });
 }

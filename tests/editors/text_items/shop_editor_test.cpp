@@ -146,9 +146,9 @@ TEST_F(ShopEditor, EveryShopShowsAsGeneratedAndDoneLeavesEveryByte)
                       for (const Shop& shop : expect.shops)
                           EXPECT_EQ(shown[shop.index], ShownFor(shop)) << "shop " << shop.index;
                       Show(d, 6, 0);
-                      Shot(d, "shop_editor_seven_items");
+                      Shot(d, "IDD_SHOP_seven_items");
                       Show(d, 4, 3);
-                      Shot(d, "shop_editor_clinic");
+                      Shot(d, "IDD_SHOP_clinic");
                       Click(d, IDOK);
                   }),
               IDOK);

@@ -270,7 +270,7 @@ TEST_F(ItemEditors, TheStartingItemsShowTheBytesAndNamesAndKeepTheTemplateCaptio
             EXPECT_EQ(e.Get<Gui::Static>(IDC_STARTITEMS_STATIC_CONSUM1 + k).GetText(),
                       Ingametext::LoadItemEntry(demo.project, consumables - items + k + 1, false).name);
         }
-        Shot(d, "starting_items");
+        Shot(d, "IDD_STARTINGITEMS");
         Click(d, IDCANCEL);
     });
 }
@@ -292,7 +292,7 @@ TEST_F(ItemEditors, PartySetupShowsTheClassesAndAClassByteOutsideTheListAsClassZ
         EXPECT_EQ(e.Get<Gui::ComboBox>(IDC_FIXEDPARTY_COMBO3).GetCurSel(), 0);
         EXPECT_EQ(e.Get<Gui::Button>(IDC_CLASS_FIXEDPARTYCHECK).GetCheck(), original[step] == 0 ? 1 : 0);
         EXPECT_EQ(e.Get<Gui::Edit>(IDC_CLASS_NEWPARTYCLASSCOUNT).GetText(), std::to_string(original[count]));
-        Shot(d, "party_setup");
+        Shot(d, "IDD_PARTYSETUP");
         Click(d, IDCANCEL);
     });
 }

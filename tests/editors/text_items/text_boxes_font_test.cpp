@@ -70,7 +70,7 @@ TEST(TextEditorFonts, BothTextBoxesAreFixedPitchAtTheTemplatesSizeWhateverItsFac
             EXPECT_EQ(QFontInfo(font).pixelSize(), Gui::TemplateFont(d.Template()).pixelSize());
         }
         d.Window()->show();
-        UiTest::Shoot(d.Window(), "text_editor_fixed_boxes");
+        UiTest::Shoot(d.Window(), "IDD_TEXT_fixed_boxes");
         Gui::UserInput::Click(d, IDCANCEL);
     });
     EXPECT_EQ(editor.DoModal(), IDCANCEL);

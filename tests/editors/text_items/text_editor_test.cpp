@@ -535,7 +535,7 @@ TEST_F(TextEditor, DialogueShowsLabelsWhenTheSettingSaysSo)
             for (const char c : {'i', 'm', '.', ' ', '0'})
                 EXPECT_EQ(m.horizontalAdvance(QLatin1Char(c)), m.horizontalAdvance(QLatin1Char('W'))) << id << c;
         }
-        Shot(d, "text_editor_dialogue");
+        Shot(d, "IDD_TEXT_dialogue");
         // Edit Label through the rename dialog: the label is written and the row shows it
         ui.ui.Drive(IDD_NEWLABEL, [](Gui::Dialog& rename) {
             Type(rename, IDC_LABEL, "Innkeeper greets");
@@ -545,7 +545,7 @@ TEST_F(TextEditor, DialogueShowsLabelsWhenTheSettingSaysSo)
         EXPECT_EQ(e.Get<Gui::ListBox>(IDC_TEXTLIST).GetText(2), "Innkeeper greets");
         EXPECT_EQ(e.Get<Gui::ListBox>(IDC_TEXTLIST).GetCurSel(), 2);
         Show(e, d, Weapons, 1);
-        Shot(d, "text_editor_weapons");
+        Shot(d, "IDD_TEXT_weapons");
         Click(d, IDCANCEL);
     });
     EXPECT_EQ(Ini::ReadString(project.StringsPath, "DIALOGUELABELS", "2", ""), "Innkeeper greets");
