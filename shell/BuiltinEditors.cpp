@@ -3,6 +3,7 @@
 #include "shell/editor_launchers.h"
 
 #include "core/error_lines.h"
+#include "editors/characters/Classes.h"
 #include "editors/maps/Maps.h"
 #include "editors/maps/OverworldMap.h"
 #include "editors/text_items/Armor.h"
@@ -34,6 +35,18 @@ bool Settings(BuiltinEditorContext& context)
         Dlg dlg(context.parent);
         dlg.m_proj = &context.project;
         dlg.DoModal();
+        return true;
+    });
+}
+
+// The classes editor saves and closes itself to show new settings: it is shown again while it asks.
+// The copy source lives in the editor object, so it outlasts a reload.
+bool EditClasses(BuiltinEditorContext& context)
+{
+    return EditorLaunch::Guarded([&] {
+        CClasses editor(context.parent);
+        editor.m_proj = &context.project;
+        EditorLaunch::ShowWhileReloading({[&] { return editor.DoModal(); }, [&] { return editor.m_reload; }});
         return true;
     });
 }
@@ -140,7 +153,7 @@ const std::vector<Row>& Table()
         {"armor", EditWithProject<CArmor>, {}},
         {"attacks", EditWithProject<CAttack>, {}},
         {"battles", NotBuilt, Settings<CBattleEditorSettingsDlg>},
-        {"classes", GuardedNotBuilt, Settings<CClassesEditorSettingsDlg>},
+        {"classes", EditClasses, Settings<CClassesEditorSettingsDlg>},
         {"enemies", GuardedNotBuilt, Settings<CEnemyEditorSettingsDlg>},
         {"shops", EditShops, {}},
         {"magic", GuardedNotBuilt, Settings<CMagicEditorSettingsDlg>},

@@ -278,7 +278,7 @@ void SaveEngineRom(Image& image, const ClassValues& v, const EngineLoad& loaded,
     // the reference keeps the class bytes the code holds after the save
     std::vector<unsigned char> newRefs[2] = {reference.hold, reference.cap};
     for (int g = HoldMp1; g <= CapMp2; ++g)
-        if (TestWritten(loaded, now, changed, g) && classIndex[g] >= 0)
+        if (TestWritten(loaded, now, changed, g) && classIndex[g] >= 0 && ChoiceOf(now, g) != v.CLASS_COUNT)
             newRefs[g / 2][static_cast<std::size_t>(classIndex[g])] =
                 static_cast<std::uint8_t>(ChoiceOf(now, g) & 0xFF);
     const char* const names[2] = {"HoldMPCode", "CapMPCode"};
@@ -293,7 +293,7 @@ void SaveEngineRom(Image& image, const ClassValues& v, const EngineLoad& loaded,
         const bool ignore = d == v.CLASS_COUNT;
         ImageByte(image, p.test[g]) = ignore ? kNop : ref[static_cast<std::size_t>(testIndex[g])];
         ImageByte(image, p.test[g] + 1LL) = ignore ? kNop : ref[static_cast<std::size_t>(testIndex[g]) + 1];
-        if (p.klass[g] >= 0)
+        if (p.klass[g] >= 0 && !ignore)
             ImageByte(image, p.klass[g]) = static_cast<std::uint8_t>(d & 0xFF);
     }
     WriteBbMaAndRange(image, v, loaded, now, changed);
@@ -440,7 +440,7 @@ EngineMappings PrepareEngineAsmSave(Image& image, const ClassValues& v, const En
         const int d = ChoiceOf(now, g);
         // the cond's second form is the class test's NOPs
         ImageByte(image, p.test[g]) = d == v.CLASS_COUNT ? 0 : 1;
-        if (p.klass[g] >= 0)
+        if (p.klass[g] >= 0 && d != v.CLASS_COUNT)
             ImageByte(image, p.klass[g]) = static_cast<std::uint8_t>(d & 0xFF);
     }
     WriteBbMaAndRange(image, v, loaded, now, changed);
@@ -467,6 +467,12 @@ EngineMappings PrepareEngineAsmSave(Image& image, const ClassValues& v, const En
     }
     if (on[BbMa2] && now.hits2 < 0)
         drop(m.bank0C, "op_BBMAClass2Hits");
+    // "<ignore>" leaves the class place as the source writes it (a class name stays a name)
+    const char* const classPlaces[4] = {"", "op_HoldMpClass2", "op_HoldMpClassMpIncrement1",
+                                        "op_HoldMpClassMpIncrement2"};
+    for (int g = HoldMp2; g <= CapMp2; ++g)
+        if (on[static_cast<std::size_t>(g)] && ChoiceOf(now, g) == v.CLASS_COUNT)
+            std::erase_if(m.bank0B, [&](const asm_sourcemapping& x) { return x.name == classPlaces[g]; });
     return m;
 }
 

@@ -5,7 +5,9 @@
 // code's two bytes, or two NOPs for "<ignore>"); an assembly project as cond and opval places of
 // its sources. Code that is neither form was changed by something else: its group is refused and
 // never written. A save writes only the groups the user changed, and of those only their test and
-// class bytes (and the reference code's class bytes).
+// class bytes (and the reference code's class bytes). "<ignore>" puts the NOPs in place and leaves
+// the class byte behind them as it is: the assembly source may name that class, and no class
+// name stands for "<ignore>".
 #include "core/asm_sourcemapping.h"
 #include "editors/characters/ClassValues.h"
 

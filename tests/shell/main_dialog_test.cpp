@@ -37,6 +37,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
 #include <functional>
 #include <string>
 #include <vector>
@@ -599,6 +601,35 @@ TEST_F(MainDialog, RightClicksOnTextAndSpriteDialogueOpenTheirSettingsOnTheProje
     });
 }
 
+TEST_F(MainDialog, TheClassesButtonOpensItsEditorOnBothDemosWhoseDoneChangesNoFile)
+{
+    for (const std::string& projectFile : {world.RomProject(), world.AsmProject()}) {
+        SCOPED_TRACE(projectFile);
+        CVarnholdDlg dlg;
+        Run(dlg, projectFile, [&](CVarnholdDlg& d) {
+            CVarnholdProject& project = d.Project();
+            const std::string folder = std::filesystem::path(project.ProjectPath).parent_path().string();
+            std::map<std::string, std::string> before;
+            for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+                if (e.is_regular_file())
+                    before[e.path().string()] = TestSupport::ReadText(e.path().string());
+            bool shown = false;
+            ui.Drive(IDD_CLASSES, [&](Dialog& e) {
+                shown = true;
+                Gui::UserInput::Select(e, IDC_CLASSLIST, 7);
+                Gui::UserInput::Click(e, IDOK);
+                EXPECT_TRUE(e.IsEnded());
+            });
+            Gui::UserInput::Click(d, kFirst + 3);
+            EXPECT_TRUE(shown) << "the Classes button opens the classes editor";
+            EXPECT_TRUE(prompts.Log().empty()) << (prompts.Log().empty() ? "" : prompts.MessageTexts().back());
+            for (const auto& [path, bytes] : before)
+                EXPECT_TRUE(TestSupport::ReadText(path) == bytes) << path;
+            Gui::UserInput::Click(d, IDCANCEL);
+        });
+    }
+}
+
 TEST_F(MainDialog, EditorsNotBuiltYetSaySoOnceWithAWarningLine)
 {
     CVarnholdDlg dlg;
@@ -608,7 +639,6 @@ TEST_F(MainDialog, EditorsNotBuiltYetSaySoOnceWithAWarningLine)
             std::string text;
         };
         for (const Case& c : {Case{kFirst + 2, "The Battles editor is not part of this build yet."},
-                              Case{kFirst + 3, "The Classes editor is not part of this build yet."},
                               Case{kFirst + 4, "The Enemies editor is not part of this build yet."},
                               Case{kFirst + 6, "The Magic editor is not part of this build yet."}}) {
             SCOPED_TRACE(c.text);

@@ -145,18 +145,21 @@ def engine_cases(rom, v):
     for choice in (cc, 0):
         case("Hold MP 1 to %s" % ("ignore" if choice == cc else "class 0"), "holdmp1", choice,
              test_bytes("HOLDMPCODE_OFFSET", hold, "HOLDMPCLASS1_OFFSET", choice != cc), "HoldMPCode", hold)
+    # "<ignore>" puts the NOPs in place and leaves the class byte (dead code behind them) as it is
     for choice in (cc, 5):
         ref = list(hold)
-        ref[v["HOLDMPCLASSID2_OFFSET"] - v["HOLDMPCODE_OFFSET"]] = choice
+        klass = [] if choice == cc else [(v["HOLDMPCLASSID2_OFFSET"], choice)]
+        if choice != cc:
+            ref[v["HOLDMPCLASSID2_OFFSET"] - v["HOLDMPCODE_OFFSET"]] = choice
         case("Hold MP 2 to %s" % ("ignore" if choice == cc else "class %d" % choice), "holdmp2", choice,
-             test_bytes("HOLDMPCODE_OFFSET", hold, "HOLDMPCLASS2_OFFSET", choice != cc) +
-             [(v["HOLDMPCLASSID2_OFFSET"], choice)], "HoldMPCode", ref)
+             test_bytes("HOLDMPCODE_OFFSET", hold, "HOLDMPCLASS2_OFFSET", choice != cc) + klass, "HoldMPCode", ref)
     for g, choice in ((1, cc), (1, 9), (2, cc), (2, 4)):
         ref = list(cap)
-        ref[v["CAPMPCLASSID%d_OFFSET" % g] - v["CAPMPCODE_OFFSET"]] = choice
+        klass = [] if choice == cc else [(v["CAPMPCLASSID%d_OFFSET" % g], choice)]
+        if choice != cc:
+            ref[v["CAPMPCLASSID%d_OFFSET" % g] - v["CAPMPCODE_OFFSET"]] = choice
         case("Cap MP %d to %s" % (g, "ignore" if choice == cc else "class %d" % choice), "capmp%d" % g, choice,
-             test_bytes("CAPMPCODE_OFFSET", cap, "CAPMPCLASS%d_OFFSET" % g, choice != cc) +
-             [(v["CAPMPCLASSID%d_OFFSET" % g], choice)], "CapMPCode", ref)
+             test_bytes("CAPMPCODE_OFFSET", cap, "CAPMPCLASS%d_OFFSET" % g, choice != cc) + klass, "CapMPCode", ref)
     for g, (s, h) in ((1, (4, 7)), (2, (cc, 1))):
         places = ["STATS", "UNADJ", "READJ"]
         case("BB/MA %d to %d and %d" % (g, s, h), "bbma%d" % g, [s, h],
@@ -216,4 +219,70 @@ def decoded(rom, v):
                         "levels": [list(level_entry(rom, v, c, k)) for k in range(49)],
                         "totals": [simulate(rom, v, c, view, eng=eng, sh=sh) for view in range(3)]})
     return {"shared": sh, "engine": eng, "exp": [exp(rom, v, k) for k in range(49)], "classes": classes,
-            "engine_edits": engine_cases(rom, v), "pastes": pastes(rom, v)}
+            "engine_edits": engine_cases(rom, v), "pastes": pastes(rom, v), "session": session(rom, v)}
+
+
+def _digits(text):
+    d = "".join(ch for ch in text if ch.isdigit())
+    return int(d) if d else 0
+
+
+def session(rom, v):
+    """The write case of the classes editor: what the user does (in order) and every byte the save changes.
+
+    Actions: ["class", c] picks a class in the list; ["type", field, text] types into a field of the class on show
+    (record fields 0-10 by number, or "hpmax", "holdmax", "mpmax", "hitup"); ["box", row, bit] clicks a stat box
+    of a level row (bit 0 luck ... 5 strong); ["spell", row, j] a spell-level box; ["exp", row, text]; ["pick",
+    group, data] chooses an engine combo's item by its data ("range" by index, "bbma1" and "hits1" in their own
+    combos). Fields the user leaves alone keep their bytes."""
+    cc = v["CLASS_COUNT"]
+    after = bytearray(rom)
+    actions = []
+
+    def rec(c, b):
+        return v["CLASS_OFFSET"] + v["CLASS_BYTES"] * c + b
+
+    actions.append(["class", 3])
+    actions.append(["type", 2, "300"])
+    after[rec(3, 2)] = 255
+    actions.append(["type", 0, "1G"])
+    after[rec(3, 0)] = 0x01
+    actions.append(["type", 9, "a1b2"])
+    after[rec(3, 9)] = 12
+    actions.append(["type", "hitup", "7"])
+    after[v["HITPCTINCREASE_OFFSET"] + 3] = 7
+    actions.append(["type", "hpmax", "70000"])
+    after[v["HPMAX_OFFSET"]:v["HPMAX_OFFSET"] + 2] = bytes([0xFF, 0xFF])
+    actions.append(["type", "holdmax", "-5"])
+    after[v["CAPMPLIMIT_OFFSET"]] = 1
+    # class 6 edits the table of class 0
+    actions.append(["class", 6])
+    p = v["LEVELUP_OFFSET"] + 2 * 0
+    actions.append(["box", 0, 4])
+    after[p] = (rom[p] & 0xC0) | ((rom[p] & 0x3F) ^ 0x10)
+    actions.append(["spell", 1, 7])
+    after[p + 3] = rom[p + 3] ^ 0x80
+    actions.append(["exp", 2, "12345"])
+    x = v["EXP_OFFSET"] + 3 * 2
+    after[x:x + 3] = (12345).to_bytes(3, "little")
+    hold, cap = references()
+    # Hold MP 2 to "<ignore>", Cap MP 1 to class 9
+    actions.append(["pick", "holdmp2", cc])
+    a = v["HOLDMPCLASS2_OFFSET"]
+    after[a:a + 2] = bytes(NOP2)
+    actions.append(["pick", "capmp1", 9])
+    after[v["CAPMPCLASSID1_OFFSET"]] = 9
+    actions.append(["pick", "bbma1", 4])
+    actions.append(["pick", "hits1", 7])
+    for place in ("STATS", "UNADJ", "READJ"):
+        after[v["BBMACLASS1%s_OFFSET" % place]] = 4
+    after[v["BBMACLASS1HITS_OFFSET"]] = 7
+    actions.append(["pick", "rangestart", 1])
+    actions.append(["pick", "rangeend", 4])
+    after[v["MAGICMIN_OFFSET"]] = 1
+    after[v["MAGICMAX_OFFSET"]] = 5
+    hold_after = list(hold)
+    cap_after = list(cap)
+    cap_after[v["CAPMPCLASSID1_OFFSET"] - v["CAPMPCODE_OFFSET"]] = 9
+    return {"actions": actions, "changed": [[o, rom[o], after[o]] for o in range(len(rom)) if rom[o] != after[o]],
+            "HoldMPCode": hold_after, "CapMPCode": cap_after}

@@ -77,6 +77,32 @@ const Expected& Expect()
                 e->engineEdits.back().refBytes.push_back(static_cast<std::uint8_t>(n(i)));
         } else if (t == "P") {
             e->pastes.push_back({n(1), n(2), n(3), {}});
+        } else if (t == "A") {
+            Action a;
+            a.what = f.at(1);
+            if (a.what == "class") {
+                a.n = n(2);
+            } else if (a.what == "type") {
+                a.field = f.at(2);
+                a.text = f.at(3);
+            } else if (a.what == "box" || a.what == "spell") {
+                a.n = n(2);
+                a.value = n(3);
+            } else if (a.what == "exp") {
+                a.n = n(2);
+                a.text = f.at(3);
+            } else if (a.what == "pick") {
+                a.field = f.at(2);
+                a.value = n(3);
+            }
+            e->session.push_back(a);
+        } else if (t == "AB") {
+            e->sessionBytes.push_back({std::stoll(f.at(1)), n(2), n(3)});
+        } else if (t == "AR") {
+            Bytes b;
+            for (std::size_t i = 2; i < f.size(); ++i)
+                b.push_back(static_cast<std::uint8_t>(n(i)));
+            e->sessionReferences[f.at(1)] = b;
         } else if (t == "PB") {
             e->pastes.back().changed.push_back({std::stoll(f.at(1)), n(2), n(3)});
         }

@@ -28,6 +28,13 @@ struct Paste {
     std::vector<Change> changed;
 };
 
+// One step of the write case: what (class, type, box, spell, exp, pick), the field or group, a
+// number, a text.
+struct Action {
+    std::string what, field, text;
+    int n = -1, value = -1;
+};
+
 struct Expected {
     std::string folder;          // game.nes, game.values, game.json
     std::array<int, 6> shared{}; // startmp mpmax holdmax hpmax rangemin rangemax
@@ -39,6 +46,9 @@ struct Expected {
     std::map<std::pair<int, int>, std::vector<std::array<int, 15>>> totals;
     std::vector<EngineEdit> engineEdits;
     std::vector<Paste> pastes;
+    std::vector<Action> session;
+    std::vector<Change> sessionBytes;
+    std::map<std::string, Bytes> sessionReferences;
 };
 
 const Expected& Expect();

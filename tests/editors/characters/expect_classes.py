@@ -11,6 +11,9 @@ per fact:
   ER b0 b1 ...                                           that case's reference code after the save
   P  targets source target                               a paste (targets: 1 startup ... 32 palette)
   PB offset before after                                 a byte that paste changes
+  A  what args...                                        an action of the write case, in order
+  AB offset before after                                 a byte the write case's save changes
+  AR name b0 b1 ...                                      the reference code after it
 Argument: the manifest (game.json)."""
 import json
 import sys
@@ -41,4 +44,11 @@ for p in c["pastes"]:
     out.append(["P", p["targets"], p["source"], p["target"]])
     for o, b, a in p["changed"]:
         out.append(["PB", o, b, a])
+s = c["session"]
+for a in s["actions"]:
+    out.append(["A"] + a)
+for o, b, a in s["changed"]:
+    out.append(["AB", o, b, a])
+for name in ("HoldMPCode", "CapMPCode"):
+    out.append(["AR", name] + s[name])
 sys.stdout.write("".join("\t".join(str(x) for x in row) + "\n" for row in out))
