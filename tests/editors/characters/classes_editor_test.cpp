@@ -305,6 +305,41 @@ TEST_F(ClassesEditor, TheWriteCaseSavesTheGeneratorsBytesInBothProjects)
     }
 }
 
+// Each engine edit of the generator chosen through its combos and saved: the ROM project's working
+// ROM and the assembly project's rebuilt game hold the same predicted bytes.
+TEST_F(ClassesEditor, EachEngineEditSavesTheGeneratorsCodeBytesInBothProjects)
+{
+    static const std::map<std::string, std::pair<int, int>> combos = {
+        {"holdmp1", {IDC_CLASSCOMBO1, 0}},
+        {"holdmp2", {IDC_CLASSCOMBO2, 0}},
+        {"capmp1", {IDC_POSTCOMBO1, 0}},
+        {"capmp2", {IDC_POSTCOMBO2, 0}},
+        {"range", {IDC_COMBO_MPRANGEMIN, IDC_COMBO_MPRANGEMAX}},
+        {"bbma1", {IDC_BBMA1, IDC_2XHITS1}},
+        {"bbma2", {IDC_BBMA2, IDC_2XHITS2}}};
+    for (const auto& edit : ClassOracle::Expect().engineEdits) {
+        SCOPED_TRACE(edit.name);
+        const Bytes predicted = Predicted(edit.bytes);
+        for (bool assembly : {false, true}) {
+            SCOPED_TRACE(assembly ? "assembly" : "rom");
+            DemoProject demo(assembly);
+            Run(demo.project, [&](CClasses&, Gui::Dialog& d) {
+                const auto [first, second] = combos.at(edit.group);
+                const bool byIndex = edit.group == "range";
+                PickItem(d, first, byIndex ? edit.choice1 : IndexOf(d, first, edit.choice1));
+                if (second)
+                    PickItem(d, second, byIndex ? edit.choice2 : IndexOf(d, second, edit.choice2));
+                Click(d, IDOK);
+            });
+            EXPECT_TRUE(ui.Prompts().MessageTexts().empty());
+            const Bytes rom = assembly ? demo.Rebuild() : demo.WorkRom();
+            ASSERT_EQ(rom.size(), predicted.size());
+            for (std::size_t i = 0; i < rom.size(); ++i)
+                ASSERT_EQ(rom[i], predicted[i]) << "offset " << i;
+        }
+    }
+}
+
 TEST_F(ClassesEditor, RowsScrollByWheelAndPageAndTheirMenusStoreTheRow)
 {
     DemoProject demo(false);
@@ -401,6 +436,9 @@ TEST_F(ClassesEditor, TheSettingsSaveAndShowTheEditorAgainOrStayWhenTheSaveFails
     // OK, then OK on the confirmation: the typed HP is saved, the editor shown again with Hold MP 1 ignored
     ui.Drive(IDD_CLASSES, [&](Gui::Dialog& d) {
         ++shown;
+        ui.Prompts().AnswerMenu(1);
+        RightClickRow(d, 2); // the copy source outlasts the reload
+        UiTest::ClickRow(qobject_cast<QListWidget*>(d.Item(IDC_CLASSLIST)), 0);
         TypeInto(d, IDC_STARTINGHP, "77");
         ui.Drive(IDD_CLASSES_SETTINGS, [&](Gui::Dialog& s) {
             Click(s, IDC_PROJSET_CHECK_NOHOLDMP1);
@@ -443,7 +481,7 @@ TEST_F(ClassesEditor, TheSettingsSaveAndShowTheEditorAgainOrStayWhenTheSaveFails
         editor.DoModal();
     while (editor.m_reload);
     EXPECT_EQ(shown, 2);
-    EXPECT_EQ(editor.m_copySource, -1);
+    EXPECT_EQ(editor.m_copySource, 2);
 }
 
 TEST_F(ClassesEditor, TheSubEditorsGetTheClassOnShow)
