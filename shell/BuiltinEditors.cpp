@@ -4,6 +4,7 @@
 
 #include "core/error_lines.h"
 #include "editors/characters/Battle.h"
+#include "editors/characters/Classes.h"
 #include "editors/characters/Enemy.h"
 #include "editors/maps/Maps.h"
 #include "editors/maps/OverworldMap.h"
@@ -41,9 +42,16 @@ bool Settings(BuiltinEditorContext& context)
     });
 }
 
-bool GuardedNotBuilt(BuiltinEditorContext& context)
+// The classes editor saves and closes itself to show new settings: it is shown again while it asks.
+// The copy source lives in the editor object, so it outlasts a reload.
+bool EditClasses(BuiltinEditorContext& context)
 {
-    return EditorLaunch::Guarded([&] { return NotBuilt(context); });
+    return EditorLaunch::Guarded([&] {
+        CClasses editor(context.parent);
+        editor.m_proj = &context.project;
+        EditorLaunch::ShowWhileReloading({[&] { return editor.DoModal(); }, [&] { return editor.m_reload; }});
+        return true;
+    });
 }
 
 // The text editor changes the project's view settings (TextViewInDTE): they are saved after OK.
@@ -134,16 +142,7 @@ bool EditWithProject(BuiltinEditorContext& context)
 
 } // namespace
 
-bool NotBuilt(BuiltinEditorContext& context)
-{
-    const std::string text = "The " + context.displayname + " editor is not part of this build yet.";
-    TV_WARNING("CVarnholdDlg::EditBuiltinEditor", text);
-    Gui::Prompts::MessageBox(text, MB_OK);
-    return true;
-}
-
-// The editors' dialogs come in one by one; until then their rows answer NotBuilt. The classes,
-// enemies, magic and dialogue editors run under EditorLaunch::Guarded, the text editor through
+// The classes, enemies, magic and dialogue editors run under EditorLaunch::Guarded, the text editor through
 // EditorLaunch::ShowAndSaveOnOk, the classes editor through EditorLaunch::ShowWhileReloading and
 // both map editors through EditorLaunch::EditMaps.
 const std::vector<Row>& Table()
@@ -152,7 +151,7 @@ const std::vector<Row>& Table()
         {"armor", EditWithProject<CArmor>, {}},
         {"attacks", EditWithProject<CAttack>, {}},
         {"battles", EditBattles, Settings<CBattleEditorSettingsDlg>},
-        {"classes", GuardedNotBuilt, Settings<CClassesEditorSettingsDlg>},
+        {"classes", EditClasses, Settings<CClassesEditorSettingsDlg>},
         {"enemies", EditWithProject<CEnemy>, Settings<CEnemyEditorSettingsDlg>},
         {"shops", EditShops, {}},
         {"magic", EditWithProject<CMagic>, Settings<CMagicEditorSettingsDlg>},

@@ -115,6 +115,21 @@ TEST_F(ControlsTest, ItemDataAndSelectionFollowTheirItems)
     EXPECT_EQ(l.GetCount(), 0);
 }
 
+TEST_F(ControlsTest, TheListItemNearestAScreenPointIsTheOneUnderItOrTheClosestRow)
+{
+    ListBox l = dlg_->Get<ListBox>(11);
+    EXPECT_EQ(l.ItemFromScreenPoint(QPoint(0, 0)), -1) << "an empty list has none";
+    for (const char* s : {"x", "y", "z"})
+        l.AddString(s);
+    QWidget* viewport = dlg_->Item(11)->findChild<QWidget*>(QStringLiteral("qt_scrollarea_viewport"));
+    ASSERT_NE(viewport, nullptr);
+    const QRect second = l.GetItemRect(1);
+    EXPECT_EQ(l.ItemFromScreenPoint(viewport->mapToGlobal(second.center())), 1);
+    EXPECT_EQ(l.ItemFromScreenPoint(viewport->mapToGlobal(QPoint(2, l.GetItemRect(2).bottom() + 40))), 2)
+        << "below the rows: the last";
+    EXPECT_EQ(l.ItemFromScreenPoint(viewport->mapToGlobal(QPoint(2, -30))), 0) << "above them: the first";
+}
+
 TEST_F(ControlsTest, EditsLimitTextAndMultiLineEditsUseCrLf)
 {
     Edit e = dlg_->Get<Edit>(13);

@@ -321,7 +321,7 @@ class RomBuilder:
         self.records("BATTLE", v["BATTLE_OFFSET"], v["BATTLE_COUNT"], v["BATTLE_BYTES"])
         self.records("MAPBATTLERATE", v["MAPBATTLERATE_OFFSET"], 64, 1, lambda r, i: [r.randrange(1, 25)])
         self.records("EXP", v["EXP_OFFSET"], 49, 3, lambda r, i: (40 * (i + 1) ** 3 + r.randrange(100)).to_bytes(3, "little"))
-        self.records("LEVELUP", v["LEVELUP_OFFSET"], 6 * 49, 2)
+        self.records("LEVELUP", v["LEVELUP_OFFSET"], 6 * 49, 2, levelup_entry)
         # The fiends' and Chaos's draw tables hold tile numbers below 128, a few empty cells (0xFF)
         # and one cell from 128 up (listed as <name>_WIDECELL), which the editors treat as empty;
         # the attribute bytes after each draw table stay random.
@@ -473,6 +473,14 @@ class RomBuilder:
         for i in range(len(data)):
             if owner[i] is None:
                 data[i] = noise[i]
+
+
+def levelup_entry(r, i):
+    """One level-up entry: the stat flags in bits 0-5 (every table's first step raises all stats and is strong,
+    its second raises none; about one step in four is strong), then the spell-charge bits."""
+    k = i % 49
+    flags = 0x3F if k == 0 else 0x00 if k == 1 else r.getrandbits(5) | (0x20 if r.random() < 0.25 else 0)
+    return [flags, r.getrandbits(8)]
 
 
 # Overworld tiles whose records show the editor's rules: a battle byte 0x43 (river), 0x3F (no fight),

@@ -3,6 +3,7 @@
 import json
 import os
 
+from . import classes
 from . import e2e
 from . import enemies
 from . import equipment
@@ -55,6 +56,7 @@ def write_rom(builder, out, stem="game"):
     second, manifest["magic_two_slots"] = magic.two_slots(builder.image.data, manifest["values"])
     _write(os.path.join(out, stem + "_two_slots.nes"), bytes(second))
     manifest["tile_edits"] = tileedits.cases(builder.image.data, manifest["values"])
+    manifest["classes"] = classes.decoded(builder.image.data, manifest["values"])
     from .asmfiles import talk_expectations
     talk = talk_expectations(builder.proto, bytes(builder.image.data))["editor"]
     manifest["e2e"] = e2e.manifest(bytes(builder.image.data), manifest["values"], manifest, talk)
