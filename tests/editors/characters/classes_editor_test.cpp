@@ -237,7 +237,7 @@ TEST_F(ClassesEditor, OpensOnTheFirstClassInViewMeanWithTheGeneratorsTotals)
         auto bbma = d.Get<Gui::ComboBox>(IDC_BBMA1);
         EXPECT_NE(bbma.GetItemData(bbma.GetCount() - 1), static_cast<int>(ClassOracle::Expect().records.size()))
             << "sorted, not last";
-        UiTest::Shoot(d, "idd_classes_mean");
+        UiTest::Shoot(d, "IDD_CLASSES_mean");
         // view Max: a point per level on every stat
         Click(d, IDC_MAX);
         EXPECT_EQ(e.m_view, 2);
@@ -353,7 +353,7 @@ TEST_F(ClassesEditor, RowsScrollByWheelAndPageAndTheirMenusStoreTheRow)
         EXPECT_EQ(Text(d, kTotals[3][0]), "Level: 50");
         PageDown(d);
         EXPECT_EQ(e.m_firstRow, 45);
-        UiTest::Shoot(d, "idd_classes_scrolled");
+        UiTest::Shoot(d, "IDD_CLASSES_scrolled");
         // SAIVL on the last row: five boxes checked, Strong as it was
         const bool strong = d.Get<Gui::Button>(kStatIds[3][5]).GetCheck() == BST_CHECKED;
         ui.Prompts().AnswerMenu(1);
@@ -396,7 +396,7 @@ TEST_F(ClassesEditor, AnUnknownClassTestIsReportedOnceShownEmptyAndNeverWritten)
                   std::string::npos);
         EXPECT_FALSE(d.Get<Gui::Control>(IDC_CLASSCOMBO2).IsEnabled());
         EXPECT_EQ(d.Get<Gui::ComboBox>(IDC_CLASSCOMBO2).GetCount(), 0);
-        UiTest::Shoot(d, "idd_classes_refused_group");
+        UiTest::Shoot(d, "IDD_CLASSES_refused_group");
         PickItem(d, IDC_CLASSCOMBO1, 1); // another group changed and saved
         Click(d, IDOK);
     });
@@ -546,7 +546,7 @@ TEST_F(ClassesEditor, CopyAndPasteWriteTheGeneratorsBytesForTheTargetsChecked)
                         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
                 }
                 if (paste.targets == 63)
-                    UiTest::Shoot(p, "idd_pastetargets_classes");
+                    UiTest::Shoot(p, "IDD_PASTETARGETS_classes");
                 Click(p, IDOK);
             });
             ui.Prompts().AnswerMenu(2);
