@@ -1,5 +1,17 @@
 #include "editors/maps/Maps.h"
 
+#include "editors/maps/CustomTool.h"
+#include "editors/maps/MapRenderer.h"
+#include "editors/maps/MapViewDrawing.h"
+#include "editors/maps/NESPalette.h"
+#include "editors/maps/StandardMapImages.h"
+#include "editors/maps/TileEdit.h"
+#include "editors/maps/Tint.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/scroll_bar.h"
+#include "ui/Loading.h"
+#include "ui/imaging_helpers.h"
+
 #include "core/error_lines.h"
 #include "labels/EntriesLoader.h"
 #include "labels/editor_label_functions.h"
@@ -15,6 +27,7 @@
 #include "res/shared_resids.h"
 #include "ui/ui_helpers.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace Maps;
@@ -29,6 +42,22 @@ constexpr int kFormationIds[kSlots] = {IDC_FORMATION1, IDC_FORMATION2, IDC_FORMA
 constexpr int kProbabilityIds[kSlots] = {IDC_PROBABILITY1, IDC_PROBABILITY2, IDC_PROBABILITY3, IDC_PROBABILITY4,
                                          IDC_PROBABILITY5, IDC_PROBABILITY6, IDC_PROBABILITY7, IDC_PROBABILITY8};
 
+constexpr int kScrollMax = kStandardSide - MapView::kViewCells;
+constexpr int kToolCells = 4;
+constexpr int kTileImages = 128;
+
+using MapView::CellOutline;
+using MapView::kCellPixels;
+using MapView::kToolPixels;
+using MapView::kViewCells;
+using MapView::ToGfx;
+
+// Tool bar cell b gives tool b for the pencil and the rectangle, b + 3 for the smart tools.
+int ToolOfCell(int b)
+{
+    return b <= 1 ? b : b + 3;
+}
+
 } // namespace
 
 CMaps::CMaps(QWidget* parent, const Gui::ResourceInstance* resources)
@@ -37,6 +66,16 @@ CMaps::CMaps(QWidget* parent, const Gui::ResourceInstance* resources)
     On(IDC_SAVE, BN_CLICKED, [this] { OnSave(); });
     On(IDC_FINDKAB, BN_CLICKED, [this] { UpdateKab(); });
     On(IDC_MAPLIST, LBN_SELCHANGE, [this] { OnMapChange(); });
+    On(IDC_TILESET, CBN_SELCHANGE, [this] { OnTilesetChange(); });
+    On(IDC_CUSTOMTOOL, BN_CLICKED, [this] { OnCustomizeTool(); });
+    On(IDC_SHOWROOMS, BN_CLICKED, [this] {
+        DrawPicker();
+        DrawMapView();
+    });
+    On(IDC_SHOWLASTCLICK, BN_CLICKED, [this] {
+        m_proj->ShowLastClick = Checked(IDC_SHOWLASTCLICK);
+        DrawMapView();
+    });
     for (int i = 0; i < kSlots; ++i)
         On(kProbabilityIds[i], EN_CHANGE, [this, i] {
             if (!m_filling && m_model)
@@ -49,6 +88,11 @@ CMaps::~CMaps() = default;
 bool CMaps::Checked(int id)
 {
     return Get<Gui::Button>(id).GetCheck() == BST_CHECKED;
+}
+
+void CMaps::Check(int id, bool on)
+{
+    Get<Gui::Button>(id).SetCheck(on ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void CMaps::SetTextQuietly(int id, const std::string& text)
@@ -92,8 +136,40 @@ bool CMaps::OnInitDialog()
             auto combo = Get<Gui::ComboBox>(id);
             Ui::LoadCombo(combo, battles);
         }
-        Get<Gui::Button>(IDC_SHOWLASTCLICK).SetCheck(m_proj->ShowLastClick ? BST_CHECKED : BST_UNCHECKED);
+        Check(IDC_SHOWLASTCLICK, m_proj->ShowLastClick);
+        if (m_proj->MapTileImageLists.size() < 2 * static_cast<std::size_t>(m_values.mapCount) ||
+            m_proj->MapTilesBuilt.size() < static_cast<std::size_t>(m_values.mapCount))
+            throw std::runtime_error("The project holds no tile images for its " + std::to_string(m_values.mapCount) +
+                                     " standard maps.");
+        m_mouseMode = 0;
+        m_tool = 0;
+        LoadToolImages();
+        if (m_spriteImages.ImageWidth() == 0)
+            m_spriteImages = Gfx::ImageList(16, 16, true);
+        m_scrollX = m_scrollY = 0;
+        for (int id : {IDC_HSCROLL, IDC_VSCROLL}) {
+            auto bar = Get<Gui::ScrollBar>(id);
+            bar.SetScrollRange(0, kScrollMax);
+            bar.SetScrollPos(0);
+        }
+        m_hovered = {-1, 0};
+        m_curTile = 0;
+        tilesets.SetCurSel(0);
         maps.SetCurSel(0);
+        if (m_switch) {
+            // Handed over from the overworld editor: the map and cell of the history's entry.
+            const auto& entry =
+                m_proj->CoordHistory[m_proj->CoordHistoryCurrent % CVarnholdProject::COORDHISTORY_COUNT];
+            if (entry[0] < m_values.mapCount)
+                maps.SetCurSel(entry[0]);
+            m_lastClick = {entry[1], entry[2]};
+            m_scrollX = std::clamp(entry[1] - 8, 0, kScrollMax);
+            m_scrollY = std::clamp(entry[2] - 8, 0, kScrollMax);
+            Get<Gui::ScrollBar>(IDC_HSCROLL).SetScrollPos(m_scrollX);
+            Get<Gui::ScrollBar>(IDC_VSCROLL).SetScrollPos(m_scrollY);
+        }
+        m_picture.Attach(*this, {ToGfx(MapViewRect()), ToGfx(TilePickerRect()), ToGfx(ToolStripRect()),
+                                 ToGfx(PaletteAreaRect(1)), ToGfx(PaletteAreaRect(2))});
         OnMapChange();
 
         m_title.text = "Standard Maps";
@@ -131,15 +207,32 @@ void CMaps::StoreValues()
 void CMaps::ShowMap()
 {
     Get<Gui::ComboBox>(IDC_TILESET).SetCurSel(m_model->Tileset());
+    {
+        // the tile images of a map built before are kept
+        CLoading loading(&Resources());
+        loading.Init(Window());
+        loading.AddRange(kTileImages * 2 + m_values.spriteGraphicCount - 6);
+        BuildImages(&loading);
+        loading.ShowWindow(SW_HIDE);
+        loading.DestroyWindow();
+    }
     const auto& domain = m_model->Domain();
     for (int i = 0; i < kSlots; ++i) {
         Get<Gui::ComboBox>(kBattleIds[i]).SetCurSel(domain[static_cast<std::size_t>(i)].battle);
-        Get<Gui::Button>(kFormationIds[i])
-            .SetCheck(domain[static_cast<std::size_t>(i)].secondFormation ? BST_CHECKED : BST_UNCHECKED);
+        Check(kFormationIds[i], domain[static_cast<std::size_t>(i)].secondFormation);
         SetTextQuietly(kProbabilityIds[i], std::to_string(m_model->WeightCounts()[static_cast<std::size_t>(i)]));
     }
     SetTextQuietly(IDC_MAPS_ENCOUNTERRATE, std::to_string(m_model->Rate()));
+    ShowSprite(std::max(0, Get<Gui::ComboBox>(IDC_SPRITE_LIST).GetCurSel()));
+    if (m_switch) {
+        m_switch = false;
+        if (m_lastClick.x >= 0 && m_lastClick.x < kStandardSide && m_lastClick.y >= 0 && m_lastClick.y < kStandardSide)
+            m_curTile = Tile(m_lastClick);
+    }
+    Get<Gui::Static>(IDC_LASTCLICK).SetText(MapView::CellText(m_lastClick.x, m_lastClick.y));
+    ShowTileData();
     UpdateKab();
+    DrawAll();
 }
 
 void CMaps::OnMapChange()
@@ -194,6 +287,8 @@ void CMaps::GoToCoordinate(int map, int x, int y)
         return;
     }
     m_lastClick = {x, y};
+    OnScroll(false, SB_THUMBTRACK, x - 8);
+    OnScroll(true, SB_THUMBTRACK, y - 8);
     Get<Gui::ListBox>(IDC_MAPLIST).SetCurSel(map);
     m_switch = true;
     OnMapChange();
@@ -212,4 +307,534 @@ bool CMaps::DoSave()
         Gui::Prompts::MessageBox("Unable to save ROM.", MB_OK | MB_ICONERROR, {}, Window());
     }
     return false;
+}
+
+// -- images ----------------------------------------------------------------------------------
+
+const Gfx::ImageList& CMaps::ShownTiles()
+{
+    const int m = std::max(0, m_model->CurrentMap());
+    return *m_proj->MapTileImageLists[static_cast<std::size_t>(2 * m + (Checked(IDC_SHOWROOMS) ? 1 : 0))];
+}
+
+void CMaps::BuildImages(IProgress* progress)
+{
+    const int m = m_model->CurrentMap();
+    if (m < 0)
+        return;
+    const auto step = [progress] {
+        if (progress)
+            progress->StepProgress();
+    };
+    if (m_proj->MapTilesBuilt[static_cast<std::size_t>(m)]) {
+        for (int i = 0; i < 2 * kTileImages; ++i)
+            step();
+    } else {
+        for (int set = 0; set < 2; ++set)
+            *m_proj->MapTileImageLists[static_cast<std::size_t>(2 * m + set)] =
+                BuildStandardTileList(*m_proj, m_values, m_model->Palette(), set, m_model->Tileset(), step);
+        m_proj->MapTilesBuilt[static_cast<std::size_t>(m)] = true;
+    }
+    BuildStandardSpriteImages(*m_proj, m_values, m_model->Palette(), m_spriteImages, step);
+}
+
+void CMaps::DropTileImages()
+{
+    const int m = m_model->CurrentMap();
+    if (m < 0)
+        return;
+    m_proj->MapTilesBuilt[static_cast<std::size_t>(m)] = false;
+    for (int set = 0; set < 2; ++set)
+        *m_proj->MapTileImageLists[static_cast<std::size_t>(2 * m + set)] = Gfx::ImageList();
+}
+
+void CMaps::RebuildImages()
+{
+    DropTileImages();
+    CLoading loading(&Resources());
+    loading.Init(Window());
+    loading.AddRange(kTileImages * 2 + m_values.spriteGraphicCount - 6);
+    BuildImages(&loading);
+    loading.ShowWindow(SW_HIDE);
+    loading.DestroyWindow();
+    DrawAll();
+}
+
+void CMaps::BuildTileImagesBehindLoading()
+{
+    // the tile images only: the sprites do not change with a tile or its tint
+    DropTileImages();
+    const int m = m_model->CurrentMap();
+    CLoading loading(&Resources());
+    loading.Init(Window());
+    loading.AddRange(kTileImages * 2 - 6);
+    for (int set = 0; set < 2; ++set)
+        *m_proj->MapTileImageLists[static_cast<std::size_t>(2 * m + set)] = BuildStandardTileList(
+            *m_proj, m_values, m_model->Palette(), set, m_model->Tileset(), [&] { loading.StepProgress(); });
+    m_proj->MapTilesBuilt[static_cast<std::size_t>(m)] = true;
+    loading.ShowWindow(SW_HIDE);
+    loading.DestroyWindow();
+}
+
+void CMaps::LoadToolImages()
+{
+    if (m_toolImages.ImageWidth() != 0)
+        return;
+    m_toolImages = Gfx::ImageList(kToolPixels, kToolPixels, true);
+    if (const auto image = Imaging::LoadResourceImage(Resources(), IDB_DRAWINGTOOLS, "PNG"))
+        m_toolImages.Add(Gui::ImageSurface(*image), 0x000000);
+}
+
+// -- areas -----------------------------------------------------------------------------------
+
+QRect CMaps::MapViewRect()
+{
+    const QRect frame = Get<Gui::Control>(IDC_STATIC_MAPS).WindowRect();
+    return {frame.left() + 8, frame.top() + 16, kViewCells * kCellPixels, kViewCells * kCellPixels};
+}
+
+QRect CMaps::TilePickerRect()
+{
+    const QRect frame = Get<Gui::Control>(IDC_STATIC_TILES).WindowRect();
+    return {frame.left() + 8, frame.top() + 16, 16 * kCellPixels, 8 * kCellPixels};
+}
+
+QRect CMaps::ToolStripRect()
+{
+    const QRect box = Get<Gui::Control>(IDC_SHOWLASTCLICK).WindowRect();
+    return {box.left(), box.bottom() + 1 + 3, kToolCells * kToolPixels, kToolPixels};
+}
+
+QRect CMaps::PaletteAreaRect(int area)
+{
+    const QRect frame = Get<Gui::Control>(IDC_STATIC_MAPPALETTES).WindowRect();
+    if (area == 1)
+        return {frame.left() + 4, frame.top() + 4, 16 * kCellPixels, 2 * kCellPixels};
+    return {frame.left() + 4, frame.top() + 4 + 2 * kCellPixels, 8 * kCellPixels, 2 * kCellPixels};
+}
+
+std::optional<MapClick> CMaps::CellAt(QPoint point)
+{
+    const QRect view = MapViewRect();
+    if (!view.contains(point))
+        return std::nullopt;
+    return MapClick{m_scrollX + (point.x() - view.left()) / kCellPixels,
+                    m_scrollY + (point.y() - view.top()) / kCellPixels};
+}
+
+int CMaps::PickerTileAt(QPoint point)
+{
+    const QRect picker = TilePickerRect();
+    if (!picker.contains(point))
+        return -1;
+    return (point.x() - picker.left()) / kCellPixels + 16 * ((point.y() - picker.top()) / kCellPixels);
+}
+
+std::uint8_t CMaps::Tile(MapClick cell) const
+{
+    return m_model->Tile(cell.x, cell.y);
+}
+
+int CMaps::SmartRecordNumber() const
+{
+    if (m_tool != 5 && m_tool != 6)
+        return -1;
+    const int record = m_tool + 2 * m_model->Tileset() - 2;
+    return record >= 0 && 9 * (record + 1) <= static_cast<int>(CVarnholdProject::SMARTTOOLS_COUNT) ? record : -1;
+}
+
+// -- drawing ---------------------------------------------------------------------------------
+
+void CMaps::DrawMapView()
+{
+    if (!m_picture.IsAttached() || m_model->CurrentMap() < 0)
+        return;
+    const QRect area = MapViewRect();
+    const Gfx::Rect view = ToGfx(area);
+    Gfx::Painter p(m_picture.Clear(view));
+    const auto& cells = m_model->Cells();
+    CellView v;
+    v.view = view;
+    v.scrollX = m_scrollX;
+    v.scrollY = m_scrollY;
+    if (m_mouseMode == 1 && m_tool != 0)
+        v.drag = m_drag;
+    v.dragShowsTile = m_tool == 1;
+    v.tile = m_curTile;
+    if (m_proj->ShowLastClick)
+        v.lastClick = std::pair{m_lastClick.x, m_lastClick.y};
+    const auto& tiles = ShownTiles();
+    DrawCellView(p, {cells, kStandardSide, kStandardSide}, tiles, v);
+    const bool rooms = Checked(IDC_SHOWROOMS);
+    for (const MapSprite& s : m_model->Sprites()) {
+        if (s.id == 0 || s.inRoom != rooms || s.x < m_scrollX || s.x >= m_scrollX + kViewCells || s.y < m_scrollY ||
+            s.y >= m_scrollY + kViewCells)
+            continue;
+        const int at = m_values.spritePicAssignment + s.id;
+        if (at < 0 || static_cast<std::size_t>(at) >= m_proj->ROM.size())
+            continue;
+        m_spriteImages.Draw(p, m_proj->ROM[static_cast<std::size_t>(at)], view.left + (s.x - m_scrollX) * kCellPixels,
+                            view.top + (s.y - m_scrollY) * kCellPixels);
+    }
+    InvalidateRect(area);
+}
+
+void CMaps::DrawPicker()
+{
+    if (!m_picture.IsAttached() || m_model->CurrentMap() < 0)
+        return;
+    const QRect area = TilePickerRect();
+    const Gfx::Rect picker = ToGfx(area);
+    Gfx::Painter p(m_picture.Clear(picker));
+    p.SetClip(picker);
+    const auto& tiles = ShownTiles();
+    for (int i = 0; i < kTileImages; ++i)
+        tiles.Draw(p, i, picker.left + kCellPixels * (i % 16), picker.top + kCellPixels * (i / 16));
+    CellOutline(p, picker.left + kCellPixels * (m_curTile % 16), picker.top + kCellPixels * (m_curTile / 16));
+    InvalidateRect(area);
+}
+
+void CMaps::DrawTools()
+{
+    if (!m_picture.IsAttached())
+        return;
+    const QRect area = ToolStripRect();
+    const Gfx::Rect strip = ToGfx(area);
+    Gfx::Painter p(m_picture.Clear(strip));
+    p.SetClip(strip);
+    for (int b = 0; b < kToolCells; ++b)
+        m_toolImages.Draw(p, ToolOfCell(b) == m_tool ? b + kToolCells : b, strip.left + kToolPixels * b, strip.top);
+    InvalidateRect(area);
+}
+
+void CMaps::DrawPalettes()
+{
+    if (!m_picture.IsAttached() || m_model->CurrentMap() < 0)
+        return;
+    const auto& palette = m_model->Palette();
+    const auto& base = m_proj->Palettes[0];
+    for (int area = 1; area <= 2; ++area) {
+        const QRect r = PaletteAreaRect(area);
+        const Gfx::Rect a = ToGfx(r);
+        Gfx::Painter p(m_picture.Clear(a));
+        const int columns = area == 1 ? 16 : 8;
+        for (int row = 0; row < 2; ++row)
+            for (int c = 0; c < columns; ++c) {
+                const int j = area == 1 ? 16 * row + c : 32 + 8 * row + c;
+                if (j == 32 || j == 36)
+                    continue; // the sprites' transparent colour 0
+                const int x = a.left + kCellPixels * c, y = a.top + kCellPixels * row;
+                p.FillRect({x, y, x + kCellPixels, y + kCellPixels},
+                           base[CVarnholdProject::PaletteIndex(palette[static_cast<std::size_t>(j)])]);
+            }
+        InvalidateRect(r);
+    }
+}
+
+void CMaps::DrawAll()
+{
+    DrawPicker();
+    DrawMapView();
+    DrawPalettes();
+    DrawTools();
+}
+
+// -- mouse -----------------------------------------------------------------------------------
+
+void CMaps::SetLastClick(int x, int y)
+{
+    m_lastClick = {x, y};
+    Get<Gui::Static>(IDC_LASTCLICK).SetText(MapView::CellText(x, y));
+}
+
+void CMaps::SelectTile(int tile)
+{
+    StoreTileData();
+    m_curTile = tile;
+    DrawPicker();
+    ShowTileData();
+}
+
+void CMaps::OnLButtonDown(unsigned flags, QPoint point)
+{
+    m_mouseMode = 0;
+    if (m_model->CurrentMap() < 0)
+        return;
+    if (const auto cell = CellAt(point)) {
+        if (m_clickMode) {
+            OnRButtonDown(flags, point);
+            return;
+        }
+        m_mouseMode = 1;
+        SetLastClick(cell->x, cell->y);
+        if (m_tool == 0)
+            m_model->Paint(cell->x, cell->y, static_cast<std::uint8_t>(m_curTile));
+        else
+            m_drag = {cell->x, cell->y, cell->x, cell->y};
+        DrawMapView();
+        return;
+    }
+    if (const int tile = PickerTileAt(point); tile >= 0) {
+        SelectTile(tile);
+        return;
+    }
+    for (int area = 1; area <= 2; ++area) {
+        const QRect r = PaletteAreaRect(area);
+        if (r.contains(point)) {
+            OnPaletteClick(area, (point.y() - r.top()) / kCellPixels, (point.x() - r.left()) / kCellPixels);
+            return;
+        }
+    }
+    const QRect tools = ToolStripRect();
+    if (tools.contains(point)) {
+        m_tool = ToolOfCell((point.x() - tools.left()) / kToolPixels);
+        DrawTools();
+        Get<Gui::Button>(IDC_CUSTOMTOOL).Enable(m_tool >= 5);
+        return;
+    }
+    CEditorWithBackground::OnLButtonDown(flags, point);
+}
+
+void CMaps::OnLButtonUp(unsigned flags, QPoint point)
+{
+    (void)flags, (void)point;
+    if (m_mouseMode == 0)
+        return;
+    if (m_mouseMode == 1 && m_tool != 0) {
+        m_drag = Normalised(m_drag);
+        StandardCells cells = m_model->Cells();
+        if (m_tool == 1) {
+            FillCells(cells, kStandardSide, kStandardSide, m_drag, static_cast<std::uint8_t>(m_curTile));
+        } else if (const int record = SmartRecordNumber(); record >= 0) {
+            SmartRecord tiles{};
+            std::copy_n(m_proj->SmartTools.begin() + 9 * record, 9, tiles.begin());
+            ApplySmartTool(cells, kStandardSide, kStandardSide, m_drag, tiles);
+        }
+        m_model->SetCells(cells);
+    }
+    m_mouseMode = 0;
+    DrawMapView();
+}
+
+void CMaps::OnRButtonDown(unsigned flags, QPoint point)
+{
+    m_mouseMode = 0;
+    if (m_model->CurrentMap() < 0)
+        return;
+    if (PickerTileAt(point) >= 0) {
+        OnLButtonDown(flags, point);
+        return;
+    }
+    const auto cell = CellAt(point);
+    if (!cell)
+        return;
+    StoreTileData();
+    SetLastClick(cell->x, cell->y);
+    DrawPicker();
+    if (Checked(IDC_SHOWLASTCLICK))
+        DrawMapView();
+    if (m_clickMode) {
+        // the teleport the coordinates window shows leads to this map and cell
+        if (m_teleportMapByte >= 0 && static_cast<std::size_t>(m_teleportMapByte) < m_proj->ROM.size())
+            m_proj->ROM[static_cast<std::size_t>(m_teleportMapByte)] = static_cast<std::uint8_t>(m_model->CurrentMap());
+        SetTeleportDestination(cell->x, cell->y);
+        return;
+    }
+    m_curTile = Tile(*cell);
+    DrawPicker();
+    ShowTileData();
+    if (m_tool >= 5) {
+        m_tool = 1;
+        Get<Gui::Button>(IDC_CUSTOMTOOL).Enable(false);
+        DrawTools();
+    }
+    const auto& sprites = m_model->Sprites();
+    for (std::size_t k = 0; k < sprites.size(); ++k) {
+        // also a sprite of the other room, which is not drawn
+        if (sprites[k].id != 0 && sprites[k].x == cell->x && sprites[k].y == cell->y) {
+            m_mouseMode = static_cast<int>(k) + 2;
+            Get<Gui::ComboBox>(IDC_SPRITE_LIST).SetCurSel(static_cast<int>(k));
+            ShowSprite(static_cast<int>(k));
+            break;
+        }
+    }
+}
+
+void CMaps::OnRButtonUp(unsigned flags, QPoint point)
+{
+    (void)flags, (void)point;
+    m_mouseMode = 0;
+}
+
+void CMaps::OnMouseMove(unsigned flags, QPoint point)
+{
+    (void)flags;
+    if (m_model->CurrentMap() < 0)
+        return;
+    auto hovering = Get<Gui::Static>(IDC_HOVERING);
+    const auto cell = CellAt(point);
+    if (!cell) {
+        if (m_hovered.x != -1) {
+            hovering.SetText("");
+            m_hovered.x = -1;
+        }
+        return;
+    }
+    if (*cell == m_hovered)
+        return;
+    m_hovered = *cell;
+    hovering.SetText(MapView::CellText(cell->x, cell->y));
+    if (m_mouseMode == 1) {
+        if (m_tool == 0)
+            m_model->Paint(cell->x, cell->y, static_cast<std::uint8_t>(m_curTile));
+        else
+            m_drag = {m_drag.x1, m_drag.y1, cell->x, cell->y};
+        DrawMapView();
+        SetLastClick(cell->x, cell->y);
+    } else if (m_mouseMode >= 2) {
+        SetLastClick(cell->x, cell->y);
+        const int k = m_mouseMode - 2;
+        auto& sprite = m_model->Sprites()[static_cast<std::size_t>(k)];
+        sprite.x = cell->x;
+        sprite.y = cell->y;
+        ShowSprite(k);
+        DrawMapView();
+    }
+}
+
+void CMaps::OnLButtonDblClk(unsigned flags, QPoint point)
+{
+    (void)flags;
+    // Only the picker takes a double click; the first click has made its tile the current one.
+    if (PickerTileAt(point) < 0 || m_model->CurrentMap() < 0)
+        return;
+    OnSave(); // whatever it answers, the tile editor works on what is stored
+    std::array<std::array<std::uint8_t, 16>, 2> sets{};
+    const auto& palette = m_model->Palette();
+    for (int s = 0; s < 2; ++s)
+        std::copy_n(palette.begin() + 16 * s, 16, sets[static_cast<std::size_t>(s)].begin());
+    CTileEdit editor(Window());
+    editor.m_proj = m_proj;
+    editor.invoker = 2;
+    editor.tileset = static_cast<std::uint8_t>(m_model->Tileset() + 1);
+    editor.tile = static_cast<std::uint8_t>(m_curTile);
+    editor.m_paletteSets[0] = sets[0].data();
+    editor.m_paletteSets[1] = sets[1].data();
+    if (editor.DoModal() != IDOK)
+        return;
+    for (int j = 0; j < 32; ++j)
+        m_model->SetPaletteByte(j, sets[static_cast<std::size_t>(j / 16)][static_cast<std::size_t>(j % 16)]);
+    BuildTileImagesBehindLoading();
+    DrawPalettes();
+    DrawPicker();
+    DrawMapView();
+}
+
+void CMaps::OnRButtonDblClk(unsigned flags, QPoint point)
+{
+    (void)flags;
+    if (m_model->CurrentMap() < 0)
+        return;
+    int tile = PickerTileAt(point);
+    if (const auto cell = CellAt(point))
+        tile = Tile(*cell);
+    if (tile < 0)
+        return;
+    const std::size_t at = 128 * static_cast<std::size_t>(m_model->Tileset() + 1) + static_cast<std::size_t>(tile);
+    if (at >= m_proj->TintTiles.size())
+        return;
+    CTint tint(Window());
+    tint.m_tint = m_proj->TintTiles[at];
+    tint.m_variant = m_proj->TintVariant;
+    if (tint.DoModal() != IDOK)
+        return;
+    m_proj->TintTiles[at] = static_cast<std::uint8_t>(tint.m_tint);
+    if (tint.m_variant != m_proj->TintVariant) {
+        m_proj->TintVariant = static_cast<std::uint8_t>(tint.m_variant);
+        m_proj->BuildTintPalettes();
+    }
+    BuildTileImagesBehindLoading();
+    DrawPicker();
+    DrawMapView();
+}
+
+void CMaps::OnPaletteClick(int area, int row, int column)
+{
+    const PaletteTarget target = PaletteClick(area, row, column);
+    if (target.count == 0)
+        return; // the sprites' colours 0 are not edited
+    // The picker edits a copy: the colour reaches the ROM image with the store, in every place the
+    // click stands for, and nowhere else.
+    std::uint8_t colour = m_model->Palette()[static_cast<std::size_t>(target.editorBytes[0])];
+    CNESPalette picker(Window());
+    picker.m_proj = m_proj;
+    picker.m_target = &colour;
+    if (picker.DoModal() != IDOK)
+        return;
+    m_model->SetPaletteColour(target, colour);
+    RebuildImages();
+}
+
+void CMaps::OnCustomizeTool()
+{
+    const int record = SmartRecordNumber();
+    if (record < 0)
+        return;
+    CCustomTool dialog(Window());
+    dialog.m_record = record;
+    dialog.m_proj = m_proj;
+    dialog.m_tileImages = &ShownTiles();
+    dialog.DoModal();
+}
+
+void CMaps::OnTilesetChange()
+{
+    const int t = Get<Gui::ComboBox>(IDC_TILESET).GetCurSel();
+    if (t < 0 || m_model->CurrentMap() < 0 || t == m_model->Tileset())
+        return;
+    StoreTileData();
+    m_model->SetTileset(t);
+    RebuildImages();
+    ShowTileData();
+}
+
+void CMaps::SetTeleportDestination(int x, int y)
+{
+    (void)x, (void)y; // the coordinates window takes the cell
+}
+
+// -- scrolling -------------------------------------------------------------------------------
+
+void CMaps::OnScroll(bool vertical, int code, int position)
+{
+    int& at = vertical ? m_scrollY : m_scrollX;
+    const auto next = MapView::ScrollTarget(code, position, at, kScrollMax);
+    if (!next)
+        return;
+    at = *next;
+    Get<Gui::ScrollBar>(vertical ? IDC_VSCROLL : IDC_HSCROLL).SetScrollPos(at);
+    DrawMapView();
+}
+
+void CMaps::OnHScroll(int code, int pos, int controlId)
+{
+    (void)controlId;
+    OnScroll(false, code, pos);
+}
+
+void CMaps::OnVScroll(int code, int pos, int controlId)
+{
+    (void)controlId;
+    OnScroll(true, code, pos);
+}
+
+// -- tile data and sprites -------------------------------------------------------------------
+
+void CMaps::ShowTileData() {}
+
+void CMaps::StoreTileData() {}
+
+void CMaps::ShowSprite(int slot)
+{
+    (void)slot;
 }

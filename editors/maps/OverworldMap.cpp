@@ -4,6 +4,7 @@
 #include "editors/maps/CustomTool.h"
 #include "editors/maps/DomainGrid.h"
 #include "editors/maps/MapRenderer.h"
+#include "editors/maps/MapViewDrawing.h"
 #include "editors/maps/NESPalette.h"
 #include "editors/maps/OverworldImages.h"
 #include "editors/maps/TileEdit.h"
@@ -50,8 +51,6 @@ std::string Format(const char* format, Args... args)
 }
 
 constexpr int kScrollMax = kOverworldSide - 16;
-constexpr int kCellPixels = 16;
-constexpr int kViewCells = 16;
 
 constexpr int kBattleIds[kDomainSlots] = {IDC_BATTLE1, IDC_BATTLE2, IDC_BATTLE3, IDC_BATTLE4,
                                           IDC_BATTLE5, IDC_BATTLE6, IDC_BATTLE7, IDC_BATTLE8};
@@ -73,27 +72,16 @@ int Clamp(int v, int lo, int hi)
 
 namespace {
 
-Gfx::Rect ToGfx(const QRect& r)
-{
-    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-}
+using MapView::CellOutline;
+using MapView::kCellPixels;
+using MapView::kDragFill;
+using MapView::kRed;
+using MapView::kToolPixels;
+using MapView::kViewCells;
+using MapView::ToGfx;
 
-constexpr Gfx::Colorref kRed = 0x0000FF;
 constexpr Gfx::Colorref kBlue = 0xFF0000;
-constexpr Gfx::Colorref kDragFill = 0xFF4080;
-constexpr int kToolPixels = 25;
 constexpr int kTools = 5;
-
-// A 16 by 16 outline with its top-left pixel at (x, y).
-void CellOutline(Gfx::Painter& p, int x, int y)
-{
-    p.SetPen(kRed);
-    p.MoveTo(x, y);
-    p.LineTo(x + 15, y);
-    p.LineTo(x + 15, y + 15);
-    p.LineTo(x, y + 15);
-    p.LineTo(x, y);
-}
 
 } // namespace
 
@@ -693,34 +681,18 @@ void COverworldMap::DrawMapView()
     Gfx::Painter p(m_picture.Clear(view));
     p.SetClip(view);
     const MapCells cells{m_map, kOverworldSide, kOverworldSide};
-    std::optional<CellRect> skip;
+    CellView v;
+    v.view = view;
+    v.scrollX = m_scrollX;
+    v.scrollY = m_scrollY;
     // Only a left drag has a rectangle: a marker's right drag leaves the last one alone.
-    const bool dragging = m_mouseMode == 1 && m_tool != 0;
-    if (dragging)
-        skip = m_drag;
-    DrawMapCells(p, cells, m_proj->OverworldTiles, m_scrollX, m_scrollY, kViewCells, kViewCells, view.left, view.top,
-                 skip);
-    if (dragging) {
-        // The drag preview stays inside the view, also when the view scrolled during the drag.
-        const CellRect r = Normalised(m_drag);
-        const int left = view.left + (r.x1 - m_scrollX) * kCellPixels;
-        const int top = view.top + (r.y1 - m_scrollY) * kCellPixels;
-        if (m_tool == 1) {
-            for (int y = r.y1; y <= r.y2; ++y)
-                for (int x = r.x1; x <= r.x2; ++x)
-                    m_proj->OverworldTiles.Draw(p, m_curTile, left + (x - r.x1) * kCellPixels,
-                                                top + (y - r.y1) * kCellPixels);
-        } else {
-            p.FillRect({left, top, left + (r.x2 - r.x1 + 1) * kCellPixels, top + (r.y2 - r.y1 + 1) * kCellPixels},
-                       kDragFill);
-        }
-    }
-    if (m_proj->ShowLastClick) {
-        const int x = view.left + (m_lastClick.x - m_scrollX) * kCellPixels;
-        const int y = view.top + (m_lastClick.y - m_scrollY) * kCellPixels;
-        if (view.Contains(x, y))
-            CellOutline(p, x, y);
-    }
+    if (m_mouseMode == 1 && m_tool != 0)
+        v.drag = m_drag;
+    v.dragShowsTile = m_tool == 1;
+    v.tile = m_curTile;
+    if (m_proj->ShowLastClick)
+        v.lastClick = std::pair{m_lastClick.x, m_lastClick.y};
+    DrawCellView(p, cells, m_proj->OverworldTiles, v);
     if (m_proj->DrawDomainGrid) {
         const DomainGridLines g = DomainGridAt(m_scrollX, m_scrollY, view);
         p.SetPen(kBlue);
@@ -1053,16 +1025,10 @@ void COverworldMap::OnEditGraphics()
 void COverworldMap::OnScroll(bool vertical, int code, int position)
 {
     int& at = vertical ? m_scrollY : m_scrollX;
-    int next = at;
-    switch (code) {
-    case SB_LINELEFT: next = at - 1; break;
-    case SB_LINERIGHT: next = at + 1; break;
-    case SB_PAGELEFT: next = at - kViewCells; break;
-    case SB_PAGERIGHT: next = at + kViewCells; break;
-    case SB_THUMBTRACK: next = position; break;
-    default: return;
-    }
-    at = Clamp(next, 0, kScrollMax);
+    const auto next = MapView::ScrollTarget(code, position, at, kScrollMax);
+    if (!next)
+        return;
+    at = *next;
     Get<Gui::ScrollBar>(vertical ? IDC_VSCROLL : IDC_HSCROLL).SetScrollPos(at);
     DrawMapView();
 }
