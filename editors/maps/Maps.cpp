@@ -1,6 +1,7 @@
 #include "editors/maps/Maps.h"
 
 #include "editors/maps/CustomTool.h"
+#include "editors/maps/Mapman.h"
 #include "editors/maps/MapRenderer.h"
 #include "editors/maps/MapViewDrawing.h"
 #include "editors/maps/NESPalette.h"
@@ -14,7 +15,10 @@
 
 #include "core/error_lines.h"
 #include "labels/EntriesLoader.h"
+#include "labels/NewLabel.h"
 #include "labels/editor_label_functions.h"
+#include "core/io_number_text.h"
+#include "ui/SpriteDialogueSettings.h"
 #include "platform/ui/button.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/edit.h"
@@ -46,6 +50,9 @@ constexpr int kScrollMax = kStandardSide - MapView::kViewCells;
 constexpr int kToolCells = 4;
 constexpr int kTileImages = 128;
 
+constexpr int kFlagIds[kTileFlagCount] = {IDC_MOVE, IDC_FIGHT, IDC_SHOP, IDC_TC, IDC_SPECIAL, IDC_WARP, IDC_TELEPORT};
+constexpr int kTileListIds[] = {IDC_FIGHT_LIST, IDC_SHOP_LIST, IDC_SPECIAL_LIST, IDC_TELEPORT_LIST, IDC_TEXT_LIST};
+
 using MapView::CellOutline;
 using MapView::kCellPixels;
 using MapView::kToolPixels;
@@ -68,6 +75,28 @@ CMaps::CMaps(QWidget* parent, const Gui::ResourceInstance* resources)
     On(IDC_MAPLIST, LBN_SELCHANGE, [this] { OnMapChange(); });
     On(IDC_TILESET, CBN_SELCHANGE, [this] { OnTilesetChange(); });
     On(IDC_CUSTOMTOOL, BN_CLICKED, [this] { OnCustomizeTool(); });
+    for (int id : kFlagIds)
+        On(id, BN_CLICKED, [this] { OnTileFlagClick(); });
+    for (int id : kTileListIds)
+        On(id, CBN_SELCHANGE, [this] { m_tileEdited = true; });
+    On(IDC_TC_LIST, CBN_SELCHANGE, [this] {
+        m_tileEdited = true;
+        SelectChest(Get<Gui::ComboBox>(IDC_TC_LIST).GetCurSel());
+    });
+    On(IDC_TCITEM_LIST, CBN_SELCHANGE, [this] { OnChestItemChange(); });
+    On(IDC_SPRITE_LIST, CBN_SELCHANGE, [this] { ShowSprite(SpriteSlot()); });
+    On(IDC_SPRITE, CBN_SELCHANGE, [this] { OnSpriteIdChange(); });
+    On(IDC_SPRITEGRAPHIC, CBN_SELCHANGE, [this] { OnSpriteGraphicChange(); });
+    On(IDC_INROOM, BN_CLICKED, [this] { OnSpriteFlag(IDC_INROOM); });
+    On(IDC_STILL, BN_CLICKED, [this] { OnSpriteFlag(IDC_STILL); });
+    On(IDC_SPRITECOORDX, EN_CHANGE, [this] { OnSpriteCoord(false); });
+    On(IDC_SPRITECOORDY, EN_CHANGE, [this] { OnSpriteCoord(true); });
+    On(IDC_EDITSPRITEGFX, BN_CLICKED, [this] { OnEditMapman(); });
+    On(IDC_MAPLABEL, BN_CLICKED, [this] { OnEditLabel(IDC_MAPLABEL); });
+    On(IDC_TILESETLABEL, BN_CLICKED, [this] { OnEditLabel(IDC_TILESETLABEL); });
+    On(IDC_EDITLABEL, BN_CLICKED, [this] { OnEditLabel(IDC_EDITLABEL); });
+    On(IDC_EDIT_SPRITE_LABEL, BN_CLICKED, [this] { OnEditLabel(IDC_EDIT_SPRITE_LABEL); });
+    On(IDC_EDITGFXLABEL, BN_CLICKED, [this] { OnEditLabel(IDC_EDITGFXLABEL); });
     On(IDC_SHOWROOMS, BN_CLICKED, [this] {
         DrawPicker();
         DrawMapView();
@@ -136,6 +165,35 @@ bool CMaps::OnInitDialog()
             auto combo = Get<Gui::ComboBox>(id);
             Ui::LoadCombo(combo, battles);
         }
+        auto fights = Get<Gui::ComboBox>(IDC_FIGHT_LIST);
+        fights.AddString("--Random Encounters--");
+        Ui::LoadCombo(fights, battles);
+        auto shops = Get<Gui::ComboBox>(IDC_SHOP_LIST);
+        Ui::LoadCombo(shops, Editorlabels::LoadShopLabels(*m_proj));
+        auto chests = Get<Gui::ComboBox>(IDC_TC_LIST);
+        Ui::LoadCombo(chests, Editorlabels::LoadTreasureLabels(*m_proj));
+        auto specials = Get<Gui::ComboBox>(IDC_SPECIAL_LIST);
+        Ui::LoadCombo(specials, Editorlabels::LoadSpecialTileLabels(*m_proj));
+        auto teleports = Get<Gui::ComboBox>(IDC_TELEPORT_LIST);
+        auto teleportLabels = Editorlabels::LoadNNTeleportLabels(*m_proj, false);
+        for (auto& entry : Editorlabels::LoadNOTeleportLabels(*m_proj, false))
+            teleportLabels.push_back(entry);
+        Ui::LoadCombo(teleports, teleportLabels);
+        SpriteDialogueSettings dialogue(m_proj);
+        dialogue.Read();
+        auto texts = Get<Gui::ComboBox>(IDC_TEXT_LIST);
+        Ui::LoadCombo(texts, dialogue.ShowActualText ? m_loader->LoadDialogueEntries(*m_proj, false)
+                                                     : Editorlabels::LoadDialogueLabels(*m_proj, true));
+        auto items = Get<Gui::ComboBox>(IDC_TCITEM_LIST);
+        Ui::LoadCombo(items, m_loader->LoadTreasureItemEntries(*m_proj, true));
+        auto spriteSlots = Get<Gui::ComboBox>(IDC_SPRITE_LIST);
+        Ui::LoadCombo(spriteSlots, Editorlabels::LoadMapSpriteLabels(*m_proj));
+        spriteSlots.SetCurSel(0);
+        auto spriteIds = Get<Gui::ComboBox>(IDC_SPRITE);
+        Ui::LoadCombo(spriteIds, Editorlabels::LoadSpriteLabels(*m_proj, true));
+        auto graphics = Get<Gui::ComboBox>(IDC_SPRITEGRAPHIC);
+        Ui::LoadCombo(graphics, Editorlabels::LoadSpriteGraphicLabels(*m_proj));
+        m_curChest = m_curItem = -1;
         Check(IDC_SHOWLASTCLICK, m_proj->ShowLastClick);
         if (m_proj->MapTileImageLists.size() < 2 * static_cast<std::size_t>(m_values.mapCount) ||
             m_proj->MapTilesBuilt.size() < static_cast<std::size_t>(m_values.mapCount))
@@ -199,8 +257,11 @@ void CMaps::StoreValues()
 {
     if (!m_model || m_model->CurrentMap() < 0)
         return;
+    // The model stores the painted tiles first: their refusal leaves the whole image as it was,
+    // the tile's properties and its chest included.
     StoreControls();
     m_model->StoreValues();
+    StoreTileData();
     UpdateKab();
 }
 
@@ -830,11 +891,296 @@ void CMaps::OnVScroll(int code, int pos, int controlId)
 
 // -- tile data and sprites -------------------------------------------------------------------
 
-void CMaps::ShowTileData() {}
+StandardTileData CMaps::TileDataShown()
+{
+    StandardTileData t;
+    t.move = Checked(IDC_MOVE);
+    t.fight = Checked(IDC_FIGHT);
+    t.shop = Checked(IDC_SHOP);
+    t.treasure = Checked(IDC_TC);
+    t.special = Checked(IDC_SPECIAL);
+    t.warp = Checked(IDC_WARP);
+    t.teleport = Checked(IDC_TELEPORT);
+    t.sel.fight = Get<Gui::ComboBox>(IDC_FIGHT_LIST).GetCurSel();
+    t.sel.shop = Get<Gui::ComboBox>(IDC_SHOP_LIST).GetCurSel();
+    t.sel.treasure = Get<Gui::ComboBox>(IDC_TC_LIST).GetCurSel();
+    t.sel.special = Get<Gui::ComboBox>(IDC_SPECIAL_LIST).GetCurSel();
+    t.sel.teleport = Get<Gui::ComboBox>(IDC_TELEPORT_LIST).GetCurSel();
+    t.sel.text = Get<Gui::ComboBox>(IDC_TEXT_LIST).GetCurSel();
+    return t;
+}
 
-void CMaps::StoreTileData() {}
+void CMaps::UpdateTileDataControls()
+{
+    StandardTileData t = TileDataShown();
+    ForceMove(t);
+    const std::array<bool, kTileFlagCount> on{t.move, t.fight, t.shop, t.treasure, t.special, t.warp, t.teleport};
+    const TileControlState state = TileControls(t);
+    for (int f = 0; f < kTileFlagCount; ++f) {
+        Check(kFlagIds[f], on[static_cast<std::size_t>(f)]);
+        Get<Gui::Button>(kFlagIds[f]).Enable(state.enabled[static_cast<std::size_t>(f)]);
+    }
+    const auto show = [this](int id, bool shown) { Get<Gui::Control>(id).ShowWindow(shown ? SW_SHOW : SW_HIDE); };
+    show(IDC_FIGHT_LIST, state.fightList);
+    show(IDC_SHOP_LIST, state.shopList);
+    for (int id : {IDC_TC_LIST, IDC_TCITEM_LIST, IDC_TCITEM_PRICE, IDC_EDITLABEL})
+        show(id, state.treasureList);
+    show(IDC_SPECIAL_LIST, state.specialList);
+    show(IDC_TELEPORT_LIST, state.teleportList);
+    show(IDC_TEXT_LIST, state.textList);
+}
+
+void CMaps::OnTileFlagClick()
+{
+    m_tileEdited = true;
+    UpdateTileDataControls();
+}
+
+void CMaps::ShowTileData()
+{
+    if (m_model->CurrentMap() < 0)
+        return;
+    const int offset = m_values.tilesetTileData + 256 * m_model->Tileset() + 2 * m_curTile;
+    const auto bytes = m_proj->GetRomBytes(offset, 2);
+    const auto count = [this](int id) { return Get<Gui::ComboBox>(id).GetCount(); };
+    TileLists sizes;
+    sizes.fight = count(IDC_FIGHT_LIST);
+    sizes.shop = count(IDC_SHOP_LIST);
+    sizes.treasure = count(IDC_TC_LIST);
+    sizes.special = count(IDC_SPECIAL_LIST);
+    sizes.teleport = count(IDC_TELEPORT_LIST);
+    sizes.text = count(IDC_TEXT_LIST);
+    const StandardTileData t = ReadStandardTile(bytes[0], bytes[1], m_values.nnTeleportCount, sizes);
+    Get<Gui::ComboBox>(IDC_FIGHT_LIST).SetCurSel(t.sel.fight);
+    Get<Gui::ComboBox>(IDC_SHOP_LIST).SetCurSel(t.sel.shop);
+    Get<Gui::ComboBox>(IDC_TC_LIST).SetCurSel(t.sel.treasure);
+    Get<Gui::ComboBox>(IDC_SPECIAL_LIST).SetCurSel(t.sel.special);
+    Get<Gui::ComboBox>(IDC_TELEPORT_LIST).SetCurSel(t.sel.teleport);
+    Get<Gui::ComboBox>(IDC_TEXT_LIST).SetCurSel(t.sel.text);
+    const std::array<bool, kTileFlagCount> on{t.move, t.fight, t.shop, t.treasure, t.special, t.warp, t.teleport};
+    for (int f = 0; f < kTileFlagCount; ++f)
+        Check(kFlagIds[f], on[static_cast<std::size_t>(f)]);
+    m_curChest = -1;
+    SelectChest(Get<Gui::ComboBox>(IDC_TC_LIST).GetCurSel());
+    UpdateTileDataControls();
+    m_tileEdited = false;
+}
+
+void CMaps::StoreTileData()
+{
+    StoreChest();
+    if (!m_tileEdited || m_model->CurrentMap() < 0)
+        return;
+    StandardTileData t = TileDataShown();
+    ForceMove(t);
+    const auto [p, q] = StandardTileBytes(t, m_values.nnTeleportCount);
+    auto bytes = m_proj->GetRomBytes(m_values.tilesetTileData + 256 * m_model->Tileset() + 2 * m_curTile, 2);
+    bytes[0] = p;
+    bytes[1] = q;
+    m_tileEdited = false;
+}
+
+// -- treasure chests -------------------------------------------------------------------------
+
+void CMaps::ShowPrice()
+{
+    const bool listed = m_curItem >= 0 && m_curItem < Get<Gui::ComboBox>(IDC_TCITEM_LIST).GetCount();
+    const int at = listed ? m_values.itemPrice + 2 * m_curItem : -1;
+    // an empty chest has no price: nothing is read
+    SetTextQuietly(IDC_TCITEM_PRICE, at < 0 ? "" : std::to_string(m_proj->GetRomWord(at)));
+}
+
+void CMaps::StorePrice()
+{
+    if (m_curItem < 0 || m_curItem >= Get<Gui::ComboBox>(IDC_TCITEM_LIST).GetCount())
+        return;
+    const int price = PriceValue(Get<Gui::Edit>(IDC_TCITEM_PRICE).GetText());
+    const int at = m_values.itemPrice + 2 * m_curItem;
+    if (m_proj->GetRomWord(at) != price)
+        m_proj->SetRomWord(at, static_cast<std::uint16_t>(price));
+}
+
+void CMaps::StoreChest()
+{
+    if (m_curChest < 0)
+        return;
+    StorePrice();
+    const int at = m_values.treasure + m_curChest;
+    if (m_proj->GetRomByte(at) != m_curItem + 1)
+        m_proj->SetRomByte(at, static_cast<std::uint8_t>(m_curItem + 1));
+}
+
+void CMaps::SelectChest(int chest)
+{
+    StoreChest();
+    m_curChest = chest;
+    m_curItem = chest < 0 ? -1 : m_proj->GetRomByte(m_values.treasure + chest) - 1;
+    auto items = Get<Gui::ComboBox>(IDC_TCITEM_LIST);
+    // an item the list does not hold shows as none and keeps its byte
+    items.SetCurSel(m_curItem < items.GetCount() ? m_curItem : -1);
+    ShowPrice();
+}
+
+void CMaps::OnChestItemChange()
+{
+    StorePrice();
+    m_curItem = Get<Gui::ComboBox>(IDC_TCITEM_LIST).GetCurSel();
+    ShowPrice();
+}
+
+// -- sprites ---------------------------------------------------------------------------------
+
+int CMaps::SpriteSlot()
+{
+    const int slot = Get<Gui::ComboBox>(IDC_SPRITE_LIST).GetCurSel();
+    return slot >= 0 && slot < static_cast<int>(m_model->Sprites().size()) ? slot : -1;
+}
 
 void CMaps::ShowSprite(int slot)
 {
-    (void)slot;
+    if (slot < 0 || slot >= static_cast<int>(m_model->Sprites().size()) || m_model->CurrentMap() < 0)
+        return;
+    const MapSprite& s = m_model->Sprites()[static_cast<std::size_t>(slot)];
+    Check(IDC_INROOM, s.inRoom);
+    Check(IDC_STILL, s.still);
+    char text[16];
+    std::snprintf(text, sizeof text, "%X", s.x);
+    SetTextQuietly(IDC_SPRITECOORDX, text);
+    std::snprintf(text, sizeof text, "%X", s.y);
+    SetTextQuietly(IDC_SPRITECOORDY, text);
+    Get<Gui::ComboBox>(IDC_SPRITE).SetCurSel(s.id);
+    Get<Gui::ComboBox>(IDC_SPRITEGRAPHIC).SetCurSel(m_proj->GetRomByte(m_values.spritePicAssignment + s.id));
+}
+
+void CMaps::OnSpriteIdChange()
+{
+    const int slot = SpriteSlot();
+    const int id = Get<Gui::ComboBox>(IDC_SPRITE).GetCurSel();
+    if (slot < 0 || id < 0)
+        return;
+    m_model->Sprites()[static_cast<std::size_t>(slot)].id = id;
+    Get<Gui::ComboBox>(IDC_SPRITEGRAPHIC).SetCurSel(m_proj->GetRomByte(m_values.spritePicAssignment + id));
+    DrawMapView();
+}
+
+void CMaps::OnSpriteGraphicChange()
+{
+    const int slot = SpriteSlot();
+    const int graphic = Get<Gui::ComboBox>(IDC_SPRITEGRAPHIC).GetCurSel();
+    if (slot < 0 || graphic < 0)
+        return;
+    // a property of the sprite id, shared by every map: written at once
+    m_proj->SetRomByte(m_values.spritePicAssignment + m_model->Sprites()[static_cast<std::size_t>(slot)].id,
+                       static_cast<std::uint8_t>(graphic));
+    DrawMapView();
+}
+
+void CMaps::OnSpriteFlag(int id)
+{
+    const int slot = SpriteSlot();
+    if (slot < 0)
+        return;
+    auto& s = m_model->Sprites()[static_cast<std::size_t>(slot)];
+    (id == IDC_INROOM ? s.inRoom : s.still) = Checked(id);
+    if (id == IDC_INROOM)
+        DrawMapView();
+}
+
+void CMaps::OnSpriteCoord(bool y)
+{
+    const int slot = SpriteSlot();
+    if (m_filling || slot < 0)
+        return;
+    const int v = std::min(63, HexTextToInt(Get<Gui::Edit>(y ? IDC_SPRITECOORDY : IDC_SPRITECOORDX).GetText()));
+    auto& s = m_model->Sprites()[static_cast<std::size_t>(slot)];
+    (y ? s.y : s.x) = v;
+    DrawMapView();
+}
+
+void CMaps::OnEditMapman()
+{
+    const int graphic = Get<Gui::ComboBox>(IDC_SPRITEGRAPHIC).GetCurSel();
+    if (graphic < 0 || m_model->CurrentMap() < 0)
+        return;
+    // The map-man editor works on the ROM image and, in an assembly project, reloads its bank:
+    // it opens only over what was saved.
+    if (!DoSave())
+        return;
+    CMapman editor(Window());
+    editor.m_proj = m_proj;
+    editor.invoker = 0;
+    editor.graphicOffset = m_values.spriteGraphics + 256 * graphic;
+    editor.paletteSource = m_model->PaletteOffset() + 24;
+    editor.DoModal();
+    // what it saved of the sprite palettes is the map's now
+    m_model->ReloadSpritePalette();
+    BuildStandardSpriteImages(*m_proj, m_values, m_model->Palette(), m_spriteImages);
+    DrawPalettes();
+    DrawMapView();
+}
+
+// -- labels ----------------------------------------------------------------------------------
+
+void CMaps::RelabelCombo(int id, int index, const std::string& text)
+{
+    auto combo = Get<Gui::ComboBox>(id);
+    const int sel = combo.GetCurSel();
+    const auto data = combo.GetItemData(index);
+    combo.DeleteString(index);
+    combo.InsertString(index, text);
+    combo.SetItemData(index, data);
+    combo.SetCurSel(sel);
+}
+
+void CMaps::OnEditLabel(int kind)
+{
+    switch (kind) {
+    case IDC_MAPLABEL: {
+        auto list = Get<Gui::ListBox>(IDC_MAPLIST);
+        const int index = list.GetCurSel();
+        if (index < 0)
+            return;
+        std::string label = Editorlabels::LoadStdMapLabel(*m_proj, index).name;
+        EditLabelDialog(*m_proj, -1, label, Editorlabels::WriteStdMapLabel, index, &list, nullptr);
+        return;
+    }
+    case IDC_TILESETLABEL: {
+        auto combo = Get<Gui::ComboBox>(IDC_TILESET);
+        const int index = combo.GetCurSel();
+        if (index < 0)
+            return;
+        std::string label = Editorlabels::LoadTilesetLabel(*m_proj, index).name;
+        EditLabelDialog(*m_proj, -1, label, Editorlabels::WriteTilesetLabel, index, nullptr, &combo);
+        return;
+    }
+    case IDC_EDITLABEL: {
+        auto combo = Get<Gui::ComboBox>(IDC_TC_LIST);
+        const int index = combo.GetCurSel();
+        if (index < 0)
+            return;
+        std::string label = Editorlabels::LoadTreasureLabel(*m_proj, index).name;
+        EditLabelDialog(*m_proj, -1, label, Editorlabels::WriteTreasureLabel, index, nullptr, &combo);
+        return;
+    }
+    case IDC_EDIT_SPRITE_LABEL: {
+        const int index = Get<Gui::ComboBox>(IDC_SPRITE).GetCurSel();
+        if (index < 0)
+            return;
+        std::string label = Editorlabels::LoadSpriteLabel(*m_proj, index, false).name;
+        EditLabelDialog(*m_proj, -1, label, Editorlabels::WriteSpriteLabel, index, nullptr, nullptr);
+        // the list shows the labels with their index
+        RelabelCombo(IDC_SPRITE, index, Editorlabels::LoadSpriteLabel(*m_proj, index, true).name);
+        return;
+    }
+    case IDC_EDITGFXLABEL: {
+        auto combo = Get<Gui::ComboBox>(IDC_SPRITEGRAPHIC);
+        const int index = combo.GetCurSel();
+        if (index < 0)
+            return;
+        std::string label = Editorlabels::LoadSpriteGraphicLabel(*m_proj, index).name;
+        EditLabelDialog(*m_proj, -1, label, Editorlabels::WriteSpriteGraphicLabel, index, nullptr, &combo);
+        return;
+    }
+    default: return;
+    }
 }

@@ -119,6 +119,24 @@ private:
     int PickerTileAt(QPoint point);
     std::uint8_t Tile(Maps::MapClick cell) const;
     void ShowSprite(int slot);
+    int SpriteSlot();
+    void OnSpriteIdChange();
+    void OnSpriteGraphicChange();
+    void OnSpriteFlag(int id);
+    void OnSpriteCoord(bool y);
+    void OnEditMapman();
+
+    // The Tile Data group: the controls as the tile's flags and list selections, and back.
+    Maps::StandardTileData TileDataShown();
+    void UpdateTileDataControls();
+    void OnTileFlagClick();
+    void SelectChest(int chest);
+    void StoreChest();
+    void StorePrice();
+    void ShowPrice();
+    void OnChestItemChange();
+    void RelabelCombo(int id, int index, const std::string& text);
+    void OnEditLabel(int kind);
 
     void DrawMapView();
     void DrawPicker();
@@ -126,6 +144,8 @@ private:
     void DrawPalettes();
     void DrawAll();
 
-    bool m_filling = false; // text set from code: its change notice is not the user's
+    bool m_filling = false;    // text set from code: its change notice is not the user's
+    bool m_tileEdited = false; // the Tile Data controls changed since the tile was shown
+    int m_curChest = -1, m_curItem = -1;
     DialogPicture m_picture;
 };
