@@ -526,17 +526,8 @@ void CMaps::DrawMapView()
         v.lastClick = std::pair{m_lastClick.x, m_lastClick.y};
     const auto& tiles = ShownTiles();
     DrawCellView(p, {cells, kStandardSide, kStandardSide}, tiles, v);
-    const bool rooms = Checked(IDC_SHOWROOMS);
-    for (const MapSprite& s : m_model->Sprites()) {
-        if (s.id == 0 || s.inRoom != rooms || s.x < m_scrollX || s.x >= m_scrollX + kViewCells || s.y < m_scrollY ||
-            s.y >= m_scrollY + kViewCells)
-            continue;
-        const int at = m_values.spritePicAssignment + s.id;
-        if (at < 0 || static_cast<std::size_t>(at) >= m_proj->ROM.size())
-            continue;
-        m_spriteImages.Draw(p, m_proj->ROM[static_cast<std::size_t>(at)], view.left + (s.x - m_scrollX) * kCellPixels,
-                            view.top + (s.y - m_scrollY) * kCellPixels);
-    }
+    DrawStandardSprites(p, *m_proj, m_values, m_model->Sprites(), m_spriteImages, m_scrollX, m_scrollY, view,
+                        Checked(IDC_SHOWROOMS));
     InvalidateRect(area);
 }
 

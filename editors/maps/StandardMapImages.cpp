@@ -70,4 +70,21 @@ void BuildStandardSpriteImages(const CVarnholdProject& project, const StandardMa
     }
 }
 
+void DrawStandardSprites(Gfx::Painter& painter, const CVarnholdProject& project, const StandardMapValues& values,
+                         std::span<const MapSprite> sprites, const Gfx::ImageList& images, int scrollX, int scrollY,
+                         const Gfx::Rect& view, bool rooms)
+{
+    constexpr int kCell = 16, kCells = 16;
+    for (const MapSprite& s : sprites) {
+        if (s.id == 0 || s.inRoom != rooms || s.x < scrollX || s.x >= scrollX + kCells || s.y < scrollY ||
+            s.y >= scrollY + kCells)
+            continue;
+        const std::int64_t at = values.spritePicAssignment + s.id;
+        if (at < 0 || static_cast<std::size_t>(at) >= project.ROM.size())
+            continue;
+        images.Draw(painter, project.ROM[static_cast<std::size_t>(at)], view.left + (s.x - scrollX) * kCell,
+                    view.top + (s.y - scrollY) * kCell);
+    }
+}
+
 } // namespace Maps

@@ -7,6 +7,7 @@
 #include "platform/gfx/image_list.h"
 
 #include <functional>
+#include <span>
 
 class CVarnholdProject;
 
@@ -31,5 +32,11 @@ Gfx::Surface StandardSpriteImage(const CVarnholdProject& project, const Standard
 // (colour 0 draws nothing), once every graphic was read; step runs after each.
 void BuildStandardSpriteImages(const CVarnholdProject& project, const StandardMapValues& values,
                                const MapPalette& palette, Gfx::ImageList& list, const ImageStep& step = {});
+
+// The sprites of the view whose room flag equals rooms, each the image of its graphic (its id's
+// byte in the ROM's picture assignment), over the view's cells from the scroll position.
+void DrawStandardSprites(Gfx::Painter& painter, const CVarnholdProject& project, const StandardMapValues& values,
+                         std::span<const MapSprite> sprites, const Gfx::ImageList& images, int scrollX, int scrollY,
+                         const Gfx::Rect& view, bool rooms);
 
 } // namespace Maps

@@ -2,11 +2,15 @@
 // and typing on the generated ROM project: what a tile's two bytes show, that an unchanged tile
 // keeps them and a changed one is written in the group's form, and the records around it.
 #include "core/ini_functions.h"
+#include "core/io_process.h"
+#include "res/resource_subeditors.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/list_box.h"
 #include "res/shared_resids.h"
 #include "standard_maps_fixture.h"
+
+#include <filesystem>
 
 using namespace StandardMapsTest;
 using Gui::UserInput::Click;
@@ -179,6 +183,108 @@ TEST_F(TileData, TheSpriteControlsTheRateAndTheWeightsAreStoredAndAGraphicIsWrit
     EXPECT_EQ(saved[static_cast<std::size_t>(values.battleRate + 1)], 44);
     for (int k = 0; k < 64; ++k)
         EXPECT_EQ(saved[static_cast<std::size_t>(values.battleProbability + k)], 0) << k;
+}
+
+} // namespace
+
+namespace {
+
+// The generator's write case (stdedits.py) made through the dialog's controls.
+void EditAll(CMaps& e, Gui::Dialog& d, Gui::ScriptedUi& ui)
+{
+    const auto& x = MapsFixture::Expect();
+    auto step = [&](const char* name) { return x.StandardStep(name); };
+    StandardMapsEditor::ClickMap(d, step("map"));
+    ASSERT_EQ(e.GetCurrentMap(), step("map"));
+    Select(d, IDC_TILESET, step("tileset"));
+    ASSERT_EQ(e.m_model->Tileset(), step("tileset"));
+    MouseClick(d, StandardMapsEditor::TilePoint(e, step("teleport_tile")));
+    Click(d, IDC_TELEPORT);
+    Click(d, IDC_TELEPORT);
+    MouseClick(d, StandardMapsEditor::TilePoint(e, step("treasure_tile")));
+    ASSERT_TRUE(e.Get<Gui::Button>(IDC_TC).GetCheck() == BST_CHECKED);
+    Select(d, IDC_TC_LIST, step("chest"));
+    Select(d, IDC_TCITEM_LIST, step("item"));
+    Type(d, IDC_TCITEM_PRICE, std::to_string(step("price")));
+    Select(d, IDC_SPRITE_LIST, step("sprite"));
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%X", step("sprite_x"));
+    Type(d, IDC_SPRITECOORDX, hex);
+    Click(d, IDC_INROOM);
+    constexpr int battles[] = {IDC_BATTLE1, IDC_BATTLE2, IDC_BATTLE3, IDC_BATTLE4,
+                               IDC_BATTLE5, IDC_BATTLE6, IDC_BATTLE7, IDC_BATTLE8};
+    constexpr int formations[] = {IDC_FORMATION1, IDC_FORMATION2, IDC_FORMATION3, IDC_FORMATION4,
+                                  IDC_FORMATION5, IDC_FORMATION6, IDC_FORMATION7, IDC_FORMATION8};
+    constexpr int counts[] = {IDC_PROBABILITY1, IDC_PROBABILITY2, IDC_PROBABILITY3, IDC_PROBABILITY4,
+                              IDC_PROBABILITY5, IDC_PROBABILITY6, IDC_PROBABILITY7, IDC_PROBABILITY8};
+    Select(d, battles[step("battle_slot")], step("battle"));
+    Click(d, formations[step("battle_slot")]);
+    for (int id : counts)
+        Type(d, id, "8");
+    Type(d, IDC_MAPS_ENCOUNTERRATE, "300");
+    const int colour = step("colour");
+    ui.Drive(IDD_NESPALETTE, [colour](Gui::Dialog& picker) {
+        MouseClick(picker, QPoint(12 + 16 * (colour & 15) + 8, 40 + 16 * (colour >> 4) + 8));
+    });
+    MouseClick(d, StandardMapsEditor::PalettePoint(e, 1, 0, step("colour_column")));
+    // the pencil along a row, then the rectangle
+    MouseClick(d, StandardMapsEditor::TilePoint(e, step("pencil_tile")));
+    const int y = step("pencil_y");
+    Gui::UserInput::MouseDown(d, StandardMapsEditor::CellPoint(e, step("pencil_x0"), y));
+    for (int cx = step("pencil_x0") + 1; cx <= step("pencil_x1"); ++cx)
+        Gui::UserInput::MouseMove(d, StandardMapsEditor::CellPoint(e, cx, y), MK_LBUTTON);
+    Gui::UserInput::MouseUp(d, StandardMapsEditor::CellPoint(e, step("pencil_x1"), y));
+    StandardMapsEditor::ChooseTool(e, d, 1);
+    MouseClick(d, StandardMapsEditor::TilePoint(e, step("rect_tile")));
+    Gui::UserInput::MouseDown(d, StandardMapsEditor::CellPoint(e, step("rect_x0"), step("rect_y0")));
+    Gui::UserInput::MouseMove(d, StandardMapsEditor::CellPoint(e, step("rect_x1"), step("rect_y1")), MK_LBUTTON);
+    Gui::UserInput::MouseUp(d, StandardMapsEditor::CellPoint(e, step("rect_x1"), step("rect_y1")));
+    EXPECT_EQ(Bytes(e.m_model->Cells().begin(), e.m_model->Cells().end()),
+              MapsFixture::Unhex(x.standardSteps.at("grid")));
+    Click(d, IDOK);
+}
+
+Bytes Predicted(const Bytes& original)
+{
+    Bytes predicted = original;
+    for (const auto& r : MapsFixture::Expect().standardRegions)
+        std::copy(r.bytes.begin(), r.bytes.end(), predicted.begin() + r.offset);
+    return predicted;
+}
+
+TEST_F(StandardMapsEditor, TheWriteCaseGivesThePredictedBytesInBothKindsOfProject)
+{
+    ASSERT_FALSE(MapsFixture::Expect().standardRegions.empty());
+    for (const bool assembly : {false, true}) {
+        SCOPED_TRACE(assembly ? "assembly project" : "ROM project");
+        Open(assembly);
+        EXPECT_EQ(RunMaps([&](CMaps& e, Gui::Dialog& d) { EditAll(e, d, ui.ui); }), IDOK);
+        EXPECT_TRUE(Prompts().MessageTexts().empty());
+        std::string built = project->WorkRomPath;
+        if (assembly) {
+            const std::string asmFolder = folder + "/asm";
+            std::filesystem::remove(asmFolder + "/do1.nes");
+            ASSERT_EQ(Io::RunProgram(asmFolder, "build.sh", "ca65 ld65 do1.nes 262160", 120000), 0);
+            built = asmFolder + "/do1.nes";
+        }
+        const Bytes rom = MapsFixture::ReadBytes(built);
+        EXPECT_TRUE(rom == Predicted(original));
+        const auto reading = MapsFixture::ReadMaps(built, project->ValuesPath);
+        EXPECT_TRUE(reading.standardReports.empty());
+        const int m = MapsFixture::Expect().StandardStep("map");
+        ASSERT_GT(reading.standard.size(), static_cast<std::size_t>(m));
+        EXPECT_EQ(reading.standard[static_cast<std::size_t>(m)].grid,
+                  MapsFixture::Unhex(MapsFixture::Expect().standardSteps.at("grid")));
+        // reopened: the edits show as saved
+        RunMaps([&](CMaps& e, Gui::Dialog& d) {
+            StandardMapsEditor::ClickMap(d, m);
+            EXPECT_EQ(e.Get<Gui::Edit>(IDC_MAPS_ENCOUNTERRATE).GetText(), "44");
+            EXPECT_EQ(e.Get<Gui::Edit>(IDC_PROBABILITY8).GetText(), "8");
+            EXPECT_EQ(Bytes(e.m_model->Cells().begin(), e.m_model->Cells().end()),
+                      MapsFixture::Unhex(MapsFixture::Expect().standardSteps.at("grid")));
+            Click(d, IDCANCEL);
+        });
+    }
 }
 
 } // namespace
