@@ -7,7 +7,6 @@
 #include "editors/maps/NESPalette.h"
 #include "editors/maps/StandardMapImages.h"
 #include "editors/maps/TileEdit.h"
-#include "editors/maps/Tint.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/scroll_bar.h"
 #include "ui/Loading.h"
@@ -68,8 +67,9 @@ int ToolOfCell(int b)
 } // namespace
 
 CMaps::CMaps(QWidget* parent, const Gui::ResourceInstance* resources)
-    : CEditorWithBackground(IDD_MAPS, parent, resources)
+    : CMapViewEditor(IDD_MAPS, kScrollMax, parent, resources)
 {
+    m_lastClick = {0, 0};
     On(IDC_SAVE, BN_CLICKED, [this] { OnSave(); });
     On(IDC_FINDKAB, BN_CLICKED, [this] { UpdateKab(); });
     On(IDC_MAPLIST, LBN_SELCHANGE, [this] { OnMapChange(); });
@@ -113,24 +113,6 @@ CMaps::CMaps(QWidget* parent, const Gui::ResourceInstance* resources)
 }
 
 CMaps::~CMaps() = default;
-
-bool CMaps::Checked(int id)
-{
-    return Get<Gui::Button>(id).GetCheck() == BST_CHECKED;
-}
-
-void CMaps::Check(int id, bool on)
-{
-    Get<Gui::Button>(id).SetCheck(on ? BST_CHECKED : BST_UNCHECKED);
-}
-
-void CMaps::SetTextQuietly(int id, const std::string& text)
-{
-    const bool was = m_filling;
-    m_filling = true;
-    Get<Gui::Edit>(id).SetText(text);
-    m_filling = was;
-}
 
 void CMaps::LoadRom()
 {
@@ -201,7 +183,7 @@ bool CMaps::OnInitDialog()
                                      " standard maps.");
         m_mouseMode = 0;
         m_tool = 0;
-        LoadToolImages();
+        LoadToolImages(IDB_DRAWINGTOOLS);
         if (m_spriteImages.ImageWidth() == 0)
             m_spriteImages = Gfx::ImageList(16, 16, true);
         m_scrollX = m_scrollY = 0;
@@ -437,28 +419,7 @@ void CMaps::BuildTileImagesBehindLoading()
     loading.DestroyWindow();
 }
 
-void CMaps::LoadToolImages()
-{
-    if (m_toolImages.ImageWidth() != 0)
-        return;
-    m_toolImages = Gfx::ImageList(kToolPixels, kToolPixels, true);
-    if (const auto image = Imaging::LoadResourceImage(Resources(), IDB_DRAWINGTOOLS, "PNG"))
-        m_toolImages.Add(Gui::ImageSurface(*image), 0x000000);
-}
-
 // -- areas -----------------------------------------------------------------------------------
-
-QRect CMaps::MapViewRect()
-{
-    const QRect frame = Get<Gui::Control>(IDC_STATIC_MAPS).WindowRect();
-    return {frame.left() + 8, frame.top() + 16, kViewCells * kCellPixels, kViewCells * kCellPixels};
-}
-
-QRect CMaps::TilePickerRect()
-{
-    const QRect frame = Get<Gui::Control>(IDC_STATIC_TILES).WindowRect();
-    return {frame.left() + 8, frame.top() + 16, 16 * kCellPixels, 8 * kCellPixels};
-}
 
 QRect CMaps::ToolStripRect()
 {
@@ -472,23 +433,6 @@ QRect CMaps::PaletteAreaRect(int area)
     if (area == 1)
         return {frame.left() + 4, frame.top() + 4, 16 * kCellPixels, 2 * kCellPixels};
     return {frame.left() + 4, frame.top() + 4 + 2 * kCellPixels, 8 * kCellPixels, 2 * kCellPixels};
-}
-
-std::optional<MapClick> CMaps::CellAt(QPoint point)
-{
-    const QRect view = MapViewRect();
-    if (!view.contains(point))
-        return std::nullopt;
-    return MapClick{m_scrollX + (point.x() - view.left()) / kCellPixels,
-                    m_scrollY + (point.y() - view.top()) / kCellPixels};
-}
-
-int CMaps::PickerTileAt(QPoint point)
-{
-    const QRect picker = TilePickerRect();
-    if (!picker.contains(point))
-        return -1;
-    return (point.x() - picker.left()) / kCellPixels + 16 * ((point.y() - picker.top()) / kCellPixels);
 }
 
 std::uint8_t CMaps::Tile(MapClick cell) const
@@ -533,30 +477,14 @@ void CMaps::DrawMapView()
 
 void CMaps::DrawPicker()
 {
-    if (!m_picture.IsAttached() || m_model->CurrentMap() < 0)
-        return;
-    const QRect area = TilePickerRect();
-    const Gfx::Rect picker = ToGfx(area);
-    Gfx::Painter p(m_picture.Clear(picker));
-    p.SetClip(picker);
-    const auto& tiles = ShownTiles();
-    for (int i = 0; i < kTileImages; ++i)
-        tiles.Draw(p, i, picker.left + kCellPixels * (i % 16), picker.top + kCellPixels * (i / 16));
-    CellOutline(p, picker.left + kCellPixels * (m_curTile % 16), picker.top + kCellPixels * (m_curTile / 16));
-    InvalidateRect(area);
+    if (m_model->CurrentMap() >= 0)
+        DrawPickerArea(ShownTiles(), m_curTile);
 }
 
 void CMaps::DrawTools()
 {
-    if (!m_picture.IsAttached())
-        return;
-    const QRect area = ToolStripRect();
-    const Gfx::Rect strip = ToGfx(area);
-    Gfx::Painter p(m_picture.Clear(strip));
-    p.SetClip(strip);
-    for (int b = 0; b < kToolCells; ++b)
-        m_toolImages.Draw(p, ToolOfCell(b) == m_tool ? b + kToolCells : b, strip.left + kToolPixels * b, strip.top);
-    InvalidateRect(area);
+    // tool bar cell b stands for tool b, or b + 3 for the smart tools
+    DrawToolArea(ToolStripRect(), kToolCells, m_tool <= 1 ? m_tool : m_tool - 3);
 }
 
 void CMaps::DrawPalettes()
@@ -712,30 +640,14 @@ void CMaps::OnRButtonDown(unsigned flags, QPoint point)
     }
 }
 
-void CMaps::OnRButtonUp(unsigned flags, QPoint point)
-{
-    (void)flags, (void)point;
-    m_mouseMode = 0;
-}
-
 void CMaps::OnMouseMove(unsigned flags, QPoint point)
 {
     (void)flags;
     if (m_model->CurrentMap() < 0)
         return;
-    auto hovering = Get<Gui::Static>(IDC_HOVERING);
-    const auto cell = CellAt(point);
-    if (!cell) {
-        if (m_hovered.x != -1) {
-            hovering.SetText("");
-            m_hovered.x = -1;
-        }
+    const auto cell = TrackHover(point);
+    if (!cell)
         return;
-    }
-    if (*cell == m_hovered)
-        return;
-    m_hovered = *cell;
-    hovering.SetText(MapView::CellText(cell->x, cell->y));
     if (m_mouseMode == 1) {
         if (m_tool == 0)
             m_model->Paint(cell->x, cell->y, static_cast<std::uint8_t>(m_curTile));
@@ -795,16 +707,8 @@ void CMaps::OnRButtonDblClk(unsigned flags, QPoint point)
     const std::size_t at = 128 * static_cast<std::size_t>(m_model->Tileset() + 1) + static_cast<std::size_t>(tile);
     if (at >= m_proj->TintTiles.size())
         return;
-    CTint tint(Window());
-    tint.m_tint = m_proj->TintTiles[at];
-    tint.m_variant = m_proj->TintVariant;
-    if (tint.DoModal() != IDOK)
+    if (!EditTint(m_proj->TintTiles[at]))
         return;
-    m_proj->TintTiles[at] = static_cast<std::uint8_t>(tint.m_tint);
-    if (tint.m_variant != m_proj->TintVariant) {
-        m_proj->TintVariant = static_cast<std::uint8_t>(tint.m_variant);
-        m_proj->BuildTintPalettes();
-    }
     BuildTileImagesBehindLoading();
     DrawPicker();
     DrawMapView();
@@ -856,29 +760,6 @@ void CMaps::SetTeleportDestination(int x, int y)
 }
 
 // -- scrolling -------------------------------------------------------------------------------
-
-void CMaps::OnScroll(bool vertical, int code, int position)
-{
-    int& at = vertical ? m_scrollY : m_scrollX;
-    const auto next = MapView::ScrollTarget(code, position, at, kScrollMax);
-    if (!next)
-        return;
-    at = *next;
-    Get<Gui::ScrollBar>(vertical ? IDC_VSCROLL : IDC_HSCROLL).SetScrollPos(at);
-    DrawMapView();
-}
-
-void CMaps::OnHScroll(int code, int pos, int controlId)
-{
-    (void)controlId;
-    OnScroll(false, code, pos);
-}
-
-void CMaps::OnVScroll(int code, int pos, int controlId)
-{
-    (void)controlId;
-    OnScroll(true, code, pos);
-}
 
 // -- tile data and sprites -------------------------------------------------------------------
 
@@ -1125,8 +1006,20 @@ void CMaps::RelabelCombo(int id, int index, const std::string& text)
 
 void CMaps::OnEditLabel(int kind)
 {
-    switch (kind) {
-    case IDC_MAPLABEL: {
+    using Loader = datanode<int> (*)(CVarnholdProject&, int);
+    using Writer = void (*)(CVarnholdProject&, int, const std::string&);
+    struct Labels {
+        int button, control;
+        Loader load;
+        Writer write;
+    };
+    static constexpr Labels kCombos[] = {
+        {IDC_TILESETLABEL, IDC_TILESET, Editorlabels::LoadTilesetLabel, Editorlabels::WriteTilesetLabel},
+        {IDC_EDITLABEL, IDC_TC_LIST, Editorlabels::LoadTreasureLabel, Editorlabels::WriteTreasureLabel},
+        {IDC_EDITGFXLABEL, IDC_SPRITEGRAPHIC, Editorlabels::LoadSpriteGraphicLabel,
+         Editorlabels::WriteSpriteGraphicLabel},
+    };
+    if (kind == IDC_MAPLABEL) {
         auto list = Get<Gui::ListBox>(IDC_MAPLIST);
         const int index = list.GetCurSel();
         if (index < 0)
@@ -1135,25 +1028,7 @@ void CMaps::OnEditLabel(int kind)
         EditLabelDialog(*m_proj, -1, label, Editorlabels::WriteStdMapLabel, index, &list, nullptr);
         return;
     }
-    case IDC_TILESETLABEL: {
-        auto combo = Get<Gui::ComboBox>(IDC_TILESET);
-        const int index = combo.GetCurSel();
-        if (index < 0)
-            return;
-        std::string label = Editorlabels::LoadTilesetLabel(*m_proj, index).name;
-        EditLabelDialog(*m_proj, -1, label, Editorlabels::WriteTilesetLabel, index, nullptr, &combo);
-        return;
-    }
-    case IDC_EDITLABEL: {
-        auto combo = Get<Gui::ComboBox>(IDC_TC_LIST);
-        const int index = combo.GetCurSel();
-        if (index < 0)
-            return;
-        std::string label = Editorlabels::LoadTreasureLabel(*m_proj, index).name;
-        EditLabelDialog(*m_proj, -1, label, Editorlabels::WriteTreasureLabel, index, nullptr, &combo);
-        return;
-    }
-    case IDC_EDIT_SPRITE_LABEL: {
+    if (kind == IDC_EDIT_SPRITE_LABEL) {
         const int index = Get<Gui::ComboBox>(IDC_SPRITE).GetCurSel();
         if (index < 0)
             return;
@@ -1163,15 +1038,14 @@ void CMaps::OnEditLabel(int kind)
         RelabelCombo(IDC_SPRITE, index, Editorlabels::LoadSpriteLabel(*m_proj, index, true).name);
         return;
     }
-    case IDC_EDITGFXLABEL: {
-        auto combo = Get<Gui::ComboBox>(IDC_SPRITEGRAPHIC);
+    for (const Labels& l : kCombos) {
+        if (l.button != kind)
+            continue;
+        auto combo = Get<Gui::ComboBox>(l.control);
         const int index = combo.GetCurSel();
         if (index < 0)
             return;
-        std::string label = Editorlabels::LoadSpriteGraphicLabel(*m_proj, index).name;
-        EditLabelDialog(*m_proj, -1, label, Editorlabels::WriteSpriteGraphicLabel, index, nullptr, &combo);
-        return;
-    }
-    default: return;
+        std::string label = l.load(*m_proj, index).name;
+        EditLabelDialog(*m_proj, -1, label, l.write, index, nullptr, &combo);
     }
 }

@@ -4,13 +4,9 @@
 // palettes, battle domain, the shared encounter weights and the map's encounter rate, with the
 // free bytes of the map area (KAB). Saves into the working ROM or the assembly project's includes
 // and "bank_0F.asm"; a save writes only what the user changed.
-#include "editors/maps/DialogPicture.h"
-#include "editors/maps/ICoordMap.h"
-#include "editors/maps/SmartFill.h"
+#include "editors/maps/MapViewEditor.h"
 #include "editors/maps/StandardMapModel.h"
 #include "editors/maps/StandardMapStorage.h"
-#include "platform/gfx/image_list.h"
-#include "ui/EditorWithBackground.h"
 
 #include <memory>
 #include <optional>
@@ -20,7 +16,7 @@ class CEntriesLoader;
 class IProgress;
 class QWidget;
 
-class CMaps : public CEditorWithBackground, public Maps::ICoordMap {
+class CMaps : public CMapViewEditor {
 public:
     explicit CMaps(QWidget* parent = nullptr, const Gui::ResourceInstance* resources = nullptr);
     ~CMaps() override;
@@ -36,11 +32,8 @@ public:
     // ICoordMap
     void UpdateTeleportLabel(int, int) override {}
     void SubwindowClosed(int) override {}
-    Maps::MapClick GetLastClick() const override { return m_lastClick; }
     int GetCurrentMap() const override { return m_model ? m_model->CurrentMap() : -1; }
     void GoToCoordinate(int map, int x, int y) override;
-    void ScrollHorz(int code, int position) override { OnScroll(false, code, position); }
-    void ScrollVert(int code, int position) override { OnScroll(true, code, position); }
 
     // The cell a right click in the coordinates window's click mode gave the teleport it shows
     // (after the teleport's map byte took the shown map).
@@ -55,25 +48,16 @@ public:
     CEntriesLoader* m_loader = nullptr; // borrowed from the launcher
     Maps::StandardMapValues m_values;
     std::unique_ptr<Maps::StandardMapModel> m_model;
-    Maps::MapClick m_lastClick{0, 0};
-    Maps::MapClick m_hovered;
     int m_kab = 0;
     int m_curTile = 0;
-    int m_scrollX = 0, m_scrollY = 0;
-    int m_tool = 0;      // 0 pencil, 1 rectangle, 5 and 6 the smart tools
-    int m_mouseMode = 0; // 1 a left drag on the map, k + 2 sprite slot k dragged
-    Maps::CellRect m_drag;
+    // m_tool: 0 pencil, 1 rectangle, 5 and 6 the smart tools; m_mouseMode: 1 a left drag on the
+    // map, k + 2 sprite slot k dragged
     Gfx::ImageList m_spriteImages;
-    Gfx::ImageList m_toolImages;
 
-    // The areas, in client pixels: the 16 by 16 cells on show, the 16 by 8 tiles, the four tools,
-    // the "Standard" and "In Room" colours, and below them the "Sprite" and "Control" colours.
-    QRect MapViewRect();
-    QRect TilePickerRect();
+    // The areas beside the view and the picker, in client pixels: the four tools, the "Standard"
+    // and "In Room" colours, and below them the "Sprite" and "Control" colours.
     QRect ToolStripRect();
     QRect PaletteAreaRect(int area);
-    // What the areas show, as drawn last.
-    const Gfx::Surface& Picture() const { return m_picture.Surface(); }
     // The shown map's tile images: set 1 with "Show Rooms" checked.
     const Gfx::ImageList& ShownTiles();
     // The smart tool record of a smart tool with the shown tileset (tool + 2t - 2), -1 for none.
@@ -85,38 +69,29 @@ public:
     void RebuildImages();
 
 protected:
+    void DrawMapView() override;
     void OnLButtonDown(unsigned flags, QPoint point) override;
     void OnRButtonDown(unsigned flags, QPoint point) override;
     void OnMouseMove(unsigned flags, QPoint point) override;
     void OnLButtonUp(unsigned flags, QPoint point) override;
-    void OnRButtonUp(unsigned flags, QPoint point) override;
     void OnLButtonDblClk(unsigned flags, QPoint point) override;
     void OnRButtonDblClk(unsigned flags, QPoint point) override;
-    void OnHScroll(int code, int pos, int controlId) override;
-    void OnVScroll(int code, int pos, int controlId) override;
 
 private:
     void LoadRom();
     void OnMapChange();
     void ShowMap();
     void StoreControls();
-    void SetTextQuietly(int id, const std::string& text);
-    bool Checked(int id);
-    void Check(int id, bool on);
 
     void ShowTileData();
     void StoreTileData();
     void SelectTile(int tile);
     void OnTilesetChange();
     void SetLastClick(int x, int y);
-    void OnScroll(bool vertical, int code, int position);
     void OnPaletteClick(int area, int row, int column);
     void OnCustomizeTool();
     void DropTileImages();
     void BuildTileImagesBehindLoading();
-    void LoadToolImages();
-    std::optional<Maps::MapClick> CellAt(QPoint point);
-    int PickerTileAt(QPoint point);
     std::uint8_t Tile(Maps::MapClick cell) const;
     void ShowSprite(int slot);
     int SpriteSlot();
@@ -138,14 +113,11 @@ private:
     void RelabelCombo(int id, int index, const std::string& text);
     void OnEditLabel(int kind);
 
-    void DrawMapView();
     void DrawPicker();
     void DrawTools();
     void DrawPalettes();
     void DrawAll();
 
-    bool m_filling = false;    // text set from code: its change notice is not the user's
     bool m_tileEdited = false; // the Tile Data controls changed since the tile was shown
     int m_curChest = -1, m_curItem = -1;
-    DialogPicture m_picture;
 };

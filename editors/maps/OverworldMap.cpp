@@ -86,7 +86,7 @@ constexpr int kTools = 5;
 } // namespace
 
 COverworldMap::COverworldMap(QWidget* parent, const Gui::ResourceInstance* resources)
-    : CEditorWithBackground(IDD_OVERWORLDMAP, parent, resources)
+    : CMapViewEditor(IDD_OVERWORLDMAP, kScrollMax, parent, resources)
 {
     On(IDC_SAVE, BN_CLICKED, [this] { OnSave(); });
     On(IDC_FINDKAB, BN_CLICKED, [this] { UpdateKab(); });
@@ -131,24 +131,6 @@ COverworldMap::COverworldMap(QWidget* parent, const Gui::ResourceInstance* resou
 }
 
 COverworldMap::~COverworldMap() = default;
-
-bool COverworldMap::Checked(int id)
-{
-    return Get<Gui::Button>(id).GetCheck() == BST_CHECKED;
-}
-
-void COverworldMap::Check(int id, bool on)
-{
-    Get<Gui::Button>(id).SetCheck(on ? BST_CHECKED : BST_UNCHECKED);
-}
-
-void COverworldMap::SetTextQuietly(int id, const std::string& text)
-{
-    const bool was = m_filling;
-    m_filling = true;
-    Get<Gui::Edit>(id).SetText(text);
-    m_filling = was;
-}
 
 void COverworldMap::LoadRom()
 {
@@ -209,7 +191,7 @@ bool COverworldMap::OnInitDialog()
         BuildBackdropImages();
         m_markerImages = Gfx::ImageList(16, 16, true);
         BuildTileImages();
-        LoadToolImages();
+        LoadToolImages(IDB_ADVDRAWINGTOOLS);
         Get<Gui::Button>(IDC_CUSTOMIZETOOL).Enable(false);
 
         DecodeOverworldMap(m_proj->ROM, m_values.Layout(), m_map);
@@ -572,18 +554,6 @@ void COverworldMap::OnImportMap()
     m_mapEdited = true;
 }
 
-QRect COverworldMap::MapViewRect()
-{
-    const QRect frame = Get<Gui::Control>(IDC_STATIC_MAPS).WindowRect();
-    return {frame.left() + 8, frame.top() + 16, kViewCells * kCellPixels, kViewCells * kCellPixels};
-}
-
-QRect COverworldMap::TilePickerRect()
-{
-    const QRect frame = Get<Gui::Control>(IDC_STATIC_TILES).WindowRect();
-    return {frame.left() + 8, frame.top() + 16, 16 * kCellPixels, 8 * kCellPixels};
-}
-
 QRect COverworldMap::ToolStripRect()
 {
     const QRect frame = Get<Gui::Control>(IDC_STATIC_TOOLS).WindowRect();
@@ -637,24 +607,6 @@ void COverworldMap::RebuildTileImages()
     m_proj->OverworldTiles.Remove(-1);
     m_proj->OverworldTilesBuilt = false;
     BuildTileImages();
-}
-
-void COverworldMap::LoadToolImages()
-{
-    if (m_toolImages.ImageWidth() != 0)
-        return;
-    m_toolImages = Gfx::ImageList(kToolPixels, kToolPixels, true);
-    if (const auto image = Imaging::LoadResourceImage(Resources(), IDB_ADVDRAWINGTOOLS, "PNG"))
-        m_toolImages.Add(Gui::ImageSurface(*image), 0x000000);
-}
-
-std::optional<MapClick> COverworldMap::CellAt(QPoint point)
-{
-    const QRect view = MapViewRect();
-    if (!view.contains(point))
-        return std::nullopt;
-    return MapClick{m_scrollX + (point.x() - view.left()) / kCellPixels,
-                    m_scrollY + (point.y() - view.top()) / kCellPixels};
 }
 
 void COverworldMap::SetCell(int x, int y, int tile)
@@ -733,29 +685,12 @@ void COverworldMap::DrawGridLabel(Gui::Canvas& canvas)
 
 void COverworldMap::DrawPicker()
 {
-    if (!m_picture.IsAttached())
-        return;
-    const QRect area = TilePickerRect();
-    const Gfx::Rect picker = ToGfx(area);
-    Gfx::Painter p(m_picture.Clear(picker));
-    p.SetClip(picker);
-    for (int i = 0; i < 128; ++i)
-        m_proj->OverworldTiles.Draw(p, i, picker.left + 16 * (i % 16), picker.top + 16 * (i / 16));
-    CellOutline(p, picker.left + 16 * (m_curTile % 16), picker.top + 16 * (m_curTile / 16));
-    Show(area);
+    DrawPickerArea(m_proj->OverworldTiles, m_curTile);
 }
 
 void COverworldMap::DrawTools()
 {
-    if (!m_picture.IsAttached())
-        return;
-    const QRect area = ToolStripRect();
-    const Gfx::Rect strip = ToGfx(area);
-    Gfx::Painter p(m_picture.Clear(strip));
-    p.SetClip(strip);
-    for (int k = 0; k < kTools; ++k)
-        m_toolImages.Draw(p, k == m_tool ? k + kTools : k, strip.left + kToolPixels * k, strip.top);
-    Show(area);
+    DrawToolArea(ToolStripRect(), kTools, m_tool);
 }
 
 void COverworldMap::DrawPaletteStrip()
@@ -884,28 +819,12 @@ void COverworldMap::OnRButtonDown(unsigned flags, QPoint point)
     }
 }
 
-void COverworldMap::OnRButtonUp(unsigned flags, QPoint point)
-{
-    (void)flags, (void)point;
-    m_mouseMode = 0;
-}
-
 void COverworldMap::OnMouseMove(unsigned flags, QPoint point)
 {
     (void)flags;
-    auto hovering = Get<Gui::Static>(IDC_HOVERING);
-    const auto cell = CellAt(point);
-    if (!cell) {
-        if (m_hovered.x != -1) {
-            hovering.SetText("");
-            m_hovered.x = -1;
-        }
+    const auto cell = TrackHover(point);
+    if (!cell)
         return;
-    }
-    if (*cell == m_hovered)
-        return;
-    m_hovered = *cell;
-    hovering.SetText(Format("%X,%X", cell->x, cell->y));
     if (m_mouseMode == 1) {
         if (m_tool == 0)
             SetCell(cell->x, cell->y, m_curTile);
@@ -959,16 +878,8 @@ void COverworldMap::OnRButtonDblClk(unsigned flags, QPoint point)
         tile = ((point.y() - picker.top()) & 0xF0) + ((point.x() - picker.left()) >> 4);
     if (tile < 0)
         return;
-    CTint tint(Window());
-    tint.m_tint = m_proj->TintTiles[static_cast<std::size_t>(tile)];
-    tint.m_variant = m_proj->TintVariant;
-    if (tint.DoModal() != IDOK)
+    if (!EditTint(m_proj->TintTiles[static_cast<std::size_t>(tile)]))
         return;
-    m_proj->TintTiles[static_cast<std::size_t>(tile)] = static_cast<std::uint8_t>(tint.m_tint);
-    if (tint.m_variant != m_proj->TintVariant) {
-        m_proj->TintVariant = static_cast<std::uint8_t>(tint.m_variant);
-        m_proj->BuildTintPalettes();
-    }
     RebuildTileImages();
     DrawPicker();
     DrawMapView();
@@ -1020,29 +931,6 @@ void COverworldMap::OnEditGraphics()
     m_backdropImages.Remove(-1);
     BuildBackdropImages();
     DrawAll();
-}
-
-void COverworldMap::OnScroll(bool vertical, int code, int position)
-{
-    int& at = vertical ? m_scrollY : m_scrollX;
-    const auto next = MapView::ScrollTarget(code, position, at, kScrollMax);
-    if (!next)
-        return;
-    at = *next;
-    Get<Gui::ScrollBar>(vertical ? IDC_VSCROLL : IDC_HSCROLL).SetScrollPos(at);
-    DrawMapView();
-}
-
-void COverworldMap::OnHScroll(int code, int pos, int controlId)
-{
-    (void)controlId;
-    OnScroll(false, code, pos);
-}
-
-void COverworldMap::OnVScroll(int code, int pos, int controlId)
-{
-    (void)controlId;
-    OnScroll(true, code, pos);
 }
 
 void COverworldMap::UpdateTeleportLabel(int index, int kind)

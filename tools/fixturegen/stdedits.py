@@ -7,6 +7,7 @@ item's price a little-endian word; a sprite record is (id, x | 0x80 in room | 0x
 written in slot order only after a count was typed; a rate is its low byte; a palette byte where it was picked."""
 
 from . import stdmaps as sm
+from .image import changed_regions
 
 SPECIAL_CODES = (2, 3, 6, 5, 14, 16, 19, 24, 26, 28, 30, 12, 20, 22)
 
@@ -18,20 +19,6 @@ def plain(p, flag):
     if flag == "teleport":
         return 0x80 <= p <= 0xBF and (p & 0x3E) != 8
     return p in (0x08, 0x09)
-
-
-def regions(before, after):
-    out, i = [], 0
-    while i < len(after):
-        if after[i] != before[i]:
-            j = i
-            while j < len(after) and after[j] != before[j]:
-                j += 1
-            out.append({"offset": i, "hex": bytes(after[i:j]).hex().upper()})
-            i = j
-        else:
-            i += 1
-    return out
 
 
 def case(rom, v, manifest):
@@ -106,4 +93,4 @@ def case(rom, v, manifest):
             stored = (data[ptr] | data[ptr + 1] << 8) + d
             data[ptr:ptr + 2] = bytes([stored & 0xFF, stored >> 8])
     steps["grid"] = bytes(cells).hex().upper()
-    return {"steps": steps, "regions": regions(rom, data)}
+    return {"steps": steps, "regions": changed_regions(rom, data)}

@@ -97,6 +97,14 @@ const Expected& Expect()
     return *e;
 }
 
+Bytes WithRegions(const Bytes& image, const std::vector<Region>& regions)
+{
+    Bytes out = image;
+    for (const auto& r : regions)
+        std::copy(r.bytes.begin(), r.bytes.end(), out.begin() + r.offset);
+    return out;
+}
+
 Maps::OverworldLayout Layout()
 {
     const auto& v = Expect().values;

@@ -44,6 +44,8 @@ struct Expected {
     int StandardStep(const std::string& name) const { return std::stoi(standardSteps.at(name)); }
 };
 const Expected& Expect();
+// The image with the regions written over it, as a write case's save leaves it.
+Bytes WithRegions(const Bytes& image, const std::vector<Region>& regions);
 
 // The generator's reading of the overworld of an image.
 struct RowInfo {

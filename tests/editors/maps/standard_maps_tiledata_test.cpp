@@ -246,10 +246,7 @@ void EditAll(CMaps& e, Gui::Dialog& d, Gui::ScriptedUi& ui)
 
 Bytes Predicted(const Bytes& original)
 {
-    Bytes predicted = original;
-    for (const auto& r : MapsFixture::Expect().standardRegions)
-        std::copy(r.bytes.begin(), r.bytes.end(), predicted.begin() + r.offset);
-    return predicted;
+    return MapsFixture::WithRegions(original, MapsFixture::Expect().standardRegions);
 }
 
 TEST_F(StandardMapsEditor, TheWriteCaseGivesThePredictedBytesInBothKindsOfProject)
