@@ -2,7 +2,9 @@
 // what the view shows, the drawing tools and the recompression of a painted map at the save (or
 // its refusal with nothing written), the sprite drag, the palette areas and the images they
 // rebuild.
+#include "editors/maps/Mapman.h"
 #include "editors/maps/StandardMapImages.h"
+#include "editors/maps/TileEdit.h"
 #include "core/ini_functions.h"
 #include "core/type_support.h"
 #include "editors/maps/MapViewDrawing.h"
@@ -23,6 +25,7 @@ using Gui::UserInput::MouseClick;
 using Gui::UserInput::MouseDown;
 using Gui::UserInput::MouseMove;
 using Gui::UserInput::MouseUp;
+using Gui::UserInput::Select;
 using MapsFixture::Bytes;
 
 namespace {
@@ -403,6 +406,94 @@ TEST_F(StandardMapsEditor, AMapShownAgainKeepsItsImagesAndATintRebuildsThem)
         EXPECT_NE(e.m_proj->MapTileImageLists[2]->Image(5).GetPixel(0, 0), Gfx::Rgb(1, 2, 5));
         Click(d, IDCANCEL);
     });
+}
+
+TEST_F(StandardMapsEditor, TheTileEditorCustomizeToolAndEditMapmanOpenOnTheMapsRecords)
+{
+    Open();
+    RunMaps([&](CMaps& e, Gui::Dialog& d) {
+        const int m = e.GetCurrentMap();
+        const int t = e.m_model->Tileset();
+        const int tile = 6;
+        MouseClick(d, TilePoint(e, tile));
+        *e.m_proj->MapTileImageLists[static_cast<std::size_t>(2 * m)] = Sentinel();
+        ui.ui.Drive(IDD_TILEEDIT, [&](Gui::Dialog& editor) {
+            auto& te = static_cast<CTileEdit&>(editor);
+            EXPECT_EQ(te.invoker, 2);
+            EXPECT_EQ(te.tileset, t + 1);
+            EXPECT_EQ(te.tile, tile);
+            Click(editor, IDCANCEL);
+        });
+        DoubleClick(d, TilePoint(e, tile));
+        MouseUp(d, TilePoint(e, tile));
+        EXPECT_EQ(e.m_proj->MapTileImageLists[static_cast<std::size_t>(2 * m)]->Image(0).GetPixel(0, 0),
+                  Gfx::Rgb(1, 2, 0))
+            << "Cancel rebuilds nothing";
+        ui.ui.Drive(IDD_TILEEDIT, [&](Gui::Dialog& editor) {
+            MouseClick(editor, QPoint(CTileEdit::kEditGrid.left + 8, CTileEdit::kEditGrid.top + 8));
+            Click(editor, IDOK);
+        });
+        DoubleClick(d, TilePoint(e, tile));
+        MouseUp(d, TilePoint(e, tile));
+        EXPECT_TRUE(e.m_proj->MapTilesBuilt[static_cast<std::size_t>(m)]);
+        EXPECT_EQ(e.m_proj->MapTileImageLists[static_cast<std::size_t>(2 * m)]->Image(tile),
+                  Maps::StandardTileImage(*e.m_proj, e.m_values, e.m_model->Palette(), 0, t, tile));
+
+        // the second smart tool's record of this tileset: tool + 2t - 2
+        ChooseTool(e, d, 3);
+        ui.ui.Drive(IDD_CUSTOMTOOL, [](Gui::Dialog& tool) {
+            for (int k = 0; k < 9; ++k)
+                MouseClick(tool, QPoint(75 + 16 * k + 8, 15 + 16 + 8)); // tiles 0x10..0x18
+            Click(tool, IDOK);
+        });
+        Click(d, IDC_CUSTOMTOOL);
+        for (int k = 0; k < 9; ++k)
+            EXPECT_EQ(e.m_proj->SmartTools[static_cast<std::size_t>(9 * (6 + 2 * t - 2) + k)], 0x10 + k);
+
+        // Edit Mapman: after the save, on the graphic shown and the map's sprite palettes
+        Select(d, IDC_SPRITE_LIST, FirstSprite(e));
+        const int graphic = e.Get<Gui::ComboBox>(IDC_SPRITEGRAPHIC).GetCurSel();
+        ui.ui.Drive(IDD_MAPMAN, [&](Gui::Dialog& editor) {
+            auto& mm = static_cast<CMapman&>(editor);
+            EXPECT_EQ(mm.invoker, 0);
+            EXPECT_EQ(mm.graphicOffset, e.m_values.spriteGraphics + 256 * graphic);
+            EXPECT_EQ(mm.paletteSource, e.m_values.mapPalette + 48 * m + 24);
+            Click(editor, IDCANCEL);
+        });
+        Click(d, IDC_EDITSPRITEGFX);
+        EXPECT_TRUE(Prompts().MessageTexts().empty());
+        Click(d, IDCANCEL);
+    });
+}
+
+TEST_F(StandardMapsEditor, AHandOverOpensAtTheHistorysCellAndAGoToTheOverworldClosesAsDone)
+{
+    Open();
+    project->CoordHistoryCurrent = 3;
+    project->CoordHistory[3] = {2, 20, 60};
+    EXPECT_EQ(RunMaps(
+                  [&](CMaps& e, Gui::Dialog& d) {
+                      (void)d;
+                      EXPECT_EQ(e.GetCurrentMap(), 2);
+                      EXPECT_EQ(e.GetLastClick(), (Maps::MapClick{20, 60}));
+                      EXPECT_EQ(e.m_scrollX, 12);
+                      EXPECT_EQ(e.m_scrollY, 48);
+                      EXPECT_EQ(e.m_curTile, e.m_model->Tile(20, 60));
+                      EXPECT_FALSE(e.m_switch);
+                      EXPECT_EQ(e.Get<Gui::Static>(IDC_LASTCLICK).GetText(), "14,3C");
+                      // another map: its cell, the view around it
+                      e.GoToCoordinate(4, 30, 5);
+                      EXPECT_EQ(e.GetCurrentMap(), 4);
+                      EXPECT_EQ(e.m_scrollX, 22);
+                      EXPECT_EQ(e.m_scrollY, 0);
+                      EXPECT_EQ(e.m_curTile, e.m_model->Tile(30, 5));
+                      EXPECT_FALSE(e.m_switch);
+                      e.GoToCoordinate(255, 1, 1); // the overworld: saved and closed to hand over
+                      EXPECT_TRUE(e.m_switch);
+                  },
+                  true),
+              IDOK);
+    EXPECT_TRUE(Prompts().MessageTexts().empty());
 }
 
 } // namespace
