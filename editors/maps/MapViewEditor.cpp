@@ -111,6 +111,21 @@ bool CMapViewEditor::EditTint(std::uint8_t& tint)
     return true;
 }
 
+Maps::CellView CMapViewEditor::ViewState(const Gfx::Rect& view, int currentTile) const
+{
+    CellView v;
+    v.view = view;
+    v.scrollX = m_scrollX;
+    v.scrollY = m_scrollY;
+    if (m_mouseMode == 1 && m_tool != 0)
+        v.drag = m_drag;
+    v.dragShowsTile = m_tool == 1;
+    v.tile = currentTile;
+    if (m_proj->ShowLastClick)
+        v.lastClick = std::pair{m_lastClick.x, m_lastClick.y};
+    return v;
+}
+
 void CMapViewEditor::DrawPickerArea(const Gfx::ImageList& tiles, int current)
 {
     if (!m_picture.IsAttached())

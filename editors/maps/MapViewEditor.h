@@ -3,6 +3,7 @@
 // bars, the last click and the hover cell, the tool and mouse mode, the picture of the drawn
 // areas, the tile picker's and the view's places, the tool strip's images and the tint dialog.
 #include "editors/maps/DialogPicture.h"
+#include "editors/maps/MapRenderer.h"
 #include "editors/maps/ICoordMap.h"
 #include "editors/maps/SmartFill.h"
 #include "platform/gfx/image_list.h"
@@ -55,6 +56,9 @@ protected:
     // The tint dialog over a tile's tint byte: after OK the byte and the project's variant (with
     // its tinted palettes) are stored and true is returned.
     bool EditTint(std::uint8_t& tint);
+    // What the view at view shows now: the scroll position, a rectangle tool's drag (only a left
+    // drag has one), the current tile and, when on show, the last click.
+    Maps::CellView ViewState(const Gfx::Rect& view, int currentTile) const;
     // The picker: the 128 tiles of the list, the current one framed in red.
     void DrawPickerArea(const Gfx::ImageList& tiles, int current);
     // The tool strip at area: each tool's image, the selected one's from the second half.

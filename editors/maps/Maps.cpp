@@ -458,16 +458,7 @@ void CMaps::DrawMapView()
     const Gfx::Rect view = ToGfx(area);
     Gfx::Painter p(m_picture.Clear(view));
     const auto& cells = m_model->Cells();
-    CellView v;
-    v.view = view;
-    v.scrollX = m_scrollX;
-    v.scrollY = m_scrollY;
-    if (m_mouseMode == 1 && m_tool != 0)
-        v.drag = m_drag;
-    v.dragShowsTile = m_tool == 1;
-    v.tile = m_curTile;
-    if (m_proj->ShowLastClick)
-        v.lastClick = std::pair{m_lastClick.x, m_lastClick.y};
+    const CellView v = ViewState(view, m_curTile);
     const auto& tiles = ShownTiles();
     DrawCellView(p, {cells, kStandardSide, kStandardSide}, tiles, v);
     DrawStandardSprites(p, *m_proj, m_values, m_model->Sprites(), m_spriteImages, m_scrollX, m_scrollY, view,

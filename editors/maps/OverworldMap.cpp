@@ -633,17 +633,7 @@ void COverworldMap::DrawMapView()
     Gfx::Painter p(m_picture.Clear(view));
     p.SetClip(view);
     const MapCells cells{m_map, kOverworldSide, kOverworldSide};
-    CellView v;
-    v.view = view;
-    v.scrollX = m_scrollX;
-    v.scrollY = m_scrollY;
-    // Only a left drag has a rectangle: a marker's right drag leaves the last one alone.
-    if (m_mouseMode == 1 && m_tool != 0)
-        v.drag = m_drag;
-    v.dragShowsTile = m_tool == 1;
-    v.tile = m_curTile;
-    if (m_proj->ShowLastClick)
-        v.lastClick = std::pair{m_lastClick.x, m_lastClick.y};
+    const CellView v = ViewState(view, m_curTile);
     DrawCellView(p, cells, m_proj->OverworldTiles, v);
     if (m_proj->DrawDomainGrid) {
         const DomainGridLines g = DomainGridAt(m_scrollX, m_scrollY, view);
