@@ -103,7 +103,7 @@ TEST_F(TileData, TheTwoBytesShowAsFlagsAndListsAndAreWrittenInTheGroupsFormOnlyO
                     Click(d, c.toggle);
                 }
                 if (i == 0 && !change)
-                    UiTest::Shoot(d, "idd_maps_tile_data");
+                    UiTest::Shoot(d, "IDD_MAPS_tile_data");
             }
             Click(d, IDOK);
         });

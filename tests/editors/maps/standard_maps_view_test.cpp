@@ -77,7 +77,7 @@ TEST_F(StandardMapsEditor, TheViewShowsTheMapsCellsWithTheSpritesOfTheRoomShown)
             SCOPED_TRACE(rooms ? "Show Rooms" : "outside");
             if (rooms)
                 Click(d, IDC_SHOWROOMS);
-            UiTest::Shoot(d, rooms ? "idd_maps_rooms" : "idd_maps_outside");
+            UiTest::Shoot(d, rooms ? "IDD_MAPS_rooms" : "IDD_MAPS_outside");
             // the tiles are those of the map's palette set
             const auto& tiles = e.ShownTiles();
             for (int t : {0, 9, 127})
