@@ -1,7 +1,11 @@
 #include "editors/maps/Maps.h"
 
+#include "editors/maps/Coords.h"
+#include "editors/maps/Subwindow.h"
+
 #include "core/error_lines.h"
 #include "labels/EntriesLoader.h"
+#include "labels/NewLabel.h"
 #include "labels/editor_label_functions.h"
 #include "platform/ui/button.h"
 #include "platform/ui/combo_box.h"
@@ -37,6 +41,13 @@ CMaps::CMaps(QWidget* parent, const Gui::ResourceInstance* resources)
     On(IDC_SAVE, BN_CLICKED, [this] { OnSave(); });
     On(IDC_FINDKAB, BN_CLICKED, [this] { UpdateKab(); });
     On(IDC_MAPLIST, LBN_SELCHANGE, [this] { OnMapChange(); });
+    // the coordinates window
+    On(IDC_TELEPORT_LIST, CBN_SELCHANGE, [this] { FollowTeleportList(); });
+    On(IDC_MAPLABEL, BN_CLICKED, [this] { OnMapLabel(); });
+    On(IDC_VIEWCOORDS, BN_CLICKED, [this] {
+        if (m_coordsWindow)
+            ShowSubwindow(*m_coordsWindow, *this, Checked(IDC_VIEWCOORDS), SubwindowPlace::Top);
+    });
     for (int i = 0; i < kSlots; ++i)
         On(kProbabilityIds[i], EN_CHANGE, [this, i] {
             if (!m_filling && m_model)
@@ -82,6 +93,7 @@ bool CMaps::OnInitDialog()
             throw std::runtime_error("No entry loader was specified for this editor");
         LoadRom();
         m_model = std::make_unique<StandardMapModel>(m_proj->ROM, m_values);
+        CreateCoordsWindow();
 
         auto maps = Get<Gui::ListBox>(IDC_MAPLIST);
         Ui::LoadListBox(maps, Editorlabels::LoadStdMapLabels(*m_proj));
@@ -94,7 +106,7 @@ bool CMaps::OnInitDialog()
         }
         Get<Gui::Button>(IDC_SHOWLASTCLICK).SetCheck(m_proj->ShowLastClick ? BST_CHECKED : BST_UNCHECKED);
         maps.SetCurSel(0);
-        OnMapChange();
+        StartFromHandOver();
 
         m_title.text = "Standard Maps";
         m_title.startColour = 0x000000;
@@ -186,19 +198,6 @@ int CMaps::UpdateKab()
     return m_kab;
 }
 
-void CMaps::GoToCoordinate(int map, int x, int y)
-{
-    if (map == 255) {
-        m_switch = true;
-        OnOK();
-        return;
-    }
-    m_lastClick = {x, y};
-    Get<Gui::ListBox>(IDC_MAPLIST).SetCurSel(map);
-    m_switch = true;
-    OnMapChange();
-}
-
 bool CMaps::DoSave()
 {
     try {
@@ -212,4 +211,134 @@ bool CMaps::DoSave()
         Gui::Prompts::MessageBox("Unable to save ROM.", MB_OK | MB_ICONERROR, {}, Window());
     }
     return false;
+}
+
+// The coordinates window ----------------------------------------------------------------------
+
+void CMaps::CreateCoordsWindow()
+{
+    Get<Gui::Button>(IDC_VIEWCOORDS).Enable(m_coordsWindow != nullptr);
+    if (!m_coordsWindow)
+        return;
+    m_coordsWindow->m_proj = m_proj;
+    m_coordsWindow->m_windowNumber = 0;
+    m_coordsWindow->m_ownerIsOverworld = false;
+    m_coordsWindow->m_standardMaps = this;
+    if (!m_coordsWindow->Create(Window()))
+        throw std::runtime_error("Unable to create the coordinates window.");
+    m_coordsWindow->Init();
+    Get<Gui::Button>(IDC_VIEWCOORDS).SetCheck(m_switch ? BST_CHECKED : BST_UNCHECKED);
+    ShowSubwindow(*m_coordsWindow, *this, m_switch, SubwindowPlace::Top);
+}
+
+void CMaps::StartFromHandOver()
+{
+    if (!m_switch) {
+        OnMapChange();
+        return;
+    }
+    // Handed over from the overworld: the map and cell of the history's current entry, the cell
+    // near the middle of the view.
+    const auto& entry = m_proj->CoordHistory[m_proj->CoordHistoryCurrent % CVarnholdProject::COORDHISTORY_COUNT];
+    const int x = entry[1], y = entry[2];
+    auto maps = Get<Gui::ListBox>(IDC_MAPLIST);
+    if (entry[0] < maps.GetCount())
+        maps.SetCurSel(entry[0]);
+    m_lastClick = {x, y};
+    OnMapChange();
+    m_switch = false;
+    ScrollHorz(SB_THUMBTRACK, x - 8);
+    ScrollVert(SB_THUMBTRACK, y - 8);
+}
+
+void CMaps::GoToCoordinate(int map, int x, int y)
+{
+    if (map == 255) {
+        // to the overworld: save and close for the launcher to open the overworld editor; a
+        // failed save keeps the editor open with the flag set
+        m_switch = true;
+        OnOK();
+        return;
+    }
+    auto maps = Get<Gui::ListBox>(IDC_MAPLIST);
+    if (map < 0 || map >= maps.GetCount())
+        return;
+    m_lastClick = {x, y};
+    ScrollHorz(SB_THUMBTRACK, x - 8);
+    ScrollVert(SB_THUMBTRACK, y - 8);
+    maps.SetCurSel(map);
+    // the flag tells the map's load to take the tile at the last click; it is used up there
+    m_switch = true;
+    OnMapChange();
+    m_switch = false;
+}
+
+void CMaps::ScrollHorz(int code, int position)
+{
+    OnHScroll(code, position, IDC_HSCROLL);
+}
+
+void CMaps::ScrollVert(int code, int position)
+{
+    OnVScroll(code, position, IDC_VSCROLL);
+}
+
+void CMaps::UpdateTeleportLabel(int index, int kind)
+{
+    // the list holds the teleports between maps, then the exits
+    auto list = Get<Gui::ComboBox>(IDC_TELEPORT_LIST);
+    const int item = kind == 1 ? index : index + m_values.nnTeleportCount;
+    if (item < 0 || item >= list.GetCount())
+        return;
+    const std::string text = kind == 1 ? Editorlabels::LoadNNTeleportLabel(*m_proj, index, false).name
+                                       : Editorlabels::LoadNOTeleportLabel(*m_proj, index, false).name;
+    const int selection = list.GetCurSel();
+    const Gui::ItemData data = list.GetItemData(item);
+    list.DeleteString(item);
+    list.InsertString(item, text);
+    list.SetItemData(item, data);
+    list.SetCurSel(selection);
+}
+
+void CMaps::SubwindowClosed(int which)
+{
+    if (which != 0 || !m_coordsWindow)
+        return;
+    Get<Gui::Button>(IDC_VIEWCOORDS).SetCheck(BST_UNCHECKED);
+    m_coordsWindow->ShowWindow(SW_HIDE);
+}
+
+bool CMaps::TeleportClickMode()
+{
+    return m_coordsWindow && m_coordsWindow->ClickMode();
+}
+
+void CMaps::SetTeleportDestination(int x, int y)
+{
+    if (!m_coordsWindow || !m_coordsWindow->IsWindow() || !m_model || m_model->CurrentMap() < 0)
+        return;
+    m_coordsWindow->SetDestinationMap(m_model->CurrentMap());
+    m_coordsWindow->SetCoordinates(x, y);
+}
+
+void CMaps::FollowTeleportList()
+{
+    if (!m_coordsWindow || !m_coordsWindow->IsWindow() || m_coordsWindow->ClickMode())
+        return;
+    const int teleport = Get<Gui::ComboBox>(IDC_TELEPORT_LIST).GetCurSel();
+    if (teleport >= 0)
+        m_coordsWindow->SelectEntry(m_values.onTeleportCount + teleport);
+}
+
+void CMaps::OnMapLabel()
+{
+    auto maps = Get<Gui::ListBox>(IDC_MAPLIST);
+    const int index = maps.GetCurSel();
+    if (index < 0)
+        return;
+    std::string label = Editorlabels::LoadStdMapLabel(*m_proj, index).name;
+    const std::string after =
+        EditLabelDialog(*m_proj, -1, label, Editorlabels::WriteStdMapLabel, index, &maps, nullptr);
+    if (m_coordsWindow && m_coordsWindow->IsWindow())
+        m_coordsWindow->UpdateMapLabel(index, after);
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+class CCoords;
 class CEntriesLoader;
 class QWidget;
 
@@ -27,14 +28,27 @@ public:
     // with the tiles unstored, when the painted map does not fit.
     void StoreValues();
 
-    // ICoordMap
-    void UpdateTeleportLabel(int, int) override {}
-    void SubwindowClosed(int) override {}
+    // ICoordMap and the coordinates window --------------------------------------------------
+    // The window is handed over by the map launcher (none: the editor runs without it); each
+    // start creates it as this dialog's child, shown when the user came from the overworld.
+    CCoords* m_coordsWindow = nullptr;
+    void UpdateTeleportLabel(int index, int kind) override;
+    void SubwindowClosed(int which) override;
     Maps::MapClick GetLastClick() const override { return m_lastClick; }
     int GetCurrentMap() const override { return m_model ? m_model->CurrentMap() : -1; }
     void GoToCoordinate(int map, int x, int y) override;
-    void ScrollHorz(int, int) override {}
-    void ScrollVert(int, int) override {}
+    // The map view's scroll handlers (SB_* code, position).
+    void ScrollHorz(int code, int position) override;
+    void ScrollVert(int code, int position) override;
+    // The destination click: the teleport the coordinates window shows now leads to the current
+    // map at (x, y) (its map byte, x and y), and click mode ends.
+    void SetTeleportDestination(int x, int y);
+    // "Click" is down in the coordinates window: the next right click on the map is a destination.
+    bool TeleportClickMode();
+    // IDC_TELEPORT_LIST's selection shown in the coordinates window (its exits and teleports come
+    // after the overworld's entrances), unless click mode keeps the window's own teleport.
+    void FollowTeleportList();
+    // --------------------------------------------------------------------------------------------
 
     int UpdateKab();
 
@@ -53,4 +67,9 @@ private:
     bool Checked(int id);
 
     bool m_filling = false; // text set from code: its change notice is not the user's
+
+    // the coordinates window's part of the start, and "Edit Label" of the map list
+    void CreateCoordsWindow();
+    void StartFromHandOver();
+    void OnMapLabel();
 };
