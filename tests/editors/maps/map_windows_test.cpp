@@ -144,6 +144,22 @@ TEST_F(MapWindows, TheMiniMapShowsTheOverworldAndMovesTheViewByClickAndDrag)
         PageOn(e, d, IDC_VSCROLL);
         EXPECT_EQ(mini.CurrentView(), (Gfx::Rect{240, 16, 256, 32}));
 
+        // painting a cell of the view repaints the square
+        const int cx = e.m_scrollX + 3, cy = e.m_scrollY + 3;
+        int tile = -1;
+        for (int t = 0; t < 128 && tile < 0; ++t) {
+            const int sub = Rom(e.m_values.paletteAssignment + t) & 3;
+            if (project
+                    ->Palettes[0][CVarnholdProject::PaletteIndex(e.m_palette[static_cast<std::size_t>(4 * sub + 3)])] !=
+                CellColour(e, cx, cy))
+                tile = t;
+        }
+        ASSERT_GE(tile, 0);
+        PickTile(e, d, tile);
+        ClickCell(e, d, cx, cy);
+        ASSERT_EQ(e.m_map[static_cast<std::size_t>(cy * 256 + cx)], tile);
+        EXPECT_EQ(mini.Picture().GetPixel(cx, cy), CellColour(e, cx, cy));
+
         // its close box unchecks "View MiniMap"
         mini.Window()->close();
         EXPECT_FALSE(mini.Window()->isVisible());
