@@ -6,6 +6,7 @@
 #include "editors/maps/Coords.h"
 #include "editors/maps/Maps.h"
 #include "editors/maps/MiniMap.h"
+#include "editors/maps/TileEdit.h"
 
 #include "core/ini_functions.h"
 #include "labels/EntriesLoader.h"
@@ -202,6 +203,36 @@ TEST_F(MapWindows, ColourThreeShowsAtOnceAnImportedDumpAfterTheNextRepaint)
         Click(d, IDC_MINIMAP);
         Click(d, IDC_MINIMAP);
         EXPECT_EQ(mini.Picture().GetPixel(changed % 256, changed / 256), CellColour(e, changed % 256, changed / 256));
+        Click(d, IDCANCEL);
+    });
+}
+
+TEST_F(MapWindows, ATilesNewPaletteGroupFromTheTileEditorShowsInTheMiniMap)
+{
+    Open();
+    RunWithWindows([&](COverworldMap& e, Gui::Dialog& d) {
+        Click(d, IDC_MINIMAP);
+        // the tile of cell (40, 40) and a palette group whose colour 3 differs from its own
+        const int x = 40, y = 40;
+        const int tile = e.m_map[static_cast<std::size_t>(y * 256 + x)];
+        const int own = Rom(e.m_values.paletteAssignment + tile) & 3;
+        int group = -1;
+        for (int g = 0; g < 4 && group < 0; ++g)
+            if (e.m_palette[static_cast<std::size_t>(4 * g + 3)] != e.m_palette[static_cast<std::size_t>(4 * own + 3)])
+                group = g;
+        ASSERT_GE(group, 0);
+        PickTile(e, d, tile);
+        ui.ui.Drive(IDD_TILEEDIT, [&](Gui::Dialog& editor) {
+            MouseClick(editor, QPoint(CTileEdit::kSwatches.left + 8, CTileEdit::kSwatches.top + 16 * group + 8));
+            Click(editor, IDOK);
+        });
+        const QPoint at = e.TilePickerRect().topLeft() + QPoint(tile % 16 * 16 + 8, tile / 16 * 16 + 8);
+        Gui::UserInput::DoubleClick(d, at);
+        Gui::UserInput::MouseUp(d, at);
+        ASSERT_EQ(Rom(e.m_values.paletteAssignment + tile) & 3, group);
+        EXPECT_EQ(
+            mini.Picture().GetPixel(x, y),
+            project->Palettes[0][CVarnholdProject::PaletteIndex(e.m_palette[static_cast<std::size_t>(4 * group + 3)])]);
         Click(d, IDCANCEL);
     });
 }
