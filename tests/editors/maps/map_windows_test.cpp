@@ -332,6 +332,19 @@ TEST_F(MapWindows, TheStandardMapsWindowTakesRenamedMapsAndTheDestinationClick)
         EXPECT_FALSE(e.TeleportClickMode());
         EXPECT_EQ(coords.Get<Gui::Edit>(IDC_COORD_X).GetText(), "11");
 
+        // the same through a right click on the map in click mode, on another teleport
+        Select(coords, IDC_TELEPORTLIST, 41);
+        Click(coords, IDC_MOUSECLICK);
+        ASSERT_TRUE(e.TeleportClickMode());
+        const QPoint cell = e.MapViewRect().topLeft() + QPoint((5 - e.m_scrollX) * 16 + 8, (9 - e.m_scrollY) * 16 + 8);
+        MouseClick(d, cell, Gui::UserInput::Button::Right);
+        const Maps::TeleportEntry& next = coords.Shown();
+        EXPECT_EQ(Rom(next.MapOffset()), 2);
+        EXPECT_EQ(Rom(next.xOffset), 5);
+        EXPECT_EQ(Rom(next.YOffset()), 9);
+        EXPECT_FALSE(e.TeleportClickMode());
+        EXPECT_EQ(e.GetLastClick(), (Maps::MapClick{5, 9}));
+
         // its close box unchecks "View Coords"
         coords.Window()->close();
         EXPECT_FALSE(IsChecked(d, IDC_VIEWCOORDS));
