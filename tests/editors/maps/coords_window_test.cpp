@@ -111,7 +111,7 @@ TEST_F(CoordsWindow, EachEntryShowsAndEditsTheBytesOfItsTeleport)
     EXPECT_EQ(Text(IDC_COORD_Y), Hex(Rom(nn8 + 64)));
     EXPECT_EQ(coords.Get<Gui::ComboBox>(IDC_COORD_L).GetCurSel(), Rom(nn8 + 128));
     EXPECT_TRUE(coords.Get<Gui::ComboBox>(IDC_COORD_L).IsVisible());
-    UiTest::Shoot(coords, "idd_coords_teleport");
+    UiTest::Shoot(coords, "IDD_COORDS_teleport");
     Type(coords, IDC_COORD_X, "2A");
     Type(coords, IDC_COORD_Y, "x3g");
     Select(coords, IDC_COORD_L, 0x3C);
@@ -127,7 +127,7 @@ TEST_F(CoordsWindow, EachEntryShowsAndEditsTheBytesOfItsTeleport)
     EXPECT_EQ(Text(IDC_COORD_Y), Hex(Rom(no4 + 16)));
     EXPECT_FALSE(coords.Get<Gui::ComboBox>(IDC_COORD_L).IsVisible());
     EXPECT_FALSE(coords.Get<Gui::Control>(IDC_STATIC_DESTINATION).IsVisible());
-    UiTest::Shoot(coords, "idd_coords_exit");
+    UiTest::Shoot(coords, "IDD_COORDS_exit");
     Type(coords, IDC_COORD_Y, "FF");
     EXPECT_EQ(Rom(no4 + 16), 0xFF);
 

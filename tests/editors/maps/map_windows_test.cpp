@@ -127,7 +127,7 @@ TEST_F(MapWindows, TheMiniMapShowsTheOverworldAndMovesTheViewByClickAndDrag)
         EXPECT_EQ(mini.CurrentView(), (Gfx::Rect{0, 240, 16, 256}));
         EXPECT_EQ(mini.Picture().GetPixel(15, 255), kRed);
         EXPECT_EQ(mini.Picture().GetPixel(0, 0), CellColour(e, 0, 0)) << "the old square is repainted";
-        UiTest::Shoot(mini, "idd_minimap");
+        UiTest::Shoot(mini, "IDD_MINIMAP");
 
         // a drag keeps the view under the pointer
         Gui::UserInput::MouseDown(mini, QPoint(100, 100));
@@ -248,7 +248,7 @@ TEST_F(MapWindows, TheOverworldsCoordinatesWindowFollowsItsTeleportBoxAndAnExitS
         Click(d, IDC_VIEWCOORDS);
         ASSERT_TRUE(coords.Window()->isVisible());
         Click(d, IDC_MINIMAP);
-        ShootTogether(e, {&coords, &mini}, "idd_overworldmap_with_windows");
+        ShootTogether(e, {&coords, &mini}, "IDD_OVERWORLDMAP_with_windows");
 
         auto list = coords.Get<Gui::ComboBox>(IDC_TELEPORTLIST);
         PickTile(e, d, tiles.at("teleport"));
@@ -306,7 +306,7 @@ TEST_F(MapWindows, TheStandardMapsWindowTakesRenamedMapsAndTheDestinationClick)
         EXPECT_FALSE(coords.Window()->isVisible());
         Click(d, IDC_VIEWCOORDS);
         ASSERT_TRUE(coords.Window()->isVisible());
-        ShootTogether(e, {&coords}, "idd_maps_with_coords");
+        ShootTogether(e, {&coords}, "IDD_MAPS_with_coords");
 
         Select(d, IDC_MAPLIST, 2);
         ASSERT_EQ(e.GetCurrentMap(), 2);
