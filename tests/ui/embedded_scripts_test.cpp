@@ -60,6 +60,7 @@ const std::map<std::string, std::pair<int, std::string>>& AllDialogs()
                                   {"IDD_BACKDROPGRAPHIC", 409},
                                   {"IDD_BATTLEPATTERNTABLES", 410},
                                   {"IDD_TILEEDIT", 411},
+                                  {"IDD_MINIMAP", 412},
                                   {"IDD_COORDS", 413},
                                   {"IDD_SCALARS", 414},
                                   {"IDD_STRINGS", 415},
@@ -150,7 +151,9 @@ TEST(EmbeddedScriptsTest, BothReadersFindTheSameDialogs)
         const std::string text = LoadResRc(Program(), rc);
         for (const Gui::DialogTemplate& t :
              Gui::TemplateReader::ReadScript(text, Gui::TemplateReader::ScriptDefines(Program(), text), rc))
-            if (!t.controls.empty() && AllDialogs().count(t.name))
+            // The mini-map has no controls (its picture fills the client area): a comment line in its
+            // block gets it indexed.
+            if ((!t.controls.empty() || t.name == "IDD_MINIMAP") && AllDialogs().count(t.name))
                 built.insert(t.id);
     }
     std::set<int> indexed;
