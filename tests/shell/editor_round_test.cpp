@@ -123,7 +123,6 @@ struct Outcome {
     bool opened = false, edited = false; // its dialog ran in each half of the round
     std::vector<std::string> unchanged;  // files its save without an edit changed
     std::vector<std::string> problems;   // what the scripted mode reported while it ran
-    std::vector<std::string> notes;      // changes its Part asks for, which leave the built ROM alone
 };
 
 struct Round {
@@ -153,32 +152,6 @@ void InstallGeneratedTemplates(const DemoFixture::World& world)
     };
     for (const auto& [from, kind] : files)
         fs::copy_file(from, prog + "/Tolvane." + kind + ".template", fs::copy_options::overwrite_existing);
-}
-
-// The sprite dialogue editor's save gives every hard-coded operand of bank_0E.asm the text its
-// value-to-text rule makes of the value, edited or not (as its Part says): such a change is noted,
-// not counted as a change of the save, when it touches only the element lines; the Compile check
-// proves the built ROM unchanged. Any other change of the file still counts.
-void SetApartOperandTexts(const Files& before, const Files& after, Outcome& outcome)
-{
-    const std::string file = "asm/bank_0E.asm";
-    if (!before.count(file) || !after.count(file) || before.at(file) == after.at(file))
-        return;
-    const auto was = SplitLines(before.at(file)), now = SplitLines(after.at(file));
-    if (was.size() != now.size())
-        return;
-    int rewritten = 0;
-    for (std::size_t i = 0; i < was.size(); ++i)
-        if (was[i] != now[i]) {
-            if (now[i].find("|:elem") == std::string::npos)
-                return;
-            if (rewritten++ < 5)
-                outcome.notes.push_back(file + " line " + std::to_string(i + 1) + ": \"" + was[i] + "\" became \"" +
-                                        now[i] + "\"");
-        }
-    outcome.notes.push_back(file + ": " + std::to_string(rewritten) +
-                            " operand text(s) rewritten by the value-to-text rule, nothing else");
-    std::erase_if(outcome.unchanged, [&](const std::string& d) { return d.rfind(file + " ", 0) == 0; });
 }
 
 class RoundRunner {
@@ -277,8 +250,6 @@ private:
             });
             Files after = Snapshot(folder, leaveOut);
             outcome.unchanged = Differences(before, after);
-            if (row.name == "dialogue" && assembly_)
-                SetApartOperandTexts(before, after, outcome);
             const Bytes now = TestSupport::ReadBytes(d.Project().WorkRomPath);
             if (!assembly_ && now != rom)
                 outcome.unchanged.push_back(Differences({{"working ROM", rom}}, {{"working ROM", now}}).at(0));
@@ -405,8 +376,6 @@ TEST_P(EditorRound, EveryWorkingEditorSavesUneditedUnchangedAndMakesItsCase)
         EXPECT_TRUE(o.opened) << row.name << "'s dialog did not open";
         EXPECT_TRUE(o.unchanged.empty()) << row.name << "'s save without an edit changed:\n" << Lines(o.unchanged);
         EXPECT_TRUE(o.problems.empty()) << Lines(o.problems);
-        for (const std::string& note : o.notes)
-            std::cout << "[   NOTE   ] " << row.name << ": " << note << "\n";
         const auto c = Generate().cases.find(row.name);
         if (c == Generate().cases.end()) {
             ADD_FAILURE() << "the generator's e2e manifest has no case for " << row.name;
