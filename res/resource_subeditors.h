@@ -55,8 +55,6 @@
 #define IDC_LARGE                       4072
 #define IDC_WEAPON                      4002
 #define IDC_MAGIC                       1005
-#define IDC_PALETTE1                    1007
-#define IDC_PALETTE2                    1008
 #define IDC_PALETTE3                    4010
 #define IDC_PALETTE4                    4011
 #define IDC_PAL1                        4006

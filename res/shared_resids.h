@@ -1,5 +1,7 @@
 // shared_resids.h: ids shared by every resource script.
 #define IDC_SAVE                        1006
+#define IDC_PALETTE1                    1007
+#define IDC_PALETTE2                    1008
 #define IDC_CHECK1                      1010
 #define IDC_CHECK2                      1011
 #define IDC_CHECK3                      1012

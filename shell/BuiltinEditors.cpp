@@ -3,6 +3,9 @@
 #include "shell/editor_launchers.h"
 
 #include "core/error_lines.h"
+#include "editors/characters/Battle.h"
+#include "editors/characters/Classes.h"
+#include "editors/characters/Enemy.h"
 #include "editors/maps/Maps.h"
 #include "editors/maps/OverworldMap.h"
 #include "editors/text_items/Armor.h"
@@ -12,6 +15,7 @@
 #include "editors/text_items/SpriteDialogue2.h"
 #include "editors/text_items/StartingItems.h"
 #include "editors/text_items/Text.h"
+#include "editors/characters/Magic.h"
 #include "editors/text_items/Weapon.h"
 #include "platform/ui/prompts.h"
 #include "project/VarnholdProject.h"
@@ -38,9 +42,16 @@ bool Settings(BuiltinEditorContext& context)
     });
 }
 
-bool GuardedNotBuilt(BuiltinEditorContext& context)
+// The classes editor saves and closes itself to show new settings: it is shown again while it asks.
+// The copy source lives in the editor object, so it outlasts a reload.
+bool EditClasses(BuiltinEditorContext& context)
 {
-    return EditorLaunch::Guarded([&] { return NotBuilt(context); });
+    return EditorLaunch::Guarded([&] {
+        CClasses editor(context.parent);
+        editor.m_proj = &context.project;
+        EditorLaunch::ShowWhileReloading({[&] { return editor.DoModal(); }, [&] { return editor.m_reload; }});
+        return true;
+    });
 }
 
 // The text editor changes the project's view settings (TextViewInDTE): they are saved after OK.
@@ -108,6 +119,15 @@ bool EditShops(BuiltinEditorContext& context)
     });
 }
 
+// The battle editor runs plainly: its own start and saves report their failures.
+bool EditBattles(BuiltinEditorContext& context)
+{
+    CBattle editor(context.parent);
+    editor.m_proj = &context.project;
+    editor.DoModal();
+    return true;
+}
+
 // An editor that needs only the project.
 template <class Editor>
 bool EditWithProject(BuiltinEditorContext& context)
@@ -122,16 +142,7 @@ bool EditWithProject(BuiltinEditorContext& context)
 
 } // namespace
 
-bool NotBuilt(BuiltinEditorContext& context)
-{
-    const std::string text = "The " + context.displayname + " editor is not part of this build yet.";
-    TV_WARNING("CVarnholdDlg::EditBuiltinEditor", text);
-    Gui::Prompts::MessageBox(text, MB_OK);
-    return true;
-}
-
-// The editors' dialogs come in one by one; until then their rows answer NotBuilt. The classes,
-// enemies, magic and dialogue editors run under EditorLaunch::Guarded, the text editor through
+// The classes, enemies, magic and dialogue editors run under EditorLaunch::Guarded, the text editor through
 // EditorLaunch::ShowAndSaveOnOk, the classes editor through EditorLaunch::ShowWhileReloading and
 // both map editors through EditorLaunch::EditMaps.
 const std::vector<Row>& Table()
@@ -139,11 +150,11 @@ const std::vector<Row>& Table()
     static const std::vector<Row> table = {
         {"armor", EditWithProject<CArmor>, {}},
         {"attacks", EditWithProject<CAttack>, {}},
-        {"battles", NotBuilt, Settings<CBattleEditorSettingsDlg>},
-        {"classes", GuardedNotBuilt, Settings<CClassesEditorSettingsDlg>},
-        {"enemies", GuardedNotBuilt, Settings<CEnemyEditorSettingsDlg>},
+        {"battles", EditBattles, Settings<CBattleEditorSettingsDlg>},
+        {"classes", EditClasses, Settings<CClassesEditorSettingsDlg>},
+        {"enemies", EditWithProject<CEnemy>, Settings<CEnemyEditorSettingsDlg>},
         {"shops", EditShops, {}},
-        {"magic", GuardedNotBuilt, Settings<CMagicEditorSettingsDlg>},
+        {"magic", EditWithProject<CMagic>, Settings<CMagicEditorSettingsDlg>},
         {"weapons", EditWithProject<CWeapon>, {}},
         {"text", EditText, Settings<CTextEditorSettingsDlg>},
         {"startitems", EditWithProject<CStartingItems>, {}},

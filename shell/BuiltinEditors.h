@@ -1,7 +1,6 @@
 #pragma once
 // The one dispatch table of the editors built into the program: for each name the launcher of the
 // editor and, where it has one, of its settings dialog. Adding a built-in editor is one row here.
-// An editor whose dialog is not part of this build yet answers so in a box and a warning line.
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,9 +31,5 @@ struct Row {
 // In the order the names are tried.
 const std::vector<Row>& Table();
 const Row* Find(const std::string& name);
-
-// "The <displayname> editor is not part of this build yet.", a warning line; true (the user was
-// told, no second box follows).
-bool NotBuilt(BuiltinEditorContext& context);
 
 } // namespace BuiltinEditors

@@ -202,6 +202,16 @@ std::string Control::GetText() const
     return FromQt(widget_->windowTitle());
 }
 
+void Control::SetToolTip(std::string_view text)
+{
+    widget_->setToolTip(ToQt(text));
+}
+
+std::string Control::ToolTip() const
+{
+    return FromQt(widget_->toolTip());
+}
+
 QRect Control::WindowRect() const
 {
     return widget_->geometry();

@@ -44,6 +44,10 @@ public:
     void SetText(std::string_view text);
     std::string GetText() const;
 
+    // The tooltip shown while the mouse rests on the control; an empty text shows none.
+    void SetToolTip(std::string_view text);
+    std::string ToolTip() const;
+
     // Position in the dialog's client area, in pixels.
     QRect WindowRect() const;
     void MoveWindow(const QRect& r);

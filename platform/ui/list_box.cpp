@@ -172,4 +172,20 @@ QRect ListBox::GetItemRect(int index) const
     return QRect(0, r.top(), l->viewport()->width(), GetItemHeight(index));
 }
 
+int ListBox::ItemFromScreenPoint(QPoint screenPoint) const
+{
+    const QListWidget* l = List(widget_);
+    const QPoint p = l->viewport()->mapFromGlobal(screenPoint);
+    if (const QListWidgetItem* item = l->itemAt(p))
+        return l->row(item);
+    int best = -1, distance = 0;
+    for (int i = 0; i < l->count(); ++i) {
+        const QRect r = l->visualItemRect(l->item(i));
+        const int d = p.y() < r.top() ? r.top() - p.y() : p.y() > r.bottom() ? p.y() - r.bottom() : 0;
+        if (best < 0 || d < distance)
+            best = i, distance = d;
+    }
+    return best;
+}
+
 } // namespace Gui

@@ -38,6 +38,9 @@ public:
     // The item's rectangle in the list's client area (above or below it when scrolled away);
     // empty for an index out of range.
     QRect GetItemRect(int index) const;
+    // The item nearest a point given in screen coordinates: the one under it, else the one whose
+    // row is closest (the last item below the rows); -1 for an empty list.
+    int ItemFromScreenPoint(QPoint screenPoint) const;
 };
 
 } // namespace Gui

@@ -8,6 +8,10 @@
 #include "platform/ui/user_input.h"
 #include "ui_test_support.h"
 
+#include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -111,6 +115,21 @@ TEST_F(ControlsTest, ItemDataAndSelectionFollowTheirItems)
     EXPECT_EQ(l.GetCount(), 0);
 }
 
+TEST_F(ControlsTest, TheListItemNearestAScreenPointIsTheOneUnderItOrTheClosestRow)
+{
+    ListBox l = dlg_->Get<ListBox>(11);
+    EXPECT_EQ(l.ItemFromScreenPoint(QPoint(0, 0)), -1) << "an empty list has none";
+    for (const char* s : {"x", "y", "z"})
+        l.AddString(s);
+    QWidget* viewport = dlg_->Item(11)->findChild<QWidget*>(QStringLiteral("qt_scrollarea_viewport"));
+    ASSERT_NE(viewport, nullptr);
+    const QRect second = l.GetItemRect(1);
+    EXPECT_EQ(l.ItemFromScreenPoint(viewport->mapToGlobal(second.center())), 1);
+    EXPECT_EQ(l.ItemFromScreenPoint(viewport->mapToGlobal(QPoint(2, l.GetItemRect(2).bottom() + 40))), 2)
+        << "below the rows: the last";
+    EXPECT_EQ(l.ItemFromScreenPoint(viewport->mapToGlobal(QPoint(2, -30))), 0) << "above them: the first";
+}
+
 TEST_F(ControlsTest, EditsLimitTextAndMultiLineEditsUseCrLf)
 {
     Edit e = dlg_->Get<Edit>(13);
@@ -153,6 +172,23 @@ TEST_F(ControlsTest, StaticsDropMnemonicsAndVisibilityIsTheControlsOwn)
     EXPECT_TRUE(hidden.IsVisible());
     hidden.Enable(false);
     EXPECT_FALSE(hidden.IsEnabled());
+}
+
+TEST_F(ControlsTest, AToolTipShowsWhileTheMouseRestsOnTheControl)
+{
+    dlg_->ShowWindow(SW_SHOW);
+    Control edit(*dlg_, 13, dlg_->Item(13));
+    EXPECT_EQ(edit.ToolTip(), "");
+    edit.SetToolTip("Only the two gold pieces");
+    EXPECT_EQ(edit.ToolTip(), "Only the two gold pieces");
+    QWidget* w = dlg_->Item(13);
+    QHelpEvent rest(QEvent::ToolTip, QPoint(3, 3), w->mapToGlobal(QPoint(3, 3)));
+    QApplication::sendEvent(w, &rest);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Only the two gold pieces"));
+    QToolTip::hideText();
+    edit.SetToolTip("");
+    EXPECT_EQ(w->toolTip(), QString());
 }
 
 TEST_F(ControlsTest, WrongKindsAndMissingIdsAreProgrammingErrors)

@@ -37,6 +37,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
 #include <functional>
 #include <string>
 #include <vector>
@@ -271,7 +273,7 @@ TEST_F(MainDialog, CommandAndEditorButtonsActOnSpaceAndEnterAndTheDescriptionFol
     Run(dlg, world.RomProject(), [&](CVarnholdDlg& d) {
         d.Window()->activateWindow(); // the focus goes where the window system sends the keys
         ASSERT_TRUE(QTest::qWaitForWindowActive(d.Window()));
-        const std::string battles = "The Battles editor is not part of this build yet.";
+        int armorRuns = 0;
         for (int key : {Qt::Key_Space, Qt::Key_Return}) {
             SCOPED_TRACE(key == Qt::Key_Space ? "Space" : "Enter");
             const int before = about;
@@ -279,14 +281,14 @@ TEST_F(MainDialog, CommandAndEditorButtonsActOnSpaceAndEnterAndTheDescriptionFol
             QTest::keyClick(d.Item(IDABOUT), static_cast<Qt::Key>(key));
             EXPECT_EQ(about, before + 1) << "About runs once";
 
-            prompts.AnswerMessageBox(IDOK);
-            const std::size_t asked = prompts.Log().size();
-            d.Get<Gui::Control>(kFirst + 2).SetFocus();
-            testing::internal::CaptureStderr();
-            QTest::keyClick(d.Item(kFirst + 2), static_cast<Qt::Key>(key));
-            testing::internal::GetCapturedStderr();
-            ASSERT_EQ(prompts.Log().size(), asked + 1) << "the battles editor starts once";
-            EXPECT_EQ(prompts.MessageTexts().back(), battles);
+            ui.Drive(IDD_ARMOR, [&](Dialog& a) {
+                ++armorRuns;
+                Gui::UserInput::Click(a, IDCANCEL);
+            });
+            const int runs = armorRuns;
+            d.Get<Gui::Control>(kFirst).SetFocus();
+            QTest::keyClick(d.Item(kFirst), static_cast<Qt::Key>(key));
+            ASSERT_EQ(armorRuns, runs + 1) << "the armor editor starts once";
         }
 
         // Tab from the third editor button to the fourth, and from Revert on.
@@ -329,13 +331,15 @@ TEST_F(MainDialog, EditModeRunsTheNamedEditorOnceAndSavesNothing)
     const std::string folder = Paths::GetDirectory(world.RomProject());
     const std::string projectText = TestSupport::ReadText(world.RomProject());
     {
-        CVarnholdDlg dlg("battles");
-        prompts.AnswerMessageBox(IDOK);
-        testing::internal::CaptureStderr();
+        CVarnholdDlg dlg("armor");
+        int runs = 0;
+        ui.Drive(IDD_ARMOR, [&](Dialog& a) {
+            ++runs;
+            Gui::UserInput::Click(a, IDOK);
+        });
         EXPECT_EQ(Run(dlg, world.RomProject()), IDOK) << "no driver: the dialog ends by itself";
-        const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(prompts.MessageTexts().back(), "The Battles editor is not part of this build yet.");
-        EXPECT_NE(err.find("WARNING: The Battles editor is not part of this build yet."), std::string::npos) << err;
+        EXPECT_EQ(runs, 1) << "the armor editor ran once";
+        EXPECT_TRUE(prompts.MessageTexts().empty());
         EXPECT_TRUE(dlg.EditorButtons().empty());
         EXPECT_EQ(dlg.Store().IniPath, folder + "/Demo.editorsettings") << "the store points at the project";
     }
@@ -510,7 +514,28 @@ TEST_F(MainDialog, TheOverworldMapButtonOpensItsEditorWhoseCancelChangesNoFile)
     });
 }
 
-TEST_F(MainDialog, TheShopsStartingItemsAndPartySetupButtonsOpenTheirEditorsWhoseDoneChangesNothing)
+TEST_F(MainDialog, TheBattlesButtonOpensTheBattleEditorOnBothDemos)
+{
+    for (const std::string& path : {world.RomProject(), world.AsmProject()}) {
+        SCOPED_TRACE(path);
+        CVarnholdDlg dlg;
+        Run(dlg, path, [&](CVarnholdDlg& d) {
+            bool shown = false;
+            ui.Drive(IDD_BATTLE, [&](Dialog& b) {
+                shown = true;
+                EXPECT_EQ(b.Get<Gui::Control>(IDC_SUPRISED).GetText().empty(), false) << "battle 0 is on show";
+                Gui::UserInput::Click(b, IDOK);
+                EXPECT_TRUE(b.IsEnded());
+            });
+            Gui::UserInput::Click(d, kFirst + 2);
+            EXPECT_TRUE(shown) << "the Battles button opens the battle editor";
+            EXPECT_TRUE(prompts.Log().empty()) << "no box on the way";
+            Gui::UserInput::Click(d, IDCANCEL);
+        });
+    }
+}
+
+TEST_F(MainDialog, TheShopsStartingItemsPartySetupAndEnemiesButtonsOpenTheirEditorsWhoseDoneChangesNothing)
 {
     CVarnholdDlg dlg;
     Run(dlg, world.RomProject(), [&](CVarnholdDlg& d) {
@@ -520,8 +545,8 @@ TEST_F(MainDialog, TheShopsStartingItemsAndPartySetupButtonsOpenTheirEditorsWhos
             int button;
             int dialog;
         };
-        for (const Case& c :
-             {Case{kFirst + 5, IDD_SHOP}, Case{kFirst + 9, IDD_STARTINGITEMS}, Case{kFirst + 13, IDD_PARTYSETUP}}) {
+        for (const Case& c : {Case{kFirst + 5, IDD_SHOP}, Case{kFirst + 9, IDD_STARTINGITEMS},
+                              Case{kFirst + 13, IDD_PARTYSETUP}, Case{kFirst + 4, IDD_ENEMY}}) {
             SCOPED_TRACE(c.dialog);
             bool shown = false;
             ui.Drive(c.dialog, [&](Dialog& e) {
@@ -599,28 +624,32 @@ TEST_F(MainDialog, RightClicksOnTextAndSpriteDialogueOpenTheirSettingsOnTheProje
     });
 }
 
-TEST_F(MainDialog, EditorsNotBuiltYetSaySoOnceWithAWarningLine)
+TEST_F(MainDialog, TheClassesButtonOpensItsEditorOnBothDemosWhoseDoneChangesNoFile)
 {
-    CVarnholdDlg dlg;
-    Run(dlg, world.RomProject(), [&](CVarnholdDlg& d) {
-        struct Case {
-            int id;
-            std::string text;
-        };
-        for (const Case& c : {Case{kFirst + 2, "The Battles editor is not part of this build yet."},
-                              Case{kFirst + 3, "The Classes editor is not part of this build yet."},
-                              Case{kFirst + 4, "The Enemies editor is not part of this build yet."},
-                              Case{kFirst + 6, "The Magic editor is not part of this build yet."}}) {
-            SCOPED_TRACE(c.text);
-            const std::size_t before = prompts.Log().size();
-            prompts.AnswerMessageBox(IDOK);
-            testing::internal::CaptureStderr();
-            Gui::UserInput::Click(d, c.id);
-            const std::string err = testing::internal::GetCapturedStderr();
-            ASSERT_EQ(prompts.Log().size(), before + 1) << "one box, no second";
-            EXPECT_EQ(prompts.MessageTexts().back(), c.text);
-            EXPECT_NE(err.find("WARNING: " + c.text), std::string::npos) << err;
-        }
-        Gui::UserInput::Click(d, IDCANCEL);
-    });
+    for (const std::string& projectFile : {world.RomProject(), world.AsmProject()}) {
+        SCOPED_TRACE(projectFile);
+        CVarnholdDlg dlg;
+        Run(dlg, projectFile, [&](CVarnholdDlg& d) {
+            CVarnholdProject& project = d.Project();
+            const std::string folder = std::filesystem::path(project.ProjectPath).parent_path().string();
+            std::map<std::string, std::string> before;
+            for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+                if (e.is_regular_file())
+                    before[e.path().string()] = TestSupport::ReadText(e.path().string());
+            bool shown = false;
+            ui.Drive(IDD_CLASSES, [&](Dialog& e) {
+                shown = true;
+                Gui::UserInput::Select(e, IDC_CLASSLIST, 7);
+                Gui::UserInput::Click(e, IDOK);
+                EXPECT_TRUE(e.IsEnded());
+            });
+            Gui::UserInput::Click(d, kFirst + 3);
+            EXPECT_TRUE(shown) << "the Classes button opens the classes editor";
+            EXPECT_TRUE(prompts.Log().empty()) << (prompts.Log().empty() ? "" : prompts.MessageTexts().back());
+            for (const auto& [path, bytes] : before)
+                EXPECT_TRUE(TestSupport::ReadText(path) == bytes) << path;
+            Gui::UserInput::Click(d, IDCANCEL);
+        });
+    }
 }
+

@@ -13,6 +13,7 @@
 #include "platform/ui/scripted_ui.h"
 #include "platform/ui/user_input.h"
 #include "res/resource.h"
+#include "res/resource_editors.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@ namespace {
 
 // Stands in a row's boxes for the welcome dialog, which the user closes without a choice.
 const std::string kWelcome = "<the welcome dialog>";
+const std::string kArmor = "<the armor editor, cancelled>";
 
 } // namespace
 
@@ -35,7 +37,6 @@ TEST(ProgramFlow, CommandLineActionsRunThroughTheApplicationObject)
     DemoFixture::World world(false);
     const std::string project = world.RomProject();
     const std::string missing = world.Folder("none") + "/missing";
-    const std::string enemies = "The Enemies editor is not part of this build yet.";
     struct Row {
         const char* name;
         std::vector<std::string> args;
@@ -56,9 +57,9 @@ TEST(ProgramFlow, CommandLineActionsRunThroughTheApplicationObject)
          "Cannot find the file " + missing},
         {"openquit", {"openquit", project}, 1, {}, "", ""},
         {"open", {"open", project}, 1, {kWelcome}, "", ""},
-        {"edit|enemies", {"edit|enemies", project}, 0, {enemies, kWelcome}, "", ""},
-        {"editquit|enemies", {"editquit|enemies", project}, 0, {enemies}, "", ""},
-        {"three arguments", {"anything", "enemies", project}, 0, {enemies, kWelcome}, "", ""},
+        {"edit|armor", {"edit|armor", project}, 0, {kArmor, kWelcome}, "", ""},
+        {"editquit|armor", {"editquit|armor", project}, 0, {kArmor}, "", ""},
+        {"three arguments", {"anything", "armor", project}, 0, {kArmor, kWelcome}, "", ""},
         {"newrom with a file",
          {"newrom", project},
          0,
@@ -82,6 +83,8 @@ TEST(ProgramFlow, CommandLineActionsRunThroughTheApplicationObject)
         for (const std::string& box : row.boxes) {
             if (box == kWelcome) {
                 ui.Drive(IDD_WELCOME, [](Gui::Dialog& d) { Gui::UserInput::Click(d, IDCANCEL); });
+            } else if (box == kArmor) {
+                ui.Drive(IDD_ARMOR, [](Gui::Dialog& d) { Gui::UserInput::Click(d, IDCANCEL); });
             } else {
                 boxes.push_back(box);
                 ui.Prompts().AnswerMessageBox(IDOK);

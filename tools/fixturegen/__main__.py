@@ -1,6 +1,6 @@
 """Command line: python3 tools/fixturegen <command> --out DIR [--seed N]
 
-  rom    DIR/game.nes, game.values, game.std.tbl, game.dte.tbl, game.pal, game.json
+  rom    DIR/game.nes, game.values, game.std.tbl, game.dte.tbl, game.pal, game.json, game_two_slots.nes
   asm    DIR/asm/ (the annotated prototype), DIR/asm.zip (7za), DIR/expect.json
   demo   DIR/Demo/ a ROM project (Demo.do1rom and the files it names), DIR/DemoAsm/ an assembly project
   all    all three into DIR
@@ -11,6 +11,11 @@
   decode-shops --rom FILE
          the shops of any ROM laid out as the fixture's values say, decoded by the generator's own reading
          (shops.py), as tab-separated lines on standard output
+  preview --rom FILE --values FILE
+         the battle editor's formation preview of the first battle of each type (battlepreview.py), as
+         tab-separated lines on standard output
+  battle-edits --rom FILE --values FILE
+         the battle editor's edit cases and the bytes each leaves (battleedits.py), as tab-separated lines
   talk   DIR/talk.nes (the ROM with bank 0E's talk routines laid out as the shipped dialogue template says),
          DIR/talk.json (what went where), DIR/talk.tsv (the same as lines for the C++ tests)
 """
@@ -26,16 +31,16 @@ if __package__ in (None, ""):
     sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     __package__ = "fixturegen"
 
-from fixturegen import archive, asmfiles, demo, overworld, rom, romfiles, shops, talkroutines  # noqa: E402
+from fixturegen import archive, asmfiles, battleedits, battlepreview, demo, overworld, rom, romfiles, shops, talkroutines  # noqa: E402
 from fixturegen import values as V  # noqa: E402
 
 
 def main(argv=None):
     ap = argparse.ArgumentParser(prog="fixturegen", description=__doc__.splitlines()[0])
-    ap.add_argument("command", choices=["rom", "asm", "demo", "all", "talk", "maps", "decode-shops"])
+    ap.add_argument("command", choices=["rom", "asm", "demo", "all", "talk", "maps", "decode-shops", "preview", "battle-edits"])
     ap.add_argument("--out", help="output folder (created)")
-    ap.add_argument("--rom", help="maps, decode-shops: the ROM image to read")
-    ap.add_argument("--values", help="maps: its values file")
+    ap.add_argument("--rom", help="maps, decode-shops, preview, battle-edits: the ROM image to read")
+    ap.add_argument("--values", help="maps, preview, battle-edits: its values file")
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--scale", type=int, default=0,
                     help="asm: write 2 x K banks out as annotated data rows (K = 5: about 1 MB of source, some 640 places)")
@@ -45,6 +50,12 @@ def main(argv=None):
         if not args.rom or not args.values:
             ap.error("maps needs --rom and --values")
         overworld.main_maps(args.rom, args.values, sys.stdout)
+        return 0
+    if args.command in ("preview", "battle-edits"):
+        if not args.rom or not args.values:
+            ap.error(args.command + " needs --rom and --values")
+        run = battlepreview.main_preview if args.command == "preview" else battleedits.main_battle_edits
+        run(args.rom, args.values, sys.stdout)
         return 0
     if args.command == "decode-shops":
         if not args.rom:

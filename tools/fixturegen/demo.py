@@ -88,7 +88,9 @@ EDITOR_LABEL_GROUPS = [("BACKDROPLABELS", "BATTLEBACKDROP_COUNT", "Backdrop %02X
                        ("WEPMAGLABELS", "WEAPONMAGICGRAPHIC_COUNT", "Graphic %02X"),
                        ("ELEMENTLABELS", "ELEMENT_COUNT", "Element %d"),
                        ("ENEMYCATEGORYLABELS", "ENEMYCATEGORY_COUNT", "Category %d"),
-                       ("AILEFFECTLABELS", "AILEFFECT_COUNT", "Ailment %d")]
+                       ("AILEFFECTLABELS", "AILEFFECT_COUNT", "Ailment %d"),
+                       ("PATTERNTABLELABELS", "BATTLEPATTERNTABLE_COUNT", "Pattern Table %02X"),
+                       ("AILABELS", "AI_COUNT", "AI %02X")]
 
 
 def shop_labels():

@@ -365,9 +365,9 @@ class Prototype:
         self.talk = {"entries": entries, "elements": elements, "block": h}
 
         self.data_label(0x0E, 0xA0AE, "lut_PtyGenBuf", ".BYTE", 64, 16, "$%02X")
-        b = self.block(0x0E, 0xAD28, "MagicPermissions")
+        b = self.block(0x0E, 0xAD18, "MagicPermissions")
         b.begin("table", "lut_MagicPermissions")
-        off = img.rom_offset(0x0E, 0xAD28)
+        off = img.rom_offset(0x0E, 0xAD18)
         for c in range(12):
             row = self.rom_bytes(off + 8 * c, 8)
             b.row(".BYTE", [("%" + format(x, "08b"), x) for x in row], comment=CLASSES[c])

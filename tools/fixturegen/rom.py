@@ -2,7 +2,9 @@
 
 import random
 
+from . import enemies
 from . import equipment
+from . import magic
 from . import image as img
 from . import names
 from . import overworld as ow
@@ -319,7 +321,7 @@ class RomBuilder:
         self.records("BATTLE", v["BATTLE_OFFSET"], v["BATTLE_COUNT"], v["BATTLE_BYTES"])
         self.records("MAPBATTLERATE", v["MAPBATTLERATE_OFFSET"], 64, 1, lambda r, i: [r.randrange(1, 25)])
         self.records("EXP", v["EXP_OFFSET"], 49, 3, lambda r, i: (40 * (i + 1) ** 3 + r.randrange(100)).to_bytes(3, "little"))
-        self.records("LEVELUP", v["LEVELUP_OFFSET"], 6 * 49, 2)
+        self.records("LEVELUP", v["LEVELUP_OFFSET"], 6 * 49, 2, levelup_entry)
         # The fiends' and Chaos's draw tables hold tile numbers below 128, a few empty cells (0xFF)
         # and one cell from 128 up (listed as <name>_WIDECELL), which the editors treat as empty;
         # the attribute bytes after each draw table stay random.
@@ -346,13 +348,16 @@ class RomBuilder:
                      lambda r, i: equipment.weapon(r, v["WEAPON_BYTES"]))
         self.records("ARMOR", v["ARMOR_OFFSET"], v["ARMOR_COUNT"], v["ARMOR_BYTES"],
                      lambda r, i: equipment.armor(r, v["ARMOR_BYTES"]))
-        self.records("MAGIC", v["MAGIC_OFFSET"], v["MAGIC_COUNT"] + v["POTION_COUNT"], v["MAGIC_BYTES"])
+        self.records("MAGIC", v["MAGIC_OFFSET"], v["MAGIC_COUNT"] + v["POTION_COUNT"], v["MAGIC_BYTES"],
+                     lambda r, i: magic.record(r, i) + [r.getrandbits(8) for _ in range(v["MAGIC_BYTES"] - 8)])
         self.records("ATTACK", v["ATTACK_OFFSET"], v["ATTACK_COUNT"], v["ATTACK_BYTES"],
                      lambda r, i: equipment.attack(r, v["ATTACK_BYTES"]))
-        self.records("BATTLEMESSAGE", v["BATTLEMESSAGE_OFFSET"], 64 + 2 + 26, 1, lambda r, i: [r.randrange(79)])
-        self.records("ENEMY", v["ENEMY_OFFSET"], v["ENEMY_COUNT"], v["ENEMY_BYTES"])
+        # entry 5's message lies one past the list of messages
+        self.records("BATTLEMESSAGE", v["BATTLEMESSAGE_OFFSET"], 64 + 2 + 26, 1,
+                     lambda r, i: [(lambda n: 79 if i == 5 else n)(r.randrange(79))])
+        self.records("ENEMY", v["ENEMY_OFFSET"], v["ENEMY_COUNT"], v["ENEMY_BYTES"], lambda r, i: enemies.enemy(r, i, v))
         self.records("BATTLEPALETTE", v["BATTLEPALETTE_OFFSET"], 64, 4, lambda r, i: [r.randrange(0x40) for _ in range(4)])
-        self.records("AI", v["AI_OFFSET"], v["AI_COUNT"], 16)
+        self.records("AI", v["AI_OFFSET"], v["AI_COUNT"], 16, lambda r, i: enemies.ai(r, i, v))
         self.records("CHARBATTLEPALETTE_ASSIGNMENT1", v["CHARBATTLEPALETTE_ASSIGNMENT1"], 12, 1,
                      lambda r, i: [r.randrange(4)])
 
@@ -468,6 +473,14 @@ class RomBuilder:
         for i in range(len(data)):
             if owner[i] is None:
                 data[i] = noise[i]
+
+
+def levelup_entry(r, i):
+    """One level-up entry: the stat flags in bits 0-5 (every table's first step raises all stats and is strong,
+    its second raises none; about one step in four is strong), then the spell-charge bits."""
+    k = i % 49
+    flags = 0x3F if k == 0 else 0x00 if k == 1 else r.getrandbits(5) | (0x20 if r.random() < 0.25 else 0)
+    return [flags, r.getrandbits(8)]
 
 
 # Overworld tiles whose records show the editor's rules: a battle byte 0x43 (river), 0x3F (no fight),

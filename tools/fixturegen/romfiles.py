@@ -3,9 +3,12 @@
 import json
 import os
 
+from . import classes
 from . import e2e
+from . import enemies
 from . import equipment
 from . import itemedits
+from . import magic
 from . import namelists
 from . import owedits
 from . import textedit
@@ -44,7 +47,16 @@ def write_rom(builder, out, stem="game"):
     manifest["item_edits"] = itemedits.cases(builder.image.data, manifest["values"])
     manifest["equipment"] = equipment.decoded(builder.image.data, manifest["values"])
     manifest["equipment_edits"] = equipment.cases(builder.image.data, manifest["values"])
+    manifest["enemies"] = enemies.decoded(builder.image.data, manifest["values"])
+    manifest["enemy_edits"] = enemies.cases(builder.image.data, manifest["values"])
+    manifest["magic"] = magic.decoded(builder.image.data, manifest["values"])
+    manifest["magic_edits"] = magic.cases(builder.image.data, manifest["values"])
+    manifest["magic_previews"] = magic.previews(builder.image.data, manifest["values"])
+    # the second ROM: one spell in two out-of-battle slots
+    second, manifest["magic_two_slots"] = magic.two_slots(builder.image.data, manifest["values"])
+    _write(os.path.join(out, stem + "_two_slots.nes"), bytes(second))
     manifest["tile_edits"] = tileedits.cases(builder.image.data, manifest["values"])
+    manifest["classes"] = classes.decoded(builder.image.data, manifest["values"])
     from .asmfiles import talk_expectations
     talk = talk_expectations(builder.proto, bytes(builder.image.data))["editor"]
     manifest["e2e"] = e2e.manifest(bytes(builder.image.data), manifest["values"], manifest, talk)
