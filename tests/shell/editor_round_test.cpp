@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -121,6 +122,7 @@ std::string Lines(const std::vector<std::string>& lines)
 struct Outcome {
     bool button = false;                 // the main dialog has its button
     bool opened = false, edited = false; // its dialog ran in each half of the round
+    int showings = 0;                    // how often it was shown for its case
     std::vector<std::string> unchanged;  // files its save without an edit changed
     std::vector<std::string> problems;   // what the scripted mode reported while it ran
 };
@@ -265,15 +267,19 @@ private:
             if (!row.notBuilt.empty() || c == Generate().cases.end())
                 continue;
             Outcome& outcome = round_.editors[row.name];
+            Context context{*prompts_, Generate().folder, [&](Gui::Dialog& e) {
+                                Click(e, IDC_SAVE);
+                                UiTest::Shoot(e, "e2e-" + kind + "-" + row.name);
+                                Click(e, IDOK);
+                            }};
             Launch(d, ui, row, [&](Gui::Dialog& e) {
                 outcome.edited = true;
                 SCOPED_TRACE(row.name + " on the " + kind + " project");
-                Context context{*prompts_, Generate().folder};
                 row.edit(e, c->second, context);
-                Click(e, IDC_SAVE);
-                UiTest::Shoot(e, "e2e-" + kind + "-" + row.name);
-                Click(e, IDOK);
+                if (!e.IsEnded())
+                    context.finish(e);
             });
+            outcome.showings = context.showings;
         }
         round_.edited = Result(d);
 
@@ -382,6 +388,10 @@ TEST_P(EditorRound, EveryWorkingEditorSavesUneditedUnchangedAndMakesItsCase)
             continue;
         }
         EXPECT_TRUE(o.edited) << row.name << "'s dialog did not open for its case";
+        // each "settings" step closes the editor for its launcher to show it again
+        const auto reloads = std::count_if(c->second.steps.begin(), c->second.steps.end(),
+                                           [](const Step& s) { return s.verb == "settings"; });
+        EXPECT_EQ(o.showings, 1 + reloads) << row.name << " was not shown again by its launcher";
         for (const Change& b : c->second.bytes) {
             predicted.at(static_cast<std::size_t>(b.offset)) = static_cast<std::uint8_t>(b.after);
             owner[b.offset] = row.name + " \"" + c->second.name + "\"";
