@@ -14,6 +14,7 @@
 #define IDD_PARTYSETUP                  516
 #define IDD_SPRITE_DIALOGUE2            528
 // The overworld editor's tool strip (a PNG).
+#define IDB_DRAWINGTOOLS                31001
 #define IDB_ADVDRAWINGTOOLS             31002
 // The text editor.
 #define IDC_EDITLABEL                   1004

@@ -28,6 +28,42 @@ void DrawMapCells(Gfx::Painter& painter, const MapCells& map, const Gfx::ImageLi
     }
 }
 
+void CellFrame(Gfx::Painter& p, int x, int y)
+{
+    p.SetPen(0x0000FF);
+    p.MoveTo(x, y);
+    p.LineTo(x + 15, y);
+    p.LineTo(x + 15, y + 15);
+    p.LineTo(x, y + 15);
+    p.LineTo(x, y);
+}
+
+void DrawCellView(Gfx::Painter& p, const MapCells& map, const Gfx::ImageList& tiles, const CellView& v)
+{
+    constexpr int kCell = 16, kCells = 16;
+    p.SetClip(v.view);
+    DrawMapCells(p, map, tiles, v.scrollX, v.scrollY, kCells, kCells, v.view.left, v.view.top, v.drag);
+    if (v.drag) {
+        // the preview stays inside the view, also when the view scrolled during the drag
+        const CellRect r = Normalised(*v.drag);
+        const int left = v.view.left + (r.x1 - v.scrollX) * kCell;
+        const int top = v.view.top + (r.y1 - v.scrollY) * kCell;
+        if (v.dragShowsTile) {
+            for (int y = r.y1; y <= r.y2; ++y)
+                for (int x = r.x1; x <= r.x2; ++x)
+                    tiles.Draw(p, v.tile, left + (x - r.x1) * kCell, top + (y - r.y1) * kCell);
+        } else {
+            p.FillRect({left, top, left + (r.x2 - r.x1 + 1) * kCell, top + (r.y2 - r.y1 + 1) * kCell}, 0xFF4080);
+        }
+    }
+    if (v.lastClick) {
+        const int x = v.view.left + (v.lastClick->first - v.scrollX) * kCell;
+        const int y = v.view.top + (v.lastClick->second - v.scrollY) * kCell;
+        if (v.view.Contains(x, y))
+            CellFrame(p, x, y);
+    }
+}
+
 Gfx::Surface RenderMap(const MapCells& map, const Gfx::ImageList& tiles)
 {
     Gfx::Surface out(map.width * tiles.ImageWidth(), map.height * tiles.ImageHeight());

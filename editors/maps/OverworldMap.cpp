@@ -4,6 +4,7 @@
 #include "editors/maps/CustomTool.h"
 #include "editors/maps/DomainGrid.h"
 #include "editors/maps/MapRenderer.h"
+#include "editors/maps/MapViewDrawing.h"
 #include "editors/maps/NESPalette.h"
 #include "editors/maps/OverworldImages.h"
 #include "editors/maps/TileEdit.h"
@@ -50,8 +51,6 @@ std::string Format(const char* format, Args... args)
 }
 
 constexpr int kScrollMax = kOverworldSide - 16;
-constexpr int kCellPixels = 16;
-constexpr int kViewCells = 16;
 
 constexpr int kBattleIds[kDomainSlots] = {IDC_BATTLE1, IDC_BATTLE2, IDC_BATTLE3, IDC_BATTLE4,
                                           IDC_BATTLE5, IDC_BATTLE6, IDC_BATTLE7, IDC_BATTLE8};
@@ -73,32 +72,21 @@ int Clamp(int v, int lo, int hi)
 
 namespace {
 
-Gfx::Rect ToGfx(const QRect& r)
-{
-    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-}
+using MapView::CellOutline;
+using MapView::kCellPixels;
+using MapView::kDragFill;
+using MapView::kRed;
+using MapView::kToolPixels;
+using MapView::kViewCells;
+using MapView::ToGfx;
 
-constexpr Gfx::Colorref kRed = 0x0000FF;
 constexpr Gfx::Colorref kBlue = 0xFF0000;
-constexpr Gfx::Colorref kDragFill = 0xFF4080;
-constexpr int kToolPixels = 25;
 constexpr int kTools = 5;
-
-// A 16 by 16 outline with its top-left pixel at (x, y).
-void CellOutline(Gfx::Painter& p, int x, int y)
-{
-    p.SetPen(kRed);
-    p.MoveTo(x, y);
-    p.LineTo(x + 15, y);
-    p.LineTo(x + 15, y + 15);
-    p.LineTo(x, y + 15);
-    p.LineTo(x, y);
-}
 
 } // namespace
 
 COverworldMap::COverworldMap(QWidget* parent, const Gui::ResourceInstance* resources)
-    : CEditorWithBackground(IDD_OVERWORLDMAP, parent, resources)
+    : CMapViewEditor(IDD_OVERWORLDMAP, kScrollMax, parent, resources)
 {
     On(IDC_SAVE, BN_CLICKED, [this] { OnSave(); });
     On(IDC_FINDKAB, BN_CLICKED, [this] { UpdateKab(); });
@@ -143,24 +131,6 @@ COverworldMap::COverworldMap(QWidget* parent, const Gui::ResourceInstance* resou
 }
 
 COverworldMap::~COverworldMap() = default;
-
-bool COverworldMap::Checked(int id)
-{
-    return Get<Gui::Button>(id).GetCheck() == BST_CHECKED;
-}
-
-void COverworldMap::Check(int id, bool on)
-{
-    Get<Gui::Button>(id).SetCheck(on ? BST_CHECKED : BST_UNCHECKED);
-}
-
-void COverworldMap::SetTextQuietly(int id, const std::string& text)
-{
-    const bool was = m_filling;
-    m_filling = true;
-    Get<Gui::Edit>(id).SetText(text);
-    m_filling = was;
-}
 
 void COverworldMap::LoadRom()
 {
@@ -221,7 +191,7 @@ bool COverworldMap::OnInitDialog()
         BuildBackdropImages();
         m_markerImages = Gfx::ImageList(16, 16, true);
         BuildTileImages();
-        LoadToolImages();
+        LoadToolImages(IDB_ADVDRAWINGTOOLS);
         Get<Gui::Button>(IDC_CUSTOMIZETOOL).Enable(false);
 
         DecodeOverworldMap(m_proj->ROM, m_values.Layout(), m_map);
@@ -584,18 +554,6 @@ void COverworldMap::OnImportMap()
     m_mapEdited = true;
 }
 
-QRect COverworldMap::MapViewRect()
-{
-    const QRect frame = Get<Gui::Control>(IDC_STATIC_MAPS).WindowRect();
-    return {frame.left() + 8, frame.top() + 16, kViewCells * kCellPixels, kViewCells * kCellPixels};
-}
-
-QRect COverworldMap::TilePickerRect()
-{
-    const QRect frame = Get<Gui::Control>(IDC_STATIC_TILES).WindowRect();
-    return {frame.left() + 8, frame.top() + 16, 16 * kCellPixels, 8 * kCellPixels};
-}
-
 QRect COverworldMap::ToolStripRect()
 {
     const QRect frame = Get<Gui::Control>(IDC_STATIC_TOOLS).WindowRect();
@@ -651,24 +609,6 @@ void COverworldMap::RebuildTileImages()
     BuildTileImages();
 }
 
-void COverworldMap::LoadToolImages()
-{
-    if (m_toolImages.ImageWidth() != 0)
-        return;
-    m_toolImages = Gfx::ImageList(kToolPixels, kToolPixels, true);
-    if (const auto image = Imaging::LoadResourceImage(Resources(), IDB_ADVDRAWINGTOOLS, "PNG"))
-        m_toolImages.Add(Gui::ImageSurface(*image), 0x000000);
-}
-
-std::optional<MapClick> COverworldMap::CellAt(QPoint point)
-{
-    const QRect view = MapViewRect();
-    if (!view.contains(point))
-        return std::nullopt;
-    return MapClick{m_scrollX + (point.x() - view.left()) / kCellPixels,
-                    m_scrollY + (point.y() - view.top()) / kCellPixels};
-}
-
 void COverworldMap::SetCell(int x, int y, int tile)
 {
     auto& cell = m_map[static_cast<std::size_t>(y * kOverworldSide + x)];
@@ -693,34 +633,8 @@ void COverworldMap::DrawMapView()
     Gfx::Painter p(m_picture.Clear(view));
     p.SetClip(view);
     const MapCells cells{m_map, kOverworldSide, kOverworldSide};
-    std::optional<CellRect> skip;
-    // Only a left drag has a rectangle: a marker's right drag leaves the last one alone.
-    const bool dragging = m_mouseMode == 1 && m_tool != 0;
-    if (dragging)
-        skip = m_drag;
-    DrawMapCells(p, cells, m_proj->OverworldTiles, m_scrollX, m_scrollY, kViewCells, kViewCells, view.left, view.top,
-                 skip);
-    if (dragging) {
-        // The drag preview stays inside the view, also when the view scrolled during the drag.
-        const CellRect r = Normalised(m_drag);
-        const int left = view.left + (r.x1 - m_scrollX) * kCellPixels;
-        const int top = view.top + (r.y1 - m_scrollY) * kCellPixels;
-        if (m_tool == 1) {
-            for (int y = r.y1; y <= r.y2; ++y)
-                for (int x = r.x1; x <= r.x2; ++x)
-                    m_proj->OverworldTiles.Draw(p, m_curTile, left + (x - r.x1) * kCellPixels,
-                                                top + (y - r.y1) * kCellPixels);
-        } else {
-            p.FillRect({left, top, left + (r.x2 - r.x1 + 1) * kCellPixels, top + (r.y2 - r.y1 + 1) * kCellPixels},
-                       kDragFill);
-        }
-    }
-    if (m_proj->ShowLastClick) {
-        const int x = view.left + (m_lastClick.x - m_scrollX) * kCellPixels;
-        const int y = view.top + (m_lastClick.y - m_scrollY) * kCellPixels;
-        if (view.Contains(x, y))
-            CellOutline(p, x, y);
-    }
+    const CellView v = ViewState(view, m_curTile);
+    DrawCellView(p, cells, m_proj->OverworldTiles, v);
     if (m_proj->DrawDomainGrid) {
         const DomainGridLines g = DomainGridAt(m_scrollX, m_scrollY, view);
         p.SetPen(kBlue);
@@ -761,29 +675,12 @@ void COverworldMap::DrawGridLabel(Gui::Canvas& canvas)
 
 void COverworldMap::DrawPicker()
 {
-    if (!m_picture.IsAttached())
-        return;
-    const QRect area = TilePickerRect();
-    const Gfx::Rect picker = ToGfx(area);
-    Gfx::Painter p(m_picture.Clear(picker));
-    p.SetClip(picker);
-    for (int i = 0; i < 128; ++i)
-        m_proj->OverworldTiles.Draw(p, i, picker.left + 16 * (i % 16), picker.top + 16 * (i / 16));
-    CellOutline(p, picker.left + 16 * (m_curTile % 16), picker.top + 16 * (m_curTile / 16));
-    Show(area);
+    DrawPickerArea(m_proj->OverworldTiles, m_curTile);
 }
 
 void COverworldMap::DrawTools()
 {
-    if (!m_picture.IsAttached())
-        return;
-    const QRect area = ToolStripRect();
-    const Gfx::Rect strip = ToGfx(area);
-    Gfx::Painter p(m_picture.Clear(strip));
-    p.SetClip(strip);
-    for (int k = 0; k < kTools; ++k)
-        m_toolImages.Draw(p, k == m_tool ? k + kTools : k, strip.left + kToolPixels * k, strip.top);
-    Show(area);
+    DrawToolArea(ToolStripRect(), kTools, m_tool);
 }
 
 void COverworldMap::DrawPaletteStrip()
@@ -912,28 +809,12 @@ void COverworldMap::OnRButtonDown(unsigned flags, QPoint point)
     }
 }
 
-void COverworldMap::OnRButtonUp(unsigned flags, QPoint point)
-{
-    (void)flags, (void)point;
-    m_mouseMode = 0;
-}
-
 void COverworldMap::OnMouseMove(unsigned flags, QPoint point)
 {
     (void)flags;
-    auto hovering = Get<Gui::Static>(IDC_HOVERING);
-    const auto cell = CellAt(point);
-    if (!cell) {
-        if (m_hovered.x != -1) {
-            hovering.SetText("");
-            m_hovered.x = -1;
-        }
+    const auto cell = TrackHover(point);
+    if (!cell)
         return;
-    }
-    if (*cell == m_hovered)
-        return;
-    m_hovered = *cell;
-    hovering.SetText(Format("%X,%X", cell->x, cell->y));
     if (m_mouseMode == 1) {
         if (m_tool == 0)
             SetCell(cell->x, cell->y, m_curTile);
@@ -987,16 +868,8 @@ void COverworldMap::OnRButtonDblClk(unsigned flags, QPoint point)
         tile = ((point.y() - picker.top()) & 0xF0) + ((point.x() - picker.left()) >> 4);
     if (tile < 0)
         return;
-    CTint tint(Window());
-    tint.m_tint = m_proj->TintTiles[static_cast<std::size_t>(tile)];
-    tint.m_variant = m_proj->TintVariant;
-    if (tint.DoModal() != IDOK)
+    if (!EditTint(m_proj->TintTiles[static_cast<std::size_t>(tile)]))
         return;
-    m_proj->TintTiles[static_cast<std::size_t>(tile)] = static_cast<std::uint8_t>(tint.m_tint);
-    if (tint.m_variant != m_proj->TintVariant) {
-        m_proj->TintVariant = static_cast<std::uint8_t>(tint.m_variant);
-        m_proj->BuildTintPalettes();
-    }
     RebuildTileImages();
     DrawPicker();
     DrawMapView();
@@ -1048,35 +921,6 @@ void COverworldMap::OnEditGraphics()
     m_backdropImages.Remove(-1);
     BuildBackdropImages();
     DrawAll();
-}
-
-void COverworldMap::OnScroll(bool vertical, int code, int position)
-{
-    int& at = vertical ? m_scrollY : m_scrollX;
-    int next = at;
-    switch (code) {
-    case SB_LINELEFT: next = at - 1; break;
-    case SB_LINERIGHT: next = at + 1; break;
-    case SB_PAGELEFT: next = at - kViewCells; break;
-    case SB_PAGERIGHT: next = at + kViewCells; break;
-    case SB_THUMBTRACK: next = position; break;
-    default: return;
-    }
-    at = Clamp(next, 0, kScrollMax);
-    Get<Gui::ScrollBar>(vertical ? IDC_VSCROLL : IDC_HSCROLL).SetScrollPos(at);
-    DrawMapView();
-}
-
-void COverworldMap::OnHScroll(int code, int pos, int controlId)
-{
-    (void)controlId;
-    OnScroll(false, code, pos);
-}
-
-void COverworldMap::OnVScroll(int code, int pos, int controlId)
-{
-    (void)controlId;
-    OnScroll(true, code, pos);
 }
 
 void COverworldMap::UpdateTeleportLabel(int index, int kind)

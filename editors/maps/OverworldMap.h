@@ -4,14 +4,11 @@
 // the formation weights, the two battle rates and the five fixed coordinates. Saves into the
 // working ROM or the assembly project's includes and "bank_0F.asm"; a save writes only what the
 // user changed.
-#include "editors/maps/DialogPicture.h"
-#include "editors/maps/ICoordMap.h"
+#include "editors/maps/MapViewEditor.h"
 #include "editors/maps/OverworldCodec.h"
 #include "editors/maps/OverworldRecords.h"
 #include "editors/maps/OverworldStorage.h"
 #include "editors/maps/SmartFill.h"
-#include "platform/gfx/image_list.h"
-#include "ui/EditorWithBackground.h"
 
 #include <array>
 #include <bitset>
@@ -21,7 +18,7 @@
 class IProgress;
 class QWidget;
 
-class COverworldMap : public CEditorWithBackground, public Maps::ICoordMap {
+class COverworldMap : public CMapViewEditor {
 public:
     explicit COverworldMap(QWidget* parent = nullptr, const Gui::ResourceInstance* resources = nullptr);
     ~COverworldMap() override;
@@ -35,11 +32,8 @@ public:
     // ICoordMap
     void UpdateTeleportLabel(int index, int kind) override;
     void SubwindowClosed(int which) override;
-    Maps::MapClick GetLastClick() const override { return m_lastClick; }
     int GetCurrentMap() const override { return -1; }
     void GoToCoordinate(int map, int x, int y) override;
-    void ScrollHorz(int code, int position) override { OnScroll(false, code, position); }
-    void ScrollVert(int code, int position) override { OnScroll(true, code, position); }
 
     // The free bytes the map leaves (IDC_KAB), recounted by "Find KAB" and every save.
     int UpdateKab();
@@ -53,27 +47,18 @@ public:
     int m_kab = 0;
     int m_curTile = 0;
     int m_domainX = 0, m_domainY = 0;
-    int m_scrollX = 0, m_scrollY = 0;
-    Maps::MapClick m_lastClick;
-    Maps::MapClick m_hovered;
     std::array<Maps::MapClick, 5> m_coords{}; // start (as the party's cell), ship, airship, bridge, canal
 
-    int m_tool = 0;      // 0 pencil, 1 rectangle, 2 to 4 the smart tools (records 0 to 2)
-    int m_mouseMode = 0; // 1 a left drag on the map, 2 to 6 a marker (coordinate mode - 2) dragged
-    Maps::CellRect m_drag;
+    // m_tool: 0 pencil, 1 rectangle, 2 to 4 the smart tools (records 0 to 2); m_mouseMode: 1 a left
+    // drag on the map, 2 to 6 a marker (coordinate mode - 2) dragged
     Gfx::ImageList m_markerImages;
     Gfx::ImageList m_backdropImages;
-    Gfx::ImageList m_toolImages;
 
-    // The areas, in client pixels: the 16 by 16 cells on show, the 16 by 8 tiles, the five tools,
-    // the 16 by 2 palette entries and the backdrop shown twice.
-    QRect MapViewRect();
-    QRect TilePickerRect();
+    // The areas beside the view and the picker, in client pixels: the five tools, the 16 by 2
+    // palette entries and the backdrop shown twice.
     QRect ToolStripRect();
     QRect PaletteStripRect();
     QRect BackdropPreviewRect();
-    // What the areas show, as drawn last.
-    const Gfx::Surface& Picture() const { return m_picture.Surface(); }
 
     // Builds the project's tile images when its flag is clear, then the markers, behind the
     // loading window.
@@ -86,11 +71,8 @@ protected:
     void OnRButtonDown(unsigned flags, QPoint point) override;
     void OnMouseMove(unsigned flags, QPoint point) override;
     void OnLButtonUp(unsigned flags, QPoint point) override;
-    void OnRButtonUp(unsigned flags, QPoint point) override;
     void OnLButtonDblClk(unsigned flags, QPoint point) override;
     void OnRButtonDblClk(unsigned flags, QPoint point) override;
-    void OnHScroll(int code, int pos, int controlId) override;
-    void OnVScroll(int code, int pos, int controlId) override;
 
 private:
     void LoadRom();
@@ -104,7 +86,6 @@ private:
     void StoreMiscCoords();
     void SetLastClick(int x, int y);
     void SelectTile(int tile);
-    void OnScroll(bool vertical, int code, int position);
     void ShowMiscCoord();
     void OnMiscCoordEdit(bool y);
     void OnFightClick(int id);
@@ -114,17 +95,13 @@ private:
     void OnEditBackdropLabel();
     void OnExportMap();
     void OnImportMap();
-    void SetTextQuietly(int id, const std::string& text);
-    // The map cell under a point of the view, or nullopt outside it.
-    std::optional<Maps::MapClick> CellAt(QPoint point);
     void SetCell(int x, int y, int tile);
     void OnPaletteClick(int entry);
     void OnCustomizeTool();
     void OnEditGraphics();
     void RebuildTileImages();
-    void LoadToolImages();
     // Drawing into the picture, area by area, and showing it again.
-    void DrawMapView();
+    void DrawMapView() override;
     void DrawPicker();
     void DrawTools();
     void DrawPaletteStrip();
@@ -132,8 +109,6 @@ private:
     void DrawGridLabel(Gui::Canvas& canvas);
     void Show(const QRect& area);
     void DrawAll();
-    bool Checked(int id);
-    void Check(int id, bool on);
 
     // What the user changed since the tile, the domain and the weights were shown: only that is
     // stored, so a save without edits leaves every byte as it was.
@@ -141,6 +116,4 @@ private:
     bool m_backdropEdited = false;
     bool m_domainEdited = false;
     bool m_weightsTyped = false;
-    bool m_filling = false; // text set from code: its change notice is not the user's
-    DialogPicture m_picture;
 };

@@ -122,6 +122,22 @@ void StandardMapModel::Paint(int x, int y, std::uint8_t tile)
     }
 }
 
+void StandardMapModel::SetCells(const StandardCells& cells)
+{
+    if (cells != cells_) {
+        cells_ = cells;
+        painted_ = true;
+    }
+}
+
+void StandardMapModel::SetPaletteByte(int editorByte, std::uint8_t colour)
+{
+    if (editorByte < 0 || editorByte >= kMapPaletteBytes || palette_[static_cast<std::size_t>(editorByte)] == colour)
+        return;
+    palette_[static_cast<std::size_t>(editorByte)] = colour;
+    paletteChanged_.set(static_cast<std::size_t>(editorByte));
+}
+
 void StandardMapModel::SetPaletteColour(const PaletteTarget& target, std::uint8_t colour)
 {
     Maps::SetPaletteColour(palette_, paletteChanged_, target, colour);

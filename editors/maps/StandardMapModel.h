@@ -37,6 +37,8 @@ public:
     const StandardCells& Cells() const { return cells_; }
     std::uint8_t Tile(int x, int y) const { return cells_[static_cast<std::size_t>(y * kStandardSide + x)]; }
     void Paint(int x, int y, std::uint8_t tile);
+    // The cells after a tool laid out a rectangle; marks the map painted when they differ.
+    void SetCells(const StandardCells& cells);
     bool Painted() const { return painted_; }
 
     int Tileset() const { return tileset_; }
@@ -44,6 +46,8 @@ public:
 
     const MapPalette& Palette() const { return palette_; }
     void SetPaletteColour(const PaletteTarget& target, std::uint8_t colour);
+    // One editor byte, as the tile editor changed it.
+    void SetPaletteByte(int editorByte, std::uint8_t colour);
     // After the map-man editor changed the ROM's sprite palettes: editor bytes 32..39 again.
     void ReloadSpritePalette();
 

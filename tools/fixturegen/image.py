@@ -48,6 +48,21 @@ class Image:
         return all(o is None for o in self.owner[offset:offset + size])
 
 
+def changed_regions(before, after):
+    """The runs of bytes where after differs from before: [{offset, hex}], as the write cases give them."""
+    out, i = [], 0
+    while i < len(after):
+        if after[i] != before[i]:
+            j = i
+            while j < len(after) and after[j] != before[j]:
+                j += 1
+            out.append({"offset": i, "hex": bytes(after[i:j]).hex().upper()})
+            i = j
+        else:
+            i += 1
+    return out
+
+
 def put_consistent(image, offset, data, owner):
     """Writes code bytes; where a region already owns a byte, the byte must be the same."""
     for i, b in enumerate(data):

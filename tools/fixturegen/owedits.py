@@ -6,6 +6,7 @@ party start as (x - 7, y - 7) never below 0, a rate as its low byte, and the map
 from the start of the row area (what lies behind the new rows stays)."""
 
 from . import overworld as ow
+from .image import changed_regions
 
 # The map dump the editor imports: the generated grid with a block of tile 7F, a row of one tile and a changed cell.
 def edited_grid(cells):
@@ -66,15 +67,5 @@ def case(rom, v, manifest, leave_out=()):
     data[v["OVERWORLDMAP_OFFSET"]:v["OVERWORLDMAP_OFFSET"] + 512] = ptrs
     data[v["OVERWORLDMAP_START"]:v["OVERWORLDMAP_START"] + len(body)] = body
     free = v["OVERWORLDMAP_END"] - v["OVERWORLDMAP_START"] - len(body)
-    regions = []
-    i = 0
-    while i < len(data):
-        if data[i] != rom[i]:
-            j = i
-            while j < len(data) and data[j] != rom[j]:
-                j += 1
-            regions.append({"offset": i, "hex": bytes(data[i:j]).hex().upper()})
-            i = j
-        else:
-            i += 1
+    regions = changed_regions(rom, data)
     return {"steps": steps, "regions": regions, "kab": free, "grid": grid.hex().upper()}

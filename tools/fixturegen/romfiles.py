@@ -11,6 +11,7 @@ from . import itemedits
 from . import magic
 from . import namelists
 from . import owedits
+from . import stdedits
 from . import textedit
 from . import tileedits
 from . import texttable
@@ -42,6 +43,7 @@ def write_rom(builder, out, stem="game"):
     manifest["text_session"] = textedit.session(builder.image.data, manifest["values"])
     manifest["text_groups"] = textedit.listing(builder.image.data, manifest["values"])
     manifest["overworld_edits"] = owedits.case(builder.image.data, manifest["values"], manifest)
+    manifest["standard_edits"] = stdedits.case(builder.image.data, manifest["values"], manifest)
     # the map dump the overworld editor's write case imports
     _write(os.path.join(out, stem + ".owm"), bytes.fromhex(manifest["overworld_edits"]["grid"]))
     manifest["item_edits"] = itemedits.cases(builder.image.data, manifest["values"])

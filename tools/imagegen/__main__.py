@@ -253,6 +253,8 @@ def tool_strip(icons):
 
 STRIPS = {
     "advdrawingtools.png": lambda: tool_strip(tool_icons()),
+    # the standard maps editor: pencil, rectangle and its two smart tools
+    "drawingtools.png": lambda: tool_strip(tool_icons()[:4]),
 }
 
 

@@ -9,6 +9,8 @@
   M  map  offset  size  grid (hex)     each standard map as the generator wrote it
   H  offset  size                      free bytes left before a bank start
   Q  free bytes of the standard maps' area
+  S  name  value                       a parameter of the standard maps editor's write case (the grid in hex)
+  P  offset  hex                       a region of the ROM image after that write case's save
 """
 import json
 import sys
@@ -39,3 +41,8 @@ for sm in m["maps"]["standard"]:
 for g in m["maps"]["standard_gaps"]:
     out.write("H\t%d\t%d\n" % (g["offset"], g["size"]))
 out.write("Q\t%d\n" % m["maps"]["standard_kab"])
+std = m["standard_edits"]
+for name, value in sorted(std["steps"].items()):
+    out.write("S\t%s\t%s\n" % (name, value))
+for r in std["regions"]:
+    out.write("P\t%d\t%s\n" % (r["offset"], r["hex"]))

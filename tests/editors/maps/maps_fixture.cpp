@@ -11,8 +11,6 @@
 
 namespace MapsFixture {
 
-namespace {
-
 Bytes Unhex(const std::string& hex)
 {
     Bytes out;
@@ -21,6 +19,8 @@ Bytes Unhex(const std::string& hex)
         out.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
     return out;
 }
+
+namespace {
 
 std::vector<std::string> Split(const std::string& line)
 {
@@ -88,9 +88,21 @@ const Expected& Expect()
             e->standardGaps.emplace_back(std::stoi(f[1]), std::stoi(f[2]));
         } else if (f[0] == "Q") {
             e->standardKab = std::stoi(f[1]);
+        } else if (f[0] == "S") {
+            e->standardSteps[f[1]] = f[2];
+        } else if (f[0] == "P") {
+            e->standardRegions.push_back({std::stoi(f[1]), Unhex(f[2])});
         }
     }
     return *e;
+}
+
+Bytes WithRegions(const Bytes& image, const std::vector<Region>& regions)
+{
+    Bytes out = image;
+    for (const auto& r : regions)
+        std::copy(r.bytes.begin(), r.bytes.end(), out.begin() + r.offset);
+    return out;
 }
 
 Maps::OverworldLayout Layout()

@@ -37,8 +37,15 @@ struct Expected {
     std::vector<StandardMap> standard;             // the generated standard maps
     std::vector<std::pair<int, int>> standardGaps; // offset, size of the bytes left free before a bank start
     int standardKab = 0;
+    // the standard maps editor's write case: its parameters (the painted map's "grid" in hex) and
+    // the regions of the image after its save
+    std::map<std::string, std::string> standardSteps;
+    std::vector<Region> standardRegions;
+    int StandardStep(const std::string& name) const { return std::stoi(standardSteps.at(name)); }
 };
 const Expected& Expect();
+// The image with the regions written over it, as a write case's save leaves it.
+Bytes WithRegions(const Bytes& image, const std::vector<Region>& regions);
 
 // The generator's reading of the overworld of an image.
 struct RowInfo {
@@ -66,6 +73,7 @@ struct Reading {
 Reading ReadMaps(const std::string& romPath, const std::string& valuesPath);
 
 Bytes ReadBytes(const std::string& path);
+Bytes Unhex(const std::string& hex);
 void WriteBytes(const std::string& path, const Bytes& bytes);
 void CopyFolder(const std::string& from, const std::string& to);
 Maps::OverworldLayout Layout();

@@ -88,10 +88,7 @@ void EditAll(COverworldMap& e, Gui::Dialog& d, Gui::QueuedPrompts& prompts, cons
 
 Bytes Predicted(const Bytes& original)
 {
-    Bytes predicted = original;
-    for (const auto& r : MapsFixture::Expect().regions)
-        std::copy(r.bytes.begin(), r.bytes.end(), predicted.begin() + r.offset);
-    return predicted;
+    return MapsFixture::WithRegions(original, MapsFixture::Expect().regions);
 }
 
 TEST_F(OverworldEditor, BrowsingAndSavingUnchangedLeavesEveryByteOfBothProjects)

@@ -1,17 +1,11 @@
 // The standard maps editor built from its template over the generated demo projects, driven with
 // real clicks: every map browsed and saved unchanged leaves every file of the project as it was.
-#include "editors/maps/Maps.h"
-
-#include "labels/EntriesLoader.h"
-#include "overworld_fixture.h"
+#include "standard_maps_fixture.h"
 #include "platform/ui/list_box.h"
 #include "platform/ui/static.h"
 #include "res/resource_editors.h"
 #include "res/shared_resids.h"
 #include "shell/BuiltinEditors.h"
-
-#include <QListWidget>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -21,27 +15,7 @@ namespace {
 
 using OverworldTest::Files;
 
-class StandardMapsEditor : public OverworldTest::OverworldEditor {
-protected:
-    int RunMaps(const std::function<void(CMaps&, Gui::Dialog&)>& drive)
-    {
-        CEntriesLoader entries(project.get());
-        CMaps editor;
-        editor.m_proj = project.get();
-        editor.m_loader = &entries;
-        ui.ui.Drive(IDD_MAPS, [&](Gui::Dialog& d) { drive(editor, d); });
-        return editor.DoModal();
-    }
-    static void ClickMap(Gui::Dialog& d, int row)
-    {
-        auto* list = qobject_cast<QListWidget*>(d.Item(IDC_MAPLIST));
-        ASSERT_NE(list, nullptr);
-        QListWidgetItem* item = list->item(row);
-        ASSERT_NE(item, nullptr) << "row " << row;
-        list->scrollToItem(item);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-    }
-};
+using StandardMapsTest::StandardMapsEditor;
 
 TEST_F(StandardMapsEditor, EveryMapBrowsedAndSavedUnchangedLeavesEveryFileAsItWas)
 {
