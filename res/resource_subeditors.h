@@ -64,3 +64,13 @@
 #define IDC_RESHAPE                     4027
 #define IDC_REPALETTE                   4028
 #define IDC_BATTLEBACKDROP              1001
+#define IDC_EDITLABEL                   1004
+#define IDC_TELEPORTLIST                4080
+#define IDC_COORD_L                     4081
+#define IDC_COORD_X                     4082
+#define IDC_COORD_Y                     4083
+#define IDC_MOUSECLICK                  4084
+#define IDC_FOLLOWUP_BACK               4085
+#define IDC_FOLLOWUP                    4086
+#define IDC_FOLLOWUP_FORWARD            4087
+#define IDC_STATIC_DESTINATION          4088

@@ -1,5 +1,6 @@
 #include "shell/BuiltinEditors.h"
 
+#include "shell/MapWindows.h"
 #include "shell/editor_launchers.h"
 
 #include "core/error_lines.h"
@@ -25,6 +26,8 @@
 #include "ui/MagicEditorSettingsDlg.h"
 #include "ui/SpriteDialogueSettingsDlg.h"
 #include "ui/TextEditorSettingsDlg.h"
+
+#include <memory>
 
 namespace BuiltinEditors {
 
@@ -81,13 +84,24 @@ bool EditDialogue(BuiltinEditorContext& context)
 }
 
 // The map editors hand the user over to each other, starting with the one the row names.
+// Their windows are the application's; without an application object (a test's own) the loop
+// brings its own.
 bool EditMapEditors(BuiltinEditorContext& context, bool overworldFirst)
 {
+    std::unique_ptr<MapWindows> own;
+    MapWindows* windows = MapWindows::Current();
+    if (!windows) {
+        own = std::make_unique<MapWindows>();
+        windows = own.get();
+    }
     COverworldMap overworld(context.parent);
     overworld.m_proj = &context.project;
+    overworld.m_coordsWindow = &windows->overworldCoords;
+    overworld.m_miniMap = &windows->miniMap;
     CMaps standard(context.parent);
     standard.m_proj = &context.project;
     standard.m_loader = &context.entries;
+    standard.m_coordsWindow = &windows->standardMapsCoords;
     const EditorLaunch::MapEditor ow{[&](bool on) { overworld.m_switch = on; },
                                      {[&] { return overworld.DoModal(); }, [&] { return overworld.m_switch; }}};
     const EditorLaunch::MapEditor maps{[&](bool on) { standard.m_switch = on; },

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/MapWindows.h"
 #include "shell/startup_steps.h"
 #include "ui/FFBaseApp.h"
 
@@ -31,4 +32,6 @@ protected:
 
 private:
     std::vector<std::string> m_args;
+    // the coordinates windows and the mini-map of the map editors, for the program's run
+    MapWindows m_mapWindows;
 };

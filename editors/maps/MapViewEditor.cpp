@@ -40,6 +40,7 @@ void CMapViewEditor::OnScroll(bool vertical, int code, int position)
         return;
     at = *next;
     Get<Gui::ScrollBar>(vertical ? IDC_VSCROLL : IDC_HSCROLL).SetScrollPos(at);
+    OnViewScrolled();
     DrawMapView();
 }
 

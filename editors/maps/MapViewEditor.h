@@ -42,8 +42,11 @@ protected:
     void OnVScroll(int code, int pos, int controlId) override;
     void OnRButtonUp(unsigned flags, QPoint point) override;
 
-    // A scroll bar's code moves the view (clamped), puts it on the bar and redraws the view.
+    // A scroll bar's code moves the view (clamped), puts it on the bar, tells OnViewScrolled and
+    // redraws the view.
     void OnScroll(bool vertical, int code, int position);
+    // The view moved (the overworld's mini-map follows it).
+    virtual void OnViewScrolled() {}
     virtual void DrawMapView() = 0;
 
     // The map cell under a point of the view, or nullopt outside it.

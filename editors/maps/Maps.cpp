@@ -1,5 +1,7 @@
 #include "editors/maps/Maps.h"
 
+#include "editors/maps/Coords.h"
+#include "editors/maps/Subwindow.h"
 #include "editors/maps/CustomTool.h"
 #include "editors/maps/Mapman.h"
 #include "editors/maps/MapRenderer.h"
@@ -105,6 +107,15 @@ CMaps::CMaps(QWidget* parent, const Gui::ResourceInstance* resources)
         m_proj->ShowLastClick = Checked(IDC_SHOWLASTCLICK);
         DrawMapView();
     });
+    // the coordinates window
+    On(IDC_TELEPORT_LIST, CBN_SELCHANGE, [this] {
+        m_tileEdited = true;
+        FollowTeleportList();
+    });
+    On(IDC_VIEWCOORDS, BN_CLICKED, [this] {
+        if (m_coordsWindow)
+            ShowSubwindow(*m_coordsWindow, *this, Checked(IDC_VIEWCOORDS), SubwindowPlace::Top);
+    });
     for (int i = 0; i < kSlots; ++i)
         On(kProbabilityIds[i], EN_CHANGE, [this, i] {
             if (!m_filling && m_model)
@@ -137,6 +148,7 @@ bool CMaps::OnInitDialog()
             throw std::runtime_error("No entry loader was specified for this editor");
         LoadRom();
         m_model = std::make_unique<StandardMapModel>(m_proj->ROM, m_values);
+        CreateCoordsWindow();
 
         auto maps = Get<Gui::ListBox>(IDC_MAPLIST);
         Ui::LoadListBox(maps, Editorlabels::LoadStdMapLabels(*m_proj));
@@ -322,21 +334,6 @@ int CMaps::UpdateKab()
     return m_kab;
 }
 
-void CMaps::GoToCoordinate(int map, int x, int y)
-{
-    if (map == 255) {
-        m_switch = true;
-        OnOK();
-        return;
-    }
-    m_lastClick = {x, y};
-    OnScroll(false, SB_THUMBTRACK, x - 8);
-    OnScroll(true, SB_THUMBTRACK, y - 8);
-    Get<Gui::ListBox>(IDC_MAPLIST).SetCurSel(map);
-    m_switch = true;
-    OnMapChange();
-}
-
 bool CMaps::DoSave()
 {
     try {
@@ -350,6 +347,84 @@ bool CMaps::DoSave()
         Gui::Prompts::MessageBox("Unable to save ROM.", MB_OK | MB_ICONERROR, {}, Window());
     }
     return false;
+}
+
+// The coordinates window ----------------------------------------------------------------------
+
+void CMaps::CreateCoordsWindow()
+{
+    Get<Gui::Button>(IDC_VIEWCOORDS).Enable(m_coordsWindow != nullptr);
+    if (!m_coordsWindow)
+        return;
+    m_coordsWindow->m_proj = m_proj;
+    m_coordsWindow->m_windowNumber = 0;
+    m_coordsWindow->m_ownerIsOverworld = false;
+    m_coordsWindow->m_standardMaps = this;
+    if (!m_coordsWindow->Create(Window()))
+        throw std::runtime_error("Unable to create the coordinates window.");
+    m_coordsWindow->Init();
+    Get<Gui::Button>(IDC_VIEWCOORDS).SetCheck(m_switch ? BST_CHECKED : BST_UNCHECKED);
+    ShowSubwindow(*m_coordsWindow, *this, m_switch, SubwindowPlace::Top);
+}
+
+void CMaps::GoToCoordinate(int map, int x, int y)
+{
+    if (map == 255) {
+        // to the overworld: save and close for the launcher to open the overworld editor; a
+        // failed save keeps the editor open with the flag set
+        m_switch = true;
+        OnOK();
+        return;
+    }
+    auto maps = Get<Gui::ListBox>(IDC_MAPLIST);
+    if (map < 0 || map >= maps.GetCount())
+        return;
+    m_lastClick = {x, y};
+    ScrollHorz(SB_THUMBTRACK, x - 8);
+    ScrollVert(SB_THUMBTRACK, y - 8);
+    if (map == m_model->CurrentMap()) {
+        // on the map shown: no load to take the cell's tile, and no flag left set for a later OK
+        if (x >= 0 && x < kStandardSide && y >= 0 && y < kStandardSide)
+            SelectTile(Tile(m_lastClick));
+        Get<Gui::Static>(IDC_LASTCLICK).SetText(MapView::CellText(x, y));
+        DrawMapView();
+        return;
+    }
+    maps.SetCurSel(map);
+    // the flag tells the map's load to take the tile at the last click; it is used up there
+    m_switch = true;
+    OnMapChange();
+    m_switch = false;
+}
+
+void CMaps::UpdateTeleportLabel(int index, int kind)
+{
+    // the list holds the teleports between maps, then the exits
+    auto list = Get<Gui::ComboBox>(IDC_TELEPORT_LIST);
+    const int item = kind == 1 ? index : index + m_values.nnTeleportCount;
+    if (item < 0 || item >= list.GetCount())
+        return;
+    const std::string text = kind == 1 ? Editorlabels::LoadNNTeleportLabel(*m_proj, index, false).name
+                                       : Editorlabels::LoadNOTeleportLabel(*m_proj, index, false).name;
+    const int selection = list.GetCurSel();
+    const Gui::ItemData data = list.GetItemData(item);
+    list.DeleteString(item);
+    list.InsertString(item, text);
+    list.SetItemData(item, data);
+    list.SetCurSel(selection);
+}
+
+void CMaps::SubwindowClosed(int which)
+{
+    if (which != 0 || !m_coordsWindow)
+        return;
+    Get<Gui::Button>(IDC_VIEWCOORDS).SetCheck(BST_UNCHECKED);
+    m_coordsWindow->ShowWindow(SW_HIDE);
+}
+
+bool CMaps::TeleportClickMode()
+{
+    return m_coordsWindow && m_coordsWindow->ClickMode();
 }
 
 // -- images ----------------------------------------------------------------------------------
@@ -532,7 +607,7 @@ void CMaps::OnLButtonDown(unsigned flags, QPoint point)
     if (m_model->CurrentMap() < 0)
         return;
     if (const auto cell = CellAt(point)) {
-        if (m_clickMode) {
+        if (TeleportClickMode()) {
             OnRButtonDown(flags, point);
             return;
         }
@@ -604,10 +679,8 @@ void CMaps::OnRButtonDown(unsigned flags, QPoint point)
     DrawPicker();
     if (Checked(IDC_SHOWLASTCLICK))
         DrawMapView();
-    if (m_clickMode) {
-        // the teleport the coordinates window shows leads to this map and cell
-        if (m_teleportMapByte >= 0 && static_cast<std::size_t>(m_teleportMapByte) < m_proj->ROM.size())
-            m_proj->ROM[static_cast<std::size_t>(m_teleportMapByte)] = static_cast<std::uint8_t>(m_model->CurrentMap());
+    if (TeleportClickMode()) {
+        // the teleport the coordinates window shows leads to this map and cell (its map byte too)
         SetTeleportDestination(cell->x, cell->y);
         return;
     }
@@ -747,7 +820,19 @@ void CMaps::OnTilesetChange()
 
 void CMaps::SetTeleportDestination(int x, int y)
 {
-    (void)x, (void)y; // the coordinates window takes the cell
+    if (!m_coordsWindow || !m_coordsWindow->IsWindow() || !m_model || m_model->CurrentMap() < 0)
+        return;
+    m_coordsWindow->SetDestinationMap(m_model->CurrentMap());
+    m_coordsWindow->SetCoordinates(x, y);
+}
+
+void CMaps::FollowTeleportList()
+{
+    if (!m_coordsWindow || !m_coordsWindow->IsWindow() || m_coordsWindow->ClickMode())
+        return;
+    const int teleport = Get<Gui::ComboBox>(IDC_TELEPORT_LIST).GetCurSel();
+    if (teleport >= 0)
+        m_coordsWindow->SelectEntry(m_values.onTeleportCount + teleport);
 }
 
 // -- scrolling -------------------------------------------------------------------------------
@@ -823,6 +908,8 @@ void CMaps::ShowTileData()
     const std::array<bool, kTileFlagCount> on{t.move, t.fight, t.shop, t.treasure, t.special, t.warp, t.teleport};
     for (int f = 0; f < kTileFlagCount; ++f)
         Check(kFlagIds[f], on[static_cast<std::size_t>(f)]);
+    if (t.teleport)
+        FollowTeleportList(); // the coordinates window shows the tile's teleport
     m_curChest = -1;
     SelectChest(Get<Gui::ComboBox>(IDC_TC_LIST).GetCurSel());
     UpdateTileDataControls();
@@ -1016,7 +1103,11 @@ void CMaps::OnEditLabel(int kind)
         if (index < 0)
             return;
         std::string label = Editorlabels::LoadStdMapLabel(*m_proj, index).name;
-        EditLabelDialog(*m_proj, -1, label, Editorlabels::WriteStdMapLabel, index, &list, nullptr);
+        const std::string after =
+            EditLabelDialog(*m_proj, -1, label, Editorlabels::WriteStdMapLabel, index, &list, nullptr);
+        // the coordinates window lists the maps as destinations
+        if (m_coordsWindow && m_coordsWindow->IsWindow())
+            m_coordsWindow->UpdateMapLabel(index, after);
         return;
     }
     if (kind == IDC_EDIT_SPRITE_LABEL) {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+class CCoords;
 class CEntriesLoader;
 class IProgress;
 class QWidget;
@@ -29,19 +30,23 @@ public:
     // with the image untouched, when the painted map does not fit.
     void StoreValues() override;
 
-    // ICoordMap
-    void UpdateTeleportLabel(int, int) override {}
-    void SubwindowClosed(int) override {}
+    // ICoordMap and the coordinates window --------------------------------------------------
+    // The window is handed over by the map launcher (none: the editor runs without it); each
+    // start creates it as this dialog's child, shown when the user came from the overworld.
+    CCoords* m_coordsWindow = nullptr;
+    void UpdateTeleportLabel(int index, int kind) override;
+    void SubwindowClosed(int which) override;
     int GetCurrentMap() const override { return m_model ? m_model->CurrentMap() : -1; }
     void GoToCoordinate(int map, int x, int y) override;
-
-    // The cell a right click in the coordinates window's click mode gave the teleport it shows
-    // (after the teleport's map byte took the shown map).
+    // The destination click: the teleport the coordinates window shows now leads to the current
+    // map at (x, y) (its map byte, x and y), and click mode ends.
     void SetTeleportDestination(int x, int y);
-    // Set by the coordinates window: its "Click" mode, and the ROM offset of the map byte of the
-    // teleport it shows (-1 for a teleport without one).
-    bool m_clickMode = false;
-    int m_teleportMapByte = -1;
+    // "Click" is down in the coordinates window: the next right click on the map is a destination.
+    bool TeleportClickMode();
+    // IDC_TELEPORT_LIST's selection shown in the coordinates window (its exits and teleports come
+    // after the overworld's entrances), unless click mode keeps the window's own teleport.
+    void FollowTeleportList();
+    // --------------------------------------------------------------------------------------------
 
     int UpdateKab();
 
@@ -120,4 +125,7 @@ private:
 
     bool m_tileEdited = false; // the Tile Data controls changed since the tile was shown
     int m_curChest = -1, m_curItem = -1;
+
+    // the coordinates window's part of the start
+    void CreateCoordsWindow();
 };

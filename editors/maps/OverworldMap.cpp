@@ -1,12 +1,16 @@
 #include "editors/maps/OverworldMap.h"
 
 #include "editors/maps/Backdrop.h"
+#include "editors/maps/CoordHistory.h"
+#include "editors/maps/Coords.h"
 #include "editors/maps/CustomTool.h"
 #include "editors/maps/DomainGrid.h"
 #include "editors/maps/MapRenderer.h"
+#include "editors/maps/MiniMap.h"
 #include "editors/maps/MapViewDrawing.h"
 #include "editors/maps/NESPalette.h"
 #include "editors/maps/OverworldImages.h"
+#include "editors/maps/Subwindow.h"
 #include "editors/maps/TileEdit.h"
 #include "editors/maps/Tint.h"
 #include "platform/ui/canvas.h"
@@ -95,7 +99,10 @@ COverworldMap::COverworldMap(QWidget* parent, const Gui::ResourceInstance* resou
     for (int id : kFightIds)
         On(id, BN_CLICKED, [this, id] { OnFightClick(id); });
     On(IDC_TELEPORT, BN_CLICKED, [this] { OnTeleportClick(); });
-    On(IDC_TELEPORTBOX, CBN_SELCHANGE, [this] { m_tileEdited = true; });
+    On(IDC_TELEPORTBOX, CBN_SELCHANGE, [this] {
+        m_tileEdited = true;
+        FollowTeleportBox();
+    });
     for (int id : kSpecialIds)
         On(id, BN_CLICKED, [this, id] { OnSpecialClick(id); });
     for (int id : kTileControlIds)
@@ -122,6 +129,8 @@ COverworldMap::COverworldMap(QWidget* parent, const Gui::ResourceInstance* resou
         m_proj->ShowLastClick = Checked(IDC_SHOWLASTCLICK);
         DrawMapView();
     });
+    On(IDC_VIEWCOORDS, BN_CLICKED, [this] { OnViewCoords(); });
+    On(IDC_MINIMAP, BN_CLICKED, [this] { OnViewMiniMap(); });
     On(IDC_DRAWGRID, BN_CLICKED, [this] {
         m_proj->DrawDomainGrid = Checked(IDC_DRAWGRID);
         DrawMapView();
@@ -150,8 +159,7 @@ bool COverworldMap::OnInitDialog()
         return true;
     try {
         LoadRom();
-        // The coordinates window and the mini-map come with their own windows; until then their
-        // buttons stay disabled in the template.
+        CreateSubwindows();
 
         auto backdrops = Get<Gui::ComboBox>(IDC_BACKDROP);
         Ui::LoadCombo(backdrops, Editorlabels::LoadBackdropLabels(*m_proj));
@@ -210,6 +218,7 @@ bool COverworldMap::OnInitDialog()
                 m_proj->CoordHistory[m_proj->CoordHistoryCurrent % CVarnholdProject::COORDHISTORY_COUNT];
             const int x = entry[1], y = entry[2];
             m_lastClick = {x, y};
+            // the mini-map follows the scroll when it is shown
             OnScroll(false, SB_THUMBTRACK, Clamp(x - 8, 0, kScrollMax));
             OnScroll(true, SB_THUMBTRACK, Clamp(y - 8, 0, kScrollMax));
             m_curTile = m_map[static_cast<std::size_t>(y * kOverworldSide + x)];
@@ -324,6 +333,7 @@ void COverworldMap::ShowTileData()
         teleports.SetCurSel(0);
     m_tileEdited = false;
     m_backdropEdited = false;
+    FollowTeleportBox();
     DrawBackdrop();
 }
 
@@ -773,6 +783,8 @@ void COverworldMap::OnLButtonUp(unsigned flags, QPoint point)
     }
     m_mouseMode = 0;
     DrawMapView();
+    if (MiniMapShown())
+        m_miniMap->Repaint(m_miniMap->CurrentView());
 }
 
 void COverworldMap::OnRButtonDown(unsigned flags, QPoint point)
@@ -851,6 +863,12 @@ void COverworldMap::OnLButtonDblClk(unsigned flags, QPoint point)
     for (std::size_t k = 0; k < m_palette.size(); ++k)
         if (m_palette[k] != before[k])
             m_paletteChanged.set(k);
+    if (m_miniMap) {
+        m_miniMap->m_subPalette[static_cast<std::size_t>(m_curTile)] =
+            static_cast<std::uint8_t>(m_proj->GetRomByte(m_values.paletteAssignment + m_curTile) & 3);
+        if (MiniMapShown())
+            m_miniMap->RepaintAll();
+    }
     RebuildTileImages();
     DrawPaletteStrip();
     DrawPicker();
@@ -889,6 +907,9 @@ void COverworldMap::OnPaletteClick(int entry)
             m_palette[k] = m_palette[static_cast<std::size_t>(entry)];
             m_paletteChanged.set(k);
         }
+    } else if (entry % 4 == 3 && MiniMapShown()) {
+        // the mini-map draws every cell in colour 3 of its tile's sub-palette
+        m_miniMap->RepaintAll();
     }
     RebuildTileImages();
     DrawPicker();
@@ -923,17 +944,120 @@ void COverworldMap::OnEditGraphics()
     DrawAll();
 }
 
+void COverworldMap::OnViewScrolled()
+{
+    if (m_miniMap && Checked(IDC_MINIMAP))
+        m_miniMap->SetView(m_scrollX, m_scrollY);
+}
+
+void COverworldMap::CreateSubwindows()
+{
+    // The coordinates window shows at once when the user came from the standard maps editor.
+    if (m_coordsWindow) {
+        m_coordsWindow->m_proj = m_proj;
+        m_coordsWindow->m_windowNumber = 0;
+        m_coordsWindow->m_ownerIsOverworld = true;
+        m_coordsWindow->m_overworld = this;
+        if (!m_coordsWindow->Create(Window()))
+            throw std::runtime_error("Unable to create the coordinates window.");
+        m_coordsWindow->Init();
+        Check(IDC_VIEWCOORDS, m_switch);
+        ShowSubwindow(*m_coordsWindow, *this, m_switch, SubwindowPlace::Top);
+    }
+    if (m_miniMap) {
+        m_miniMap->m_proj = m_proj;
+        m_miniMap->m_windowNumber = 1;
+        m_miniMap->m_editor = this;
+        if (!m_miniMap->Create(Window()))
+            throw std::runtime_error("Unable to create the mini-map window.");
+        m_miniMap->ShowWindow(SW_HIDE);
+        m_miniMap->m_map = m_map.data();
+        m_miniMap->m_palette = m_palette.data();
+        for (int t = 0; t < kMiniMapTiles; ++t)
+            m_miniMap->m_subPalette[static_cast<std::size_t>(t)] =
+                static_cast<std::uint8_t>(m_proj->GetRomByte(m_values.paletteAssignment + t) & 3);
+        m_miniMap->ResetView(0, 0);
+        Check(IDC_MINIMAP, false);
+    }
+    Get<Gui::Button>(IDC_VIEWCOORDS).Enable(m_coordsWindow != nullptr);
+    Get<Gui::Button>(IDC_MINIMAP).Enable(m_miniMap != nullptr);
+}
+
+void COverworldMap::FollowTeleportBox()
+{
+    // In click mode the window keeps the teleport the user is placing.
+    if (!m_coordsWindow || !m_coordsWindow->IsWindow() || m_coordsWindow->ClickMode())
+        return;
+    const int teleport = Get<Gui::ComboBox>(IDC_TELEPORTBOX).GetCurSel();
+    if (teleport >= 0)
+        m_coordsWindow->SelectEntry(teleport); // the entrances come first in its list
+}
+
+void COverworldMap::OnViewCoords()
+{
+    if (m_coordsWindow)
+        ShowSubwindow(*m_coordsWindow, *this, Checked(IDC_VIEWCOORDS), SubwindowPlace::Top);
+}
+
+void COverworldMap::OnViewMiniMap()
+{
+    if (!m_miniMap)
+        return;
+    const bool on = Checked(IDC_MINIMAP);
+    if (on) {
+        m_miniMap->ResetView(m_scrollX, m_scrollY);
+        m_miniMap->RepaintAll();
+    }
+    ShowSubwindow(*m_miniMap, *this, on, SubwindowPlace::Below);
+}
+
+bool COverworldMap::MiniMapShown()
+{
+    return m_miniMap && m_miniMap->IsWindow() && Checked(IDC_MINIMAP);
+}
+
 void COverworldMap::UpdateTeleportLabel(int index, int kind)
 {
-    (void)index, (void)kind; // comes with the coordinates window
+    (void)kind; // the box lists the entrances only
+    auto teleports = Get<Gui::ComboBox>(IDC_TELEPORTBOX);
+    if (index < 0 || index >= teleports.GetCount())
+        return;
+    const int selection = teleports.GetCurSel();
+    const Gui::ItemData data = teleports.GetItemData(index);
+    teleports.DeleteString(index);
+    teleports.InsertString(index, Editorlabels::LoadONTeleportLabel(*m_proj, index, false).name);
+    teleports.SetItemData(index, data);
+    teleports.SetCurSel(selection);
 }
 
 void COverworldMap::SubwindowClosed(int which)
 {
-    (void)which; // comes with the coordinates window and the mini-map
+    if (which == 0 && m_coordsWindow) {
+        Check(IDC_VIEWCOORDS, false);
+        m_coordsWindow->ShowWindow(SW_HIDE);
+    } else if (which == 1 && m_miniMap) {
+        Check(IDC_MINIMAP, false);
+        m_miniMap->ShowWindow(SW_HIDE);
+    }
 }
 
 void COverworldMap::GoToCoordinate(int map, int x, int y)
 {
-    (void)map, (void)x, (void)y; // comes with the coordinates window
+    if (map != kOverworldMapNumber) {
+        // to a standard map: save and close for the launcher to open the standard maps editor;
+        // a failed save keeps the editor open with the flag set
+        m_switch = true;
+        OnOK();
+        return;
+    }
+    x = Clamp(x, 0, kOverworldSide - 1);
+    y = Clamp(y, 0, kOverworldSide - 1);
+    // the tile on show is stored first, as every click stores it, before another one is current
+    StoreTileData();
+    m_lastClick = {x, y};
+    ScrollHorz(SB_THUMBTRACK, x - 8);
+    ScrollVert(SB_THUMBTRACK, y - 8);
+    m_curTile = m_map[static_cast<std::size_t>(y * kOverworldSide + x)];
+    DrawPicker();
+    ShowTileData();
 }

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <optional>
 
+class CCoords;
+class CMiniMap;
 class IProgress;
 class QWidget;
 
@@ -37,6 +39,11 @@ public:
 
     // The free bytes the map leaves (IDC_KAB), recounted by "Find KAB" and every save.
     int UpdateKab();
+
+    // The coordinates window and the mini-map, handed over by the map launcher (none: the editor
+    // runs without them); each start creates their windows as its children.
+    CCoords* m_coordsWindow = nullptr;
+    CMiniMap* m_miniMap = nullptr;
 
     // State on show, read by tests and the windows that come with the map view.
     Maps::OverworldValues m_values;
@@ -98,6 +105,12 @@ private:
     void SetCell(int x, int y, int tile);
     void OnPaletteClick(int entry);
     void OnCustomizeTool();
+    void CreateSubwindows();
+    void FollowTeleportBox();
+    void OnViewCoords();
+    void OnViewMiniMap();
+    bool MiniMapShown();
+    void OnViewScrolled() override;
     void OnEditGraphics();
     void RebuildTileImages();
     // Drawing into the picture, area by area, and showing it again.
