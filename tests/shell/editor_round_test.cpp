@@ -12,9 +12,13 @@
 #include "tests/shell/demo_fixture.h"
 
 #include "core/path_functions.h"
+#include "editors/maps/Coords.h"
+#include "editors/maps/OverworldMap.h"
 #include "platform/ui/scripted_ui.h"
 #include "platform/ui/user_input.h"
 #include "res/resource.h"
+#include "res/resource_editors.h"
+#include "res/resource_subeditors.h"
 #include "res/shared_resids.h"
 #include "tests/support/RowName.h"
 #include "tests/support/ScratchFolder.h"
@@ -123,6 +127,7 @@ struct Outcome {
     bool button = false;                 // the main dialog has its button
     bool opened = false, edited = false; // its dialog ran in each half of the round
     int showings = 0;                    // how often it was shown for its case
+    bool handedOver = false;             // the overworld's Followup opened the standard maps editor
     std::vector<std::string> unchanged;  // files its save without an edit changed
     std::vector<std::string> problems;   // what the scripted mode reported while it ran
 };
@@ -248,7 +253,22 @@ private:
             Launch(d, ui, row, [&](Gui::Dialog& e) {
                 outcome.opened = true;
                 Click(e, IDC_SAVE);
-                Click(e, IDOK);
+                if (row.name != "overworld") {
+                    Click(e, IDOK);
+                    return;
+                }
+                // the hand-over: an overworld teleport followed in the coordinates window saves and
+                // closes the overworld, and its launcher opens the standard maps on the destination
+                auto& overworld = static_cast<COverworldMap&>(e);
+                Click(e, IDC_VIEWCOORDS);
+                ASSERT_NE(overworld.m_coordsWindow, nullptr);
+                ui.Drive(IDD_MAPS, [&](Gui::Dialog& maps) {
+                    outcome.handedOver = true;
+                    Click(maps, IDCANCEL);
+                });
+                Gui::UserInput::Select(*overworld.m_coordsWindow, IDC_TELEPORTLIST, 2);
+                Click(*overworld.m_coordsWindow, IDC_FOLLOWUP);
+                EXPECT_TRUE(e.IsEnded()) << "the overworld did not close for the standard maps";
             });
             Files after = Snapshot(folder, leaveOut);
             outcome.unchanged = Differences(before, after);
@@ -380,6 +400,9 @@ TEST_P(EditorRound, EveryWorkingEditorSavesUneditedUnchangedAndMakesItsCase)
         const Outcome& o = found->second;
         EXPECT_TRUE(o.button) << "no button for " << row.name;
         EXPECT_TRUE(o.opened) << row.name << "'s dialog did not open";
+        if (row.name == "overworld") {
+            EXPECT_TRUE(o.handedOver) << "the overworld's Followup did not open the standard maps";
+        }
         EXPECT_TRUE(o.unchanged.empty()) << row.name << "'s save without an edit changed:\n" << Lines(o.unchanged);
         EXPECT_TRUE(o.problems.empty()) << Lines(o.problems);
         const auto c = Generate().cases.find(row.name);
