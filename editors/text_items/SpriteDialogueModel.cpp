@@ -445,6 +445,15 @@ void SpriteDialogueModel::CommitDescription(int row, const std::string& text)
     rows_.at(static_cast<std::size_t>(row)).desc = text;
 }
 
+bool SpriteDialogueModel::HoldsValue(const std::string& text, int value, int mask) const
+{
+    try {
+        return (SpriteDialogueText::TextToValue(project_.VariablesAndConstants, text) & mask) == value;
+    } catch (const std::invalid_argument&) {
+        return false; // a text that no longer reads is written afresh
+    }
+}
+
 void SpriteDialogueModel::SaveAsmTalkData(ITalkAsmStore& store)
 {
     const auto& symbols = project_.VariablesAndConstants;
@@ -475,14 +484,18 @@ void SpriteDialogueModel::SaveAsmTalkData(ITalkAsmStore& store)
                 continue;
             if (entry.name == "hcfanfare") {
                 const int operand = project_.GetRomWord(OperandPlace(word, entry.offset, 2, *routine, element.tag));
-                if (auto it = fanfares_.find(operand); it != fanfares_.end())
+                if (auto it = fanfares_.find(operand);
+                    it != fanfares_.end() && !HoldsValue(element.value, it->second, ~0))
                     element.value = SpriteDialogueText::ValueToText(symbols, names, "hcfanfare", it->second);
                 continue;
             }
             const int width = element.valuetype == 8 ? 1 : 2;
             const auto place = OperandPlace(word, entry.offset, width, *routine, element.tag);
             const int operand = width == 1 ? project_.GetRomByte(place) : project_.GetRomWord(place);
-            element.value = SpriteDialogueText::ValueToText(symbols, names, entry.name, operand);
+            // An operand whose value the user left alone keeps its text (its symbol, its number
+            // form, the line's spacing): only a changed value gets the text the editor makes of it.
+            if (!HoldsValue(element.value, operand, width == 1 ? 0xFF : 0xFFFF))
+                element.value = SpriteDialogueText::ValueToText(symbols, names, entry.name, operand);
         }
     }
     store.SaveDialogue(SourcePath(), JumpTableLabel(), talkNames, handlers);

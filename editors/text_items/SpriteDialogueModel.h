@@ -85,6 +85,8 @@ private:
     void LoadRomTalkRoutines();
     void LoadAsmTalkRoutines(ITalkAsmStore& store);
     void SaveAsmTalkData(ITalkAsmStore& store);
+    // Whether an operand text of the source reads as the value (within the mask).
+    bool HoldsValue(const std::string& text, int value, int mask) const;
     void AddRoutine(const std::string& name, int address);
     void CheckAndDisable();
     void LoadElement(TalkRow& row, int bankAddress, const std::string& routine);

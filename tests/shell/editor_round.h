@@ -56,6 +56,10 @@ const Generated& Generate();
 struct Context {
     Gui::QueuedPrompts& prompts;
     std::string generated; // the generator's folder, for files a case imports
+    // Saves, shoots and ends the editor with Done: the round calls it on the dialog the driver
+    // leaves open; a driver whose editor closes to show itself again calls it on the last showing.
+    std::function<void(Gui::Dialog&)> finish;
+    int showings = 1; // the editor's dialogs run for the case: one more for each "settings" step
 };
 
 using Driver = std::function<void(Gui::Dialog&, const Case&, Context&)>;
@@ -64,7 +68,7 @@ struct Row {
     std::string name;     // the editor's name in the dispatch table and the editor settings
     int dialog = 0;       // the template its launcher runs
     std::string notBuilt; // why the row is skipped; empty once the editor works
-    Driver edit;          // makes the case through the controls; the round saves and ends with Done
+    Driver edit;          // makes the case through the controls; then the editor is saved and ended with Done
 };
 
 // The fourteen rows, in button order.

@@ -3,6 +3,9 @@
 // shoots and ends the dialog with Done.
 #include "tests/shell/editor_round.h"
 
+#include "editors/characters/Battle.h"
+#include "editors/characters/Classes.h"
+#include "editors/characters/Magic.h"
 #include "editors/maps/OverworldMap.h"
 #include "editors/maps/Maps.h"
 #include "editors/text_items/SpriteDialogue2.h"
@@ -15,9 +18,11 @@
 #include "platform/ui/list_view.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/queued_prompts.h"
+#include "platform/ui/scripted_ui.h"
 #include "platform/ui/scroll_bar.h"
 #include "platform/ui/user_input.h"
 #include "res/resource_editors.h"
+#include "res/resource_settings.h"
 #include "res/shared_resids.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -34,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <stdexcept>
 
 using Gui::UserInput::Click;
@@ -188,6 +194,212 @@ void PartySetup(Gui::Dialog& d, const Case& c, Context&)
             PickItem(d, IDC_FIXEDPARTY_COMBO1 + s.Int(0), s.Int(1));
         else
             FAIL() << "partysetup: no step " << s.verb;
+    }
+}
+
+// A battle picked in the list, then the controls of its record; another battle picked stores it.
+void Battles(Gui::Dialog& d, const Case& c, Context&)
+{
+    static const int types[] = {IDC_TYPE1, IDC_TYPE2, IDC_TYPE3, IDC_TYPE4, IDC_TYPE5};
+    static const int enemies[] = {IDC_ENEMY1, IDC_ENEMY2, IDC_ENEMY3, IDC_ENEMY4};
+    static const int mins[] = {IDC_QTYMIN_1, IDC_QTYMIN_2, IDC_QTYMIN_3, IDC_QTYMIN_4};
+    static const int maxs[] = {IDC_QTYMAX_1, IDC_QTYMAX_2, IDC_QTYMAX_3, IDC_QTYMAX_4};
+    static const int palA[] = {IDC_PALA_1, IDC_PALA_2, IDC_PALA_3, IDC_PALA_4};
+    static const int palB[] = {IDC_PALB_1, IDC_PALB_2, IDC_PALB_3, IDC_PALB_4};
+    static const int pics[4][4] = {{IDC_PICA_1, IDC_PICB_1, IDC_PICC_1, IDC_PICD_1},
+                                   {IDC_PICA_2, IDC_PICB_2, IDC_PICC_2, IDC_PICD_2},
+                                   {IDC_PICA_3, IDC_PICB_3, IDC_PICC_3, IDC_PICD_3},
+                                   {IDC_PICA_4, IDC_PICB_4, IDC_PICC_4, IDC_PICD_4}};
+    for (const Step& s : c.steps) {
+        if (s.verb == "battle") {
+            ClickRow(d, IDC_BATTLELIST, s.Int(0));
+            EXPECT_EQ(static_cast<CBattle&>(d).cur_battle, s.Int(0));
+        } else if (s.verb == "type")
+            Click(d, types[s.Int(0)]);
+        else if (s.verb == "pic")
+            Click(d, pics[s.Int(0)][s.Int(1)]);
+        else if (s.verb == "pal")
+            Click(d, s.Int(1) ? palB[s.Int(0)] : palA[s.Int(0)]);
+        else if (s.verb == "min")
+            TypeInto(d, mins[s.Int(0)], s.Text(1));
+        else if (s.verb == "max")
+            TypeInto(d, maxs[s.Int(0)], s.Text(1));
+        else if (s.verb == "enemy")
+            PickItem(d, enemies[s.Int(0)], s.Int(1));
+        else if (s.verb == "pattern")
+            PickItem(d, IDC_PATTERNTABLES, s.Int(0));
+        else if (s.verb == "surprise")
+            TypeInto(d, IDC_SUPRISED, s.Text(1));
+        else if (s.verb == "norun")
+            Click(d, IDC_NORUN);
+        else if (s.verb == "form")
+            Click(d, s.Int(0) ? IDC_FORM2 : IDC_FORM1);
+        else
+            FAIL() << "battles: no step " << s.verb;
+    }
+}
+
+// The class on show, its fields typed, the boxes of its level rows clicked, the engine combos'
+// items picked by their data (the magic range by index). "settings": the settings window confirmed
+// unchanged, so that the editor saves, closes and is shown again by its launcher; the steps after
+// it go on in the new showing.
+void Classes(Gui::Dialog& d, const Case& c, Context& context)
+{
+    static const int stats[4][6] = {{IDC_LUC1, IDC_VIT1, IDC_INT1, IDC_AGI1, IDC_STR1, IDC_STRONG1},
+                                    {IDC_LUC2, IDC_VIT2, IDC_INT2, IDC_AGI2, IDC_STR2, IDC_STRONG2},
+                                    {IDC_LUC3, IDC_VIT3, IDC_INT3, IDC_AGI3, IDC_STR3, IDC_STRONG3},
+                                    {IDC_LUC4, IDC_VIT4, IDC_INT4, IDC_AGI4, IDC_STR4, IDC_STRONG4}};
+    static const int spells[4][8] = {{IDC_1M1, IDC_2M1, IDC_3M1, IDC_4M1, IDC_5M1, IDC_6M1, IDC_7M1, IDC_8M1},
+                                     {IDC_1M2, IDC_2M2, IDC_3M2, IDC_4M2, IDC_5M2, IDC_6M2, IDC_7M2, IDC_8M2},
+                                     {IDC_1M3, IDC_2M3, IDC_3M3, IDC_4M3, IDC_5M3, IDC_6M3, IDC_7M3, IDC_8M3},
+                                     {IDC_1M4, IDC_2M4, IDC_3M4, IDC_4M4, IDC_5M4, IDC_6M4, IDC_7M4, IDC_8M4}};
+    static const int exps[4] = {IDC_EXP1, IDC_EXP2, IDC_EXP3, IDC_EXP4};
+    static const int record[11] = {IDC_UNKNOWN, IDC_STARTINGHP, IDC_STR, IDC_AGILITY,  IDC_INT,   IDC_VIT,
+                                   IDC_LUCK,    IDC_BASEDAMAGE, IDC_HIT, IDC_EVADEPCT, IDC_MAGDEF};
+    static const std::map<std::string, int> fields = {{"hitup", IDC_HITPCTUP},
+                                                      {"hpmax", IDC_HPMAX},
+                                                      {"holdmax", IDC_CLASS_EDIT_HOLDMPMAX},
+                                                      {"mpmax", IDC_CLASS_EDIT_MPMAX}};
+    static const std::map<std::string, int> groups = {{"holdmp1", IDC_CLASSCOMBO1},
+                                                      {"holdmp2", IDC_CLASSCOMBO2},
+                                                      {"capmp1", IDC_POSTCOMBO1},
+                                                      {"capmp2", IDC_POSTCOMBO2},
+                                                      {"bbma1", IDC_BBMA1},
+                                                      {"hits1", IDC_2XHITS1},
+                                                      {"bbma2", IDC_BBMA2},
+                                                      {"hits2", IDC_2XHITS2},
+                                                      {"rangestart", IDC_COMBO_MPRANGEMIN},
+                                                      {"rangeend", IDC_COMBO_MPRANGEMAX}};
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+        const Step& s = c.steps[i];
+        if (s.verb == "class")
+            ClickRow(d, IDC_CLASSLIST, s.Int(0));
+        else if (s.verb == "type") {
+            const std::string& field = s.Text(0);
+            TypeInto(d,
+                     std::isdigit(static_cast<unsigned char>(field[0])) ? record[std::stoi(field)] : fields.at(field),
+                     s.Text(1));
+        } else if (s.verb == "box")
+            Click(d, stats[s.Int(0)][s.Int(1)]);
+        else if (s.verb == "spell")
+            Click(d, spells[s.Int(0)][s.Int(1)]);
+        else if (s.verb == "exp")
+            TypeInto(d, exps[s.Int(0)], s.Text(1));
+        else if (s.verb == "pick") {
+            const int id = groups.at(s.Text(0));
+            int index = s.Int(1);
+            if (!s.Text(0).starts_with("range")) {
+                auto combo = static_cast<CClasses&>(d).Get<Gui::ComboBox>(id);
+                index = -1;
+                for (int k = 0; k < combo.GetCount() && index < 0; ++k)
+                    if (combo.GetItemData(k) == s.Int(1))
+                        index = k;
+                ASSERT_GE(index, 0) << s.Text(0) << " has no item " << s.Int(1);
+            }
+            PickItem(d, id, index);
+        } else if (s.verb == "settings") {
+            Case rest = c;
+            rest.steps.assign(c.steps.begin() + static_cast<long>(i) + 1, c.steps.end());
+            auto* ui = Gui::ScriptedUi::Current();
+            ASSERT_NE(ui, nullptr);
+            // the showing after the reload; one left over fails the round
+            ui->Drive(IDD_CLASSES, [rest, &context](Gui::Dialog& again) {
+                ++context.showings;
+                Classes(again, rest, context);
+                if (!again.IsEnded())
+                    context.finish(again);
+            });
+            ui->Drive(IDD_CLASSES_SETTINGS, [&context](Gui::Dialog& settings) {
+                context.prompts.AnswerMessageBox(IDOK); // the editor must reload: save
+                Click(settings, IDOK);
+            });
+            Click(d, IDC_CLASSES_SETTINGS);
+            EXPECT_TRUE(d.IsEnded()) << "the classes editor did not close to show its settings";
+            return;
+        } else
+            FAIL() << "classes: no step " << s.verb;
+    }
+}
+
+// An enemy picked in the list, then its fields typed, its checks clicked, its AI record and that
+// record's spells and abilities picked.
+void Enemies(Gui::Dialog& d, const Case& c, Context&)
+{
+    static const std::map<std::string, int> typed = {{"exp", IDC_EXP},
+                                                     {"gold", IDC_GOLD},
+                                                     {"hp", IDC_HP},
+                                                     {"morale", IDC_MORALE},
+                                                     {"agility", IDC_AGILITY},
+                                                     {"defense", IDC_DEF},
+                                                     {"hits", IDC_HITS},
+                                                     {"hitpct", IDC_HITPCT},
+                                                     {"strength", IDC_STR},
+                                                     {"critical", IDC_CRITICAL},
+                                                     {"magdef", IDC_MAGDEF},
+                                                     {"byte15", IDC_UNKNOWN},
+                                                     {"magicrate", IDC_AI_MAGICRATE},
+                                                     {"abilityrate", IDC_AI_ABILITYRATE}};
+    static const int attackElements[] = {IDC_ATKELEM1, IDC_ATKELEM2, IDC_ATKELEM3, IDC_ATKELEM4,
+                                         IDC_ATKELEM5, IDC_ATKELEM6, IDC_ATKELEM7, IDC_ATKELEM8};
+    static const int ailments[] = {IDC_EFF1, IDC_EFF2, IDC_EFF3, IDC_EFF4, IDC_EFF5, IDC_EFF18, IDC_EFF19, IDC_EFF20};
+    static const int spells[] = {IDC_AI_MAGIC1, IDC_AI_MAGIC2, IDC_AI_MAGIC3, IDC_AI_MAGIC4,
+                                 IDC_AI_MAGIC5, IDC_AI_MAGIC6, IDC_AI_MAGIC7, IDC_AI_MAGIC8};
+    static const int abilities[] = {IDC_AI_ABILITY1, IDC_AI_ABILITY2, IDC_AI_ABILITY3, IDC_AI_ABILITY4};
+    for (const Step& s : c.steps) {
+        if (s.verb == "record")
+            ClickRow(d, IDC_ENEMYLIST, s.Int(0));
+        else if (typed.count(s.verb))
+            TypeInto(d, typed.at(s.verb), s.Text(0));
+        else if (s.verb == "ai")
+            PickItem(d, IDC_AI, s.Int(0));
+        else if (s.verb == "spell")
+            PickItem(d, spells[s.Int(0)], s.Int(1));
+        else if (s.verb == "ability")
+            PickItem(d, abilities[s.Int(0)], s.Int(1));
+        else if (s.verb == "atkelem")
+            Click(d, attackElements[s.Int(0)]);
+        else if (s.verb == "ailment")
+            Click(d, ailments[s.Int(0)]);
+        else if (s.verb == "category")
+            Click(d, IDC_CAT1 + s.Int(0));
+        else if (s.verb == "weak")
+            Click(d, IDC_WEAK1 + s.Int(0));
+        else if (s.verb == "resist")
+            Click(d, IDC_RES1 + s.Int(0));
+        else
+            FAIL() << "enemies: no step " << s.verb;
+    }
+}
+
+// An entry picked in the list, then its fields: typed, radios and checks clicked, combo items
+// picked, a colour cell of the strip clicked.
+void Magic(Gui::Dialog& d, const Case& c, Context&)
+{
+    static const int effects[] = {IDC_EFF1,  IDC_EFF2,  IDC_EFF3,  IDC_EFF4,  IDC_EFF5,  IDC_EFF6,
+                                  IDC_EFF7,  IDC_EFF8,  IDC_EFF9,  IDC_EFF10, IDC_EFF11, IDC_EFF12,
+                                  IDC_EFF13, IDC_EFF14, IDC_EFF15, IDC_EFF16, IDC_EFF17};
+    static const std::map<std::string, int> typed = {
+        {"accuracy", IDC_UNKNOWN}, {"damage", IDC_DAMAGE}, {"price", IDC_PRICE}, {"byte7", IDC_MAGIC_EDIT_BYTE7}};
+    static const std::map<std::string, int> checks = {
+        {"target", IDC_TARGET1}, {"flag", IDC_EFFECT1}, {"element", IDC_ELEM1}, {"use", IDC_USE1}};
+    static const std::map<std::string, int> combos = {
+        {"gfx", IDC_GFX}, {"message", IDC_BATTLEMESSAGE}, {"oob", IDC_OUTBATTLELIST}};
+    for (const Step& s : c.steps) {
+        if (s.verb == "entry")
+            ClickRow(d, IDC_MAGICLIST, s.Int(0));
+        else if (typed.count(s.verb))
+            TypeInto(d, typed.at(s.verb), s.Text(0));
+        else if (checks.count(s.verb))
+            Click(d, checks.at(s.verb) + s.Int(0));
+        else if (combos.count(s.verb))
+            PickItem(d, combos.at(s.verb), s.Int(0));
+        else if (s.verb == "effect")
+            Click(d, effects[s.Int(0)]);
+        else if (s.verb == "colour") {
+            const Gfx::Rect& strip = static_cast<CMagic&>(d).stripRect;
+            MouseClick(d, QPoint(strip.left + 16 * s.Int(0) + 5, strip.top + 5));
+        } else
+            FAIL() << "magic: no step " << s.verb;
     }
 }
 
@@ -382,11 +594,11 @@ const std::vector<Row>& Rows()
     static const std::vector<Row> rows = {
         {"armor", IDD_ARMOR, "", Equipment},
         {"attacks", IDD_ATTACK, "", Equipment},
-        {"battles", IDD_BATTLE, "the battle editor's dialog is not part of this build yet", {}},
-        {"classes", IDD_CLASSES, "the classes editor's dialog is not part of this build yet", {}},
-        {"enemies", IDD_ENEMY, "the enemy editor's dialog is not part of this build yet", {}},
+        {"battles", IDD_BATTLE, "", Battles},
+        {"classes", IDD_CLASSES, "", Classes},
+        {"enemies", IDD_ENEMY, "", Enemies},
         {"shops", IDD_SHOP, "", Shops},
-        {"magic", IDD_MAGIC, "the magic editor's dialog is not part of this build yet", {}},
+        {"magic", IDD_MAGIC, "", Magic},
         {"weapons", IDD_WEAPON, "", Equipment},
         {"text", IDD_TEXT, "", Text},
         {"startitems", IDD_STARTINGITEMS, "", StartingItems},

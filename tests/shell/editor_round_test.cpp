@@ -12,15 +12,20 @@
 #include "tests/shell/demo_fixture.h"
 
 #include "core/path_functions.h"
+#include "editors/maps/Coords.h"
+#include "editors/maps/OverworldMap.h"
 #include "platform/ui/scripted_ui.h"
 #include "platform/ui/user_input.h"
 #include "res/resource.h"
+#include "res/resource_editors.h"
+#include "res/resource_subeditors.h"
 #include "res/shared_resids.h"
 #include "tests/support/RowName.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -121,9 +126,10 @@ std::string Lines(const std::vector<std::string>& lines)
 struct Outcome {
     bool button = false;                 // the main dialog has its button
     bool opened = false, edited = false; // its dialog ran in each half of the round
+    int showings = 0;                    // how often it was shown for its case
+    bool handedOver = false;             // the overworld's Followup opened the standard maps editor
     std::vector<std::string> unchanged;  // files its save without an edit changed
     std::vector<std::string> problems;   // what the scripted mode reported while it ran
-    std::vector<std::string> notes;      // changes its Part asks for, which leave the built ROM alone
 };
 
 struct Round {
@@ -153,32 +159,6 @@ void InstallGeneratedTemplates(const DemoFixture::World& world)
     };
     for (const auto& [from, kind] : files)
         fs::copy_file(from, prog + "/Tolvane." + kind + ".template", fs::copy_options::overwrite_existing);
-}
-
-// The sprite dialogue editor's save gives every hard-coded operand of bank_0E.asm the text its
-// value-to-text rule makes of the value, edited or not (as its Part says): such a change is noted,
-// not counted as a change of the save, when it touches only the element lines; the Compile check
-// proves the built ROM unchanged. Any other change of the file still counts.
-void SetApartOperandTexts(const Files& before, const Files& after, Outcome& outcome)
-{
-    const std::string file = "asm/bank_0E.asm";
-    if (!before.count(file) || !after.count(file) || before.at(file) == after.at(file))
-        return;
-    const auto was = SplitLines(before.at(file)), now = SplitLines(after.at(file));
-    if (was.size() != now.size())
-        return;
-    int rewritten = 0;
-    for (std::size_t i = 0; i < was.size(); ++i)
-        if (was[i] != now[i]) {
-            if (now[i].find("|:elem") == std::string::npos)
-                return;
-            if (rewritten++ < 5)
-                outcome.notes.push_back(file + " line " + std::to_string(i + 1) + ": \"" + was[i] + "\" became \"" +
-                                        now[i] + "\"");
-        }
-    outcome.notes.push_back(file + ": " + std::to_string(rewritten) +
-                            " operand text(s) rewritten by the value-to-text rule, nothing else");
-    std::erase_if(outcome.unchanged, [&](const std::string& d) { return d.rfind(file + " ", 0) == 0; });
 }
 
 class RoundRunner {
@@ -273,12 +253,25 @@ private:
             Launch(d, ui, row, [&](Gui::Dialog& e) {
                 outcome.opened = true;
                 Click(e, IDC_SAVE);
-                Click(e, IDOK);
+                if (row.name != "overworld") {
+                    Click(e, IDOK);
+                    return;
+                }
+                // the hand-over: an overworld teleport followed in the coordinates window saves and
+                // closes the overworld, and its launcher opens the standard maps on the destination
+                auto& overworld = static_cast<COverworldMap&>(e);
+                Click(e, IDC_VIEWCOORDS);
+                ASSERT_NE(overworld.m_coordsWindow, nullptr);
+                ui.Drive(IDD_MAPS, [&](Gui::Dialog& maps) {
+                    outcome.handedOver = true;
+                    Click(maps, IDCANCEL);
+                });
+                Gui::UserInput::Select(*overworld.m_coordsWindow, IDC_TELEPORTLIST, 2);
+                Click(*overworld.m_coordsWindow, IDC_FOLLOWUP);
+                EXPECT_TRUE(e.IsEnded()) << "the overworld did not close for the standard maps";
             });
             Files after = Snapshot(folder, leaveOut);
             outcome.unchanged = Differences(before, after);
-            if (row.name == "dialogue" && assembly_)
-                SetApartOperandTexts(before, after, outcome);
             const Bytes now = TestSupport::ReadBytes(d.Project().WorkRomPath);
             if (!assembly_ && now != rom)
                 outcome.unchanged.push_back(Differences({{"working ROM", rom}}, {{"working ROM", now}}).at(0));
@@ -294,15 +287,19 @@ private:
             if (!row.notBuilt.empty() || c == Generate().cases.end())
                 continue;
             Outcome& outcome = round_.editors[row.name];
+            Context context{*prompts_, Generate().folder, [&](Gui::Dialog& e) {
+                                Click(e, IDC_SAVE);
+                                UiTest::Shoot(e, "e2e-" + kind + "-" + row.name);
+                                Click(e, IDOK);
+                            }};
             Launch(d, ui, row, [&](Gui::Dialog& e) {
                 outcome.edited = true;
                 SCOPED_TRACE(row.name + " on the " + kind + " project");
-                Context context{*prompts_, Generate().folder};
                 row.edit(e, c->second, context);
-                Click(e, IDC_SAVE);
-                UiTest::Shoot(e, "e2e-" + kind + "-" + row.name);
-                Click(e, IDOK);
+                if (!e.IsEnded())
+                    context.finish(e);
             });
+            outcome.showings = context.showings;
         }
         round_.edited = Result(d);
 
@@ -403,16 +400,21 @@ TEST_P(EditorRound, EveryWorkingEditorSavesUneditedUnchangedAndMakesItsCase)
         const Outcome& o = found->second;
         EXPECT_TRUE(o.button) << "no button for " << row.name;
         EXPECT_TRUE(o.opened) << row.name << "'s dialog did not open";
+        if (row.name == "overworld") {
+            EXPECT_TRUE(o.handedOver) << "the overworld's Followup did not open the standard maps";
+        }
         EXPECT_TRUE(o.unchanged.empty()) << row.name << "'s save without an edit changed:\n" << Lines(o.unchanged);
         EXPECT_TRUE(o.problems.empty()) << Lines(o.problems);
-        for (const std::string& note : o.notes)
-            std::cout << "[   NOTE   ] " << row.name << ": " << note << "\n";
         const auto c = Generate().cases.find(row.name);
         if (c == Generate().cases.end()) {
             ADD_FAILURE() << "the generator's e2e manifest has no case for " << row.name;
             continue;
         }
         EXPECT_TRUE(o.edited) << row.name << "'s dialog did not open for its case";
+        // each "settings" step closes the editor for its launcher to show it again
+        const auto reloads = std::count_if(c->second.steps.begin(), c->second.steps.end(),
+                                           [](const Step& s) { return s.verb == "settings"; });
+        EXPECT_EQ(o.showings, 1 + reloads) << row.name << " was not shown again by its launcher";
         for (const Change& b : c->second.bytes) {
             predicted.at(static_cast<std::size_t>(b.offset)) = static_cast<std::uint8_t>(b.after);
             owner[b.offset] = row.name + " \"" + c->second.name + "\"";

@@ -1,14 +1,14 @@
 """The round of every built-in editor on both kinds of project: one edit case per editor, taken from the write case
-its own generator works out (equipment.py, itemedits.py, textedit.py, talkedits.py, owedits.py, the shop layout),
-chosen so that no two cases write the same byte, and the bytes the ROM holds after each. The cases are made one after
-another in button order in one project; since their bytes do not overlap, the ROM after the round is the generated
-ROM with every case's bytes put in.
+its own generator works out (equipment.py, battleedits.py, classes.py, enemies.py, magic.py, itemedits.py,
+textedit.py, talkedits.py, owedits.py, the shop layout), chosen so that no two cases write the same byte, and the
+bytes the ROM holds after each. The cases are made one after another in button order in one project; since their bytes
+do not overlap, the ROM after the round is the generated ROM with every case's bytes put in.
 
 Each case: "editor", "name", "steps" (what the user does, one list per step: a verb and its arguments, read by the
 test's driver of that editor) and "bytes" ([offset, before, after] for every byte it changes). Editors without a
 case here are listed in "pending"."""
 
-from . import owedits
+from . import battleedits, owedits
 
 
 
@@ -40,6 +40,49 @@ def _shop(rom, manifest):
     after[clinic["target"] + 1] = price >> 8
     return {"name": "clinic price typed", "steps": [["kind", 4], ["shop", 0], ["price", str(price)]],
             "bytes": _changes(rom, after)}
+
+
+def _battle(rom, v, name):
+    """A battle editor case (battleedits.py) that sets no byte up first: its battle picked, then its actions."""
+    found = next(c for c in battleedits.cases(rom, v) if c[0] == name)
+    _, battle, setup, actions, changed = found
+    assert not setup, name
+    steps = [["battle", battle]] + [[action, a, b] for action, a, b in actions]
+    return {"name": name, "steps": steps, "bytes": [list(c) for c in changed]}
+
+
+def _classes(game, v):
+    """The classes editor's write case (classes.py's session) without its Cap MP pick, whose reference code the ROM
+    project keeps in its values file (which the round holds unchanged), and with the settings confirmed unchanged
+    after the first class's edits: the editor saves, closes and is shown again by its launcher."""
+    session = game["classes"]["session"]
+    pick = ["pick", "capmp1"]
+    steps = [a for a in session["actions"] if a[:2] != pick]
+    assert len(steps) == len(session["actions"]) - 1
+    at = v["CAPMPCLASSID1_OFFSET"]
+    changed = [c for c in session["changed"] if c[0] != at]
+    assert len(changed) == len(session["changed"]) - 1
+    second = next(i for i, a in enumerate(steps) if a[0] == "class" and i > 0)
+    steps.insert(second, ["settings"])
+    return {"name": "the write case, shown again after the settings", "steps": steps, "bytes": changed}
+
+
+def _enemy(game, name):
+    """An enemy editor case (enemies.py) that sets no byte up and keeps Byte 15's hexadecimal form: its enemy picked,
+    then its edits (a pick in spell or ability combo k as k and the row)."""
+    case = next(c for c in game["enemy_edits"] if c["name"] == name)
+    assert not case["setup"] and not case["flags"], name
+    steps = [["record", case["record"]]]
+    for field, value in case["edits"]:
+        steps.append([field] + (value if isinstance(value, list) else [value]))
+    return {"name": name, "steps": steps, "bytes": case["changes"]}
+
+
+def _magic(game, name):
+    """A magic editor case (magic.py) that both kinds of project keep: its entry picked, then its edits."""
+    case = next(c for c in game["magic_edits"] if c["name"] == name)
+    assert not case["rom_only"], name
+    return {"name": name, "steps": [["entry", case["entry"]]] + case["edits"], "bytes": case["changes"]}
 
 
 def _text(rom, game, name):
@@ -119,7 +162,11 @@ def manifest(rom, v, game, talk):
     cases = {
         "armor": _equipment(game, "armor", "evade and defense typed"),
         "attacks": _equipment(game, "attacks", "elements"),
+        "battles": _battle(rom, v, "two battles edited one after the other"),
+        "classes": _classes(game, v),
+        "enemies": _enemy(game, "AI rates and spells"),
         "shops": _shop(rom, game),
+        "magic": _magic(game, "potion record"),
         "weapons": _equipment(game, "weapons", "hit, damage and crit typed"),
         "text": _text(rom, game, "weapon grown"),
         "startitems": _items(game, "startitems", "every vehicle clicked"),

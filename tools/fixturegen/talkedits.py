@@ -1,12 +1,13 @@
 """The sprite dialogue editor's write case over the prototype's talk routines: for every element a new value (or
 none), how the editor is given it (a choice of its popup list or a typed text), the bytes both kinds of project
-hold afterwards, and the operand texts the editor writes into bank_0E.asm (its value-to-text rules, ours here)."""
+hold afterwards, and the operand texts bank_0E.asm holds after the save: an unchanged value keeps the source's own
+text, a changed one gets the text of the editor's value-to-text rules (ours here)."""
 
 from . import proto as P
 from .values_table import VALUES
 
-# New values of the hard-coded elements by routine and tag; an element not listed keeps its value (its text may
-# still change when the editor writes it: another symbol of the same value, or "$" and digits).
+# New values of the hard-coded elements by routine and tag; an element not listed keeps its value and its operand
+# text as the source has it (the editor writes the text of its value-to-text rules for a changed value only).
 NEW_OPERANDS = {
     ("Talk_Guard", "elem0"): P.ITEM_BASE + 0x10,   # the herb becomes the oxyale
     ("Talk_Guard", "elem2"): 0xEAEA,                # play -> don't play
@@ -88,11 +89,12 @@ def editor_case(handlers, entries, rom, v):
             if marker.startswith("hc"):
                 old = e["number"]
                 new = NEW_OPERANDS.get((name, e["tag"]))
-                if marker == "hcfanfare":
-                    final = new if new is not None else old
-                    text = str(FANFARE_FLAGS[final]) if final in FANFARE_FLAGS else e["value"]
+                if new is None or new == old:
+                    text = e["value"]
+                elif marker == "hcfanfare":
+                    text = str(FANFARE_FLAGS[new]) if new in FANFARE_FLAGS else e["value"]
                 else:
-                    text = value_to_text(marker, new if new is not None else old)
+                    text = value_to_text(marker, new)
                 saved.append({"tag": e["tag"], "text": text})
                 at = e["rom_offset"]
             else:

@@ -607,7 +607,7 @@ TEST_F(SpriteDialogueEditor, AssemblyDemoSavesSourcesThatBuildAsPredicted)
     ASSERT_EQ(Io::RunProgram(asmFolder, "build.sh", "ca65 ld65 do1.nes 262160", 120000), 0);
     ExpectSameBytes(TextFixture::ReadBytes(asmFolder + "/do1.nes"), TalkEdits::Predicted(original));
 
-    // The source read back: every hard-coded operand holds the text the editor makes of its value.
+    // The source read back: an edited operand holds the text the editor makes of its value, another its own.
     Paths::FilePathRestorer guard(project.DialoguePath);
     CEntriesLoader entries(&project);
     ProjectTalkLabels labels(project, entries);

@@ -105,6 +105,8 @@ TEST(SpriteDialogueAsmStore, SaveWritesNamesAndOperandTexts)
     editor.model.SelectSprite(0);
     editor.model.CommitChoice(2, "7DE6: play", 0x7DE6);
     editor.model.CommitDescription(0, "Given");
+    editor.model.SelectSprite(3);
+    editor.model.CommitChoice(0, "6020: items", 0x6020);
     editor.model.SelectSprite(2);
     editor.model.SelectRoutine(1); // sprite 2 becomes a sage
     editor.model.SelectSprite(1);
@@ -115,12 +117,34 @@ TEST(SpriteDialogueAsmStore, SaveWritesNamesAndOperandTexts)
     EXPECT_EQ(editor.store.savedNames, (std::vector<std::string>{"Talk_Guard", "Talk_Sage", "Talk_Sage", "Talk_Guard",
                                                                  "Talk_Guard", "Talk_Sage"}));
     const auto& guard = editor.store.savedHandlers.at("Talk_Guard");
-    EXPECT_EQ(guard[0].value, "$6021"); // a symbol outside the item names lists
+    EXPECT_EQ(guard[0].value, "$6020"); // a symbol outside the item names lists
     EXPECT_EQ(guard[0].comment, "Given");
     EXPECT_EQ(guard[1].value, "1"); // talk data markers keep their texts
     EXPECT_EQ(guard[2].value, "1");
     EXPECT_EQ(editor.store.savedHandlers.at("Talk_Sage")[0].value, "$c8");
     EXPECT_EQ(editor.store.binSaves, (std::vector<std::string>{"bank_0A.dat", "bin/0E_95D5_objectdata.bin"}));
+}
+
+// An operand whose value is left alone keeps its text, symbol or number form, though the editor
+// would write another for its value; a value set back to where it was counts as left alone.
+TEST(SpriteDialogueAsmStore, SaveKeepsTheTextOfEveryUnchangedOperand)
+{
+    AsmEditor editor;
+    editor.store.names = {"Talk_Guard", "Talk_Sage", "Talk_Guard", "Talk_Guard", "Talk_Guard", "Talk_Sage"};
+    editor.model.LoadRom(&editor.store);
+    editor.model.SelectSprite(0);
+    editor.model.CommitDescription(0, "Given");
+    editor.model.SelectSprite(1);
+    ASSERT_TRUE(editor.model.CommitNumber(0, "7"));
+    editor.model.SelectSprite(5);
+    ASSERT_TRUE(editor.model.CommitNumber(0, "12")); // the sage's count back to its value
+    editor.model.StoreValues();
+    editor.model.SaveRom(&editor.store, [&] { return editor.guard.Save(); });
+
+    const auto& guard = editor.store.savedHandlers.at("Talk_Guard");
+    EXPECT_EQ(guard[0].value, "ITEM_ONE");
+    EXPECT_EQ(guard[0].comment, "Given");
+    EXPECT_EQ(editor.store.savedHandlers.at("Talk_Sage")[0].value, "%00001100");
 }
 
 TEST(SpriteDialogueAsmStore, ASpriteWhoseHandlerHasNoBankAddressKeepsItsWord)

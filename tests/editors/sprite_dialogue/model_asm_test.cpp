@@ -157,6 +157,30 @@ TEST_F(SpriteDialogueAsm, SavedSourcesBuildIntoThePredictedBytes)
                           << int(predicted[i]);
 }
 
+// Every operand keeps its text, whatever the editor's own text of its value would be (another
+// symbol of the value, "$" and digits for a binary number), and so does every line around it.
+TEST_F(SpriteDialogueAsm, SaveWithoutAnEditLeavesEveryFileByteIdentical)
+{
+    const auto before = Sources();
+    {
+        Paths::FilePathRestorer guard(project.DialoguePath);
+        CEntriesLoader entries(&project);
+        ProjectTalkLabels labels(project, entries);
+        SpriteDialogueModel model(project, labels, [](const std::string&) {});
+        SerializerTalkStore store(project);
+        model.LoadRom(&store);
+        for (const auto& name : TalkEdits::Expect().RoutineNames())
+            model.SelectSprite(FirstSpriteOf(model, name));
+        model.StoreValues();
+        model.SaveRom(&store, [&] { return guard.Save(); });
+    }
+    const auto after = Sources();
+    for (const auto& [path, bytes] : after)
+        if (!before.count(path) || before.at(path) != bytes)
+            ADD_FAILURE() << path << " changed";
+    EXPECT_EQ(after.size(), before.size());
+}
+
 TEST_F(SpriteDialogueAsm, CancelLeavesEveryFileByteIdentical)
 {
     const auto before = Sources();
