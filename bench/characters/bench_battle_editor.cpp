@@ -3,16 +3,14 @@
 // through the 128 battles (each step stores the battle on show, loads the next, rebuilds and draws
 // its preview and refreshes the usage lines), one, ten and a hundred rounds; and the preview
 // model drawing a formation of each type, ten and a hundred times as many.
+#include "bench/support/RomDemo.h"
 #include "editors/characters/Battle.h"
 
-#include "platform/os/ProcessRunner.h"
-#include "platform/os/TempFolder.h"
 #include "platform/ui/list_box.h"
 #include "platform/ui/scripted_ui.h"
 #include "platform/ui/user_input.h"
 #include "project/VarnholdProject.h"
 #include "res/resource_editors.h"
-#include "ui/AppSettings.h"
 
 #include <QApplication>
 
@@ -25,43 +23,14 @@ namespace {
 
 QApplication& App()
 {
-    static int argc = 1;
-    static char name[] = "bench_battle_editor";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *app;
+    return BenchSupport::OffscreenApp("bench_battle_editor");
 }
 
-struct Demo {
-    std::string folder;
-    std::unique_ptr<AppSettings> settings;
-    CVarnholdProject project;
-    bool ok = false;
-};
+using Demo = BenchSupport::RomDemo;
 
 Demo& Get()
 {
-    static Demo* d = [] {
-        auto* x = new Demo;
-        x->folder = Os::TempFolder::CreateFolder("battlebench");
-        Os::ProcessRequest request;
-        request.program = TOLVANE_PYTHON;
-        request.args = {TOLVANE_FIXTUREGEN, "demo", "--out", x->folder, "--seed", "1", "--no-zip"};
-        request.working_folder = x->folder;
-        request.timeout_ms = 120000;
-        const Os::ProcessResult r = Os::RunProcess(request);
-        if (!r.started || r.exit_code != 0)
-            return x;
-        x->settings = std::make_unique<AppSettings>(x->folder + "/unused.appsettings");
-        x->ok = x->project.LoadProject(x->folder + "/Demo/Demo.do1rom").success && x->project.LoadRomSize().success &&
-                x->project.LoadSharedData().empty();
-        x->project.ApplicationSettings = x->settings.get();
-        return x;
-    }();
-    return *d;
+    return BenchSupport::SharedRomDemo("battlebench");
 }
 
 void BM_BattleStartWithUsage(benchmark::State& state)

@@ -2,19 +2,17 @@
 // shown, its usage index built and its usage window filled (goal: under 50 ms); the usage index
 // built over all 61 maps and every talk routine plus one enemy's query (goal: under 20 ms); then
 // the queries of all 128 enemies once, ten and a hundred times.
+#include "bench/support/RomDemo.h"
 #include "editors/characters/Enemy.h"
 #include "editors/characters/UsageIncluders.h"
 #include "editors/characters/UseDataText.h"
 
 #include "core/ini_functions.h"
 #include "core/io_functions.h"
-#include "platform/os/ProcessRunner.h"
-#include "platform/os/TempFolder.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/scripted_ui.h"
 #include "project/VarnholdProject.h"
 #include "res/resource_editors.h"
-#include "ui/AppSettings.h"
 
 #include <QApplication>
 
@@ -27,43 +25,14 @@ namespace {
 
 QApplication& App()
 {
-    static int argc = 1;
-    static char name[] = "bench_characters";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *app;
+    return BenchSupport::OffscreenApp("bench_characters");
 }
 
-struct Demo {
-    std::string folder;
-    std::unique_ptr<AppSettings> settings;
-    CVarnholdProject project;
-    bool ok = false;
-};
+using Demo = BenchSupport::RomDemo;
 
 Demo& Get()
 {
-    static Demo* d = [] {
-        auto* x = new Demo;
-        x->folder = Os::TempFolder::CreateFolder("characterbench");
-        Os::ProcessRequest request;
-        request.program = TOLVANE_PYTHON;
-        request.args = {TOLVANE_FIXTUREGEN, "demo", "--out", x->folder, "--seed", "1", "--no-zip"};
-        request.working_folder = x->folder;
-        request.timeout_ms = 120000;
-        const Os::ProcessResult r = Os::RunProcess(request);
-        if (!r.started || r.exit_code != 0)
-            return x;
-        x->settings = std::make_unique<AppSettings>(x->folder + "/unused.appsettings");
-        x->ok = x->project.LoadProject(x->folder + "/Demo/Demo.do1rom").success && x->project.LoadRomSize().success &&
-                x->project.LoadSharedData().empty();
-        x->project.ApplicationSettings = x->settings.get();
-        return x;
-    }();
-    return *d;
+    return BenchSupport::SharedRomDemo("characterbench");
 }
 
 void BM_EnemyStart(benchmark::State& state)

@@ -3,17 +3,15 @@
 // stored, the next one loaded and its totals simulated again by the change notices of its fields
 // (goal: under 5 ms). The switches run over 1, 10 and 100 rounds of the twelve classes in one
 // showing: the cost of a switch stays the same however long the editor is used.
+#include "bench/support/RomDemo.h"
 #include "editors/characters/Classes.h"
 
-#include "platform/os/ProcessRunner.h"
-#include "platform/os/TempFolder.h"
 #include "platform/ui/list_box.h"
 #include "platform/ui/scripted_ui.h"
 #include "platform/ui/static.h"
 #include "platform/ui/win_codes.h"
 #include "project/VarnholdProject.h"
 #include "res/resource_editors.h"
-#include "ui/AppSettings.h"
 
 #include <QApplication>
 
@@ -26,43 +24,14 @@ namespace {
 
 QApplication& App()
 {
-    static int argc = 1;
-    static char name[] = "bench_classes";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *app;
+    return BenchSupport::OffscreenApp("bench_classes");
 }
 
-struct Demo {
-    std::string folder;
-    std::unique_ptr<AppSettings> settings;
-    CVarnholdProject project;
-    bool ok = false;
-};
+using Demo = BenchSupport::RomDemo;
 
 Demo& Get()
 {
-    static Demo* d = [] {
-        auto* x = new Demo;
-        x->folder = Os::TempFolder::CreateFolder("classbench");
-        Os::ProcessRequest request;
-        request.program = TOLVANE_PYTHON;
-        request.args = {TOLVANE_FIXTUREGEN, "demo", "--out", x->folder, "--seed", "1", "--no-zip"};
-        request.working_folder = x->folder;
-        request.timeout_ms = 120000;
-        const Os::ProcessResult r = Os::RunProcess(request);
-        if (!r.started || r.exit_code != 0)
-            return x;
-        x->settings = std::make_unique<AppSettings>(x->folder + "/unused.appsettings");
-        x->ok = x->project.LoadProject(x->folder + "/Demo/Demo.do1rom").success && x->project.LoadRomSize().success &&
-                x->project.LoadSharedData().empty();
-        x->project.ApplicationSettings = x->settings.get();
-        return x;
-    }();
-    return *d;
+    return BenchSupport::SharedRomDemo("classbench");
 }
 
 bool TotalsShown(Gui::Dialog& d)

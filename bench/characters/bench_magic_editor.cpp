@@ -1,17 +1,15 @@
 // The magic editor on the generated demo ROM project, offscreen: from DoModal until entry 0 is
 // shown (goal: under 50 ms), and an entry switch (the entry on show stored, the next loaded and its
 // preview rebuilt; goal: under 5 ms each), over the 66 entries once, ten and a hundred times.
+#include "bench/support/RomDemo.h"
 #include "editors/characters/Magic.h"
 
-#include "platform/os/ProcessRunner.h"
-#include "platform/os/TempFolder.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/list_box.h"
 #include "platform/ui/scripted_ui.h"
 #include "platform/ui/user_input.h"
 #include "project/VarnholdProject.h"
 #include "res/resource_editors.h"
-#include "ui/AppSettings.h"
 
 #include <QApplication>
 
@@ -24,43 +22,14 @@ namespace {
 
 QApplication& App()
 {
-    static int argc = 1;
-    static char name[] = "bench_magic_editor";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *app;
+    return BenchSupport::OffscreenApp("bench_magic_editor");
 }
 
-struct Demo {
-    std::string folder;
-    std::unique_ptr<AppSettings> settings;
-    CVarnholdProject project;
-    bool ok = false;
-};
+using Demo = BenchSupport::RomDemo;
 
 Demo& Get()
 {
-    static Demo* d = [] {
-        auto* x = new Demo;
-        x->folder = Os::TempFolder::CreateFolder("magicbench");
-        Os::ProcessRequest request;
-        request.program = TOLVANE_PYTHON;
-        request.args = {TOLVANE_FIXTUREGEN, "demo", "--out", x->folder, "--seed", "1", "--no-zip"};
-        request.working_folder = x->folder;
-        request.timeout_ms = 120000;
-        const Os::ProcessResult r = Os::RunProcess(request);
-        if (!r.started || r.exit_code != 0)
-            return x;
-        x->settings = std::make_unique<AppSettings>(x->folder + "/unused.appsettings");
-        x->ok = x->project.LoadProject(x->folder + "/Demo/Demo.do1rom").success && x->project.LoadRomSize().success &&
-                x->project.LoadSharedData().empty();
-        x->project.ApplicationSettings = x->settings.get();
-        return x;
-    }();
-    return *d;
+    return BenchSupport::SharedRomDemo("magicbench");
 }
 
 void BM_MagicStart(benchmark::State& state)

@@ -2,12 +2,11 @@
 // from DoModal until its first record is shown (goal: under 50 ms each), and the weapon editor
 // stepping through all 40 weapons, each step storing the record on show, loading the next and
 // drawing its preview (goal: under 50 ms for the 40), then ten and a hundred times as many steps.
+#include "bench/support/RomDemo.h"
 #include "editors/text_items/Armor.h"
 #include "editors/text_items/Attack.h"
 #include "editors/text_items/Weapon.h"
 
-#include "platform/os/ProcessRunner.h"
-#include "platform/os/TempFolder.h"
 #include "platform/ui/combo_box.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/list_box.h"
@@ -15,7 +14,6 @@
 #include "platform/ui/scripted_ui.h"
 #include "project/VarnholdProject.h"
 #include "res/resource_editors.h"
-#include "ui/AppSettings.h"
 
 #include <QApplication>
 
@@ -29,43 +27,14 @@ namespace {
 
 QApplication& App()
 {
-    static int argc = 1;
-    static char name[] = "bench_equipment_editors";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *app;
+    return BenchSupport::OffscreenApp("bench_equipment_editors");
 }
 
-struct Demo {
-    std::string folder;
-    std::unique_ptr<AppSettings> settings;
-    CVarnholdProject project;
-    bool ok = false;
-};
+using Demo = BenchSupport::RomDemo;
 
 Demo& Get()
 {
-    static Demo* d = [] {
-        auto* x = new Demo;
-        x->folder = Os::TempFolder::CreateFolder("equipbench");
-        Os::ProcessRequest request;
-        request.program = TOLVANE_PYTHON;
-        request.args = {TOLVANE_FIXTUREGEN, "demo", "--out", x->folder, "--seed", "1", "--no-zip"};
-        request.working_folder = x->folder;
-        request.timeout_ms = 120000;
-        const Os::ProcessResult r = Os::RunProcess(request);
-        if (!r.started || r.exit_code != 0)
-            return x;
-        x->settings = std::make_unique<AppSettings>(x->folder + "/unused.appsettings");
-        x->ok = x->project.LoadProject(x->folder + "/Demo/Demo.do1rom").success && x->project.LoadRomSize().success &&
-                x->project.LoadSharedData().empty();
-        x->project.ApplicationSettings = x->settings.get();
-        return x;
-    }();
-    return *d;
+    return BenchSupport::SharedRomDemo("equipbench");
 }
 
 template <class Editor>
