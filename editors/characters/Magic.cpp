@@ -16,6 +16,7 @@
 #include "platform/ui/list_box.h"
 #include "platform/ui/prompts.h"
 #include "project/VarnholdProject.h"
+#include "res/resource.h"
 #include "res/resource_editors.h"
 #include "res/shared_resids.h"
 #include "ui/MagicEditorSettings.h"
@@ -69,7 +70,7 @@ void RunMagicGraphicEditor(const MagicGraphicRequest& request)
 }
 
 CMagic::CMagic(QWidget* parent, const Gui::ResourceInstance* resources)
-    : CEditorWithBackground(IDD_MAGIC, parent, resources)
+    : CEditorWithBackground(IDD_MAGIC, parent, resources), m_settingsButton(IDPNG_GEARSM, "PNG")
 {
     On(IDC_SAVE, BN_CLICKED, [this] { OnSave(); });
     On(IDC_MAGICLIST, LBN_SELCHANGE, [this] { OnSelchangeList(); });
@@ -123,6 +124,7 @@ bool CMagic::OnInitDialog()
     CEditorWithBackground::OnInitDialog();
     if (InitAborted())
         return true;
+    m_settingsButton.Attach(*this, IDC_CLASSES_SETTINGS);
     try {
         LoadRom();
         suppressRangeStore = true;

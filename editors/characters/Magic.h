@@ -8,6 +8,7 @@
 #include "labels/datanode.h"
 #include "platform/gfx/image_list.h"
 #include "platform/gfx/rect.h"
+#include "ui/ClearButton.h"
 #include "ui/EditorWithBackground.h"
 #include "ui/StrikeCheck.h"
 
@@ -77,6 +78,7 @@ protected:
     void OnContextMenu(int controlId, QPoint screenPoint) override;
 
 private:
+    CClearButton m_settingsButton; // the gear, as on the other editors
     void LoadRom();
     void OnSelchangeList();
     void OnSelchangeGfx();
