@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -307,18 +308,22 @@ TEST(ContextHelp, TheShippedBookMatchesTheDialogIndex)
         const std::string ownValue = Ini::StripComment(config.Read(section, section, ""));
         ASSERT_FALSE(ownValue.empty()) << "the dialog's own page";
         const std::string page = ownValue.substr(0, ownValue.find('#'));
+        // Each control's name is looked up once per dialog: the lookup reads the script.
+        std::set<std::string> controlNames;
+        for (const auto& control : tpl->controls)
+            controlNames.insert(Rc::GetControlIdName(res, entry.rcName, entry.dialogName, control.id));
+        std::map<std::string, std::string> pages; // file -> text, read once
         for (const std::string& key : config.KeyNames(section)) {
             SCOPED_TRACE(key);
             if (key != section) {
-                bool found = false;
-                for (const auto& control : tpl->controls)
-                    found = found || Rc::GetControlIdName(res, entry.rcName, entry.dialogName, control.id) == key;
-                EXPECT_TRUE(found) << "no such control in the dialog";
+                EXPECT_TRUE(controlNames.count(key)) << "no such control in the dialog";
             }
             const std::string value = Ini::StripComment(config.Read(section, key, ""));
             const std::size_t hash = value.find('#');
             const std::string file = hash == 0 ? page : value.substr(0, hash);
-            const std::string text = FrameTest::ReadFile(book + "/" + file);
+            if (!pages.count(file))
+                pages[file] = FrameTest::ReadFile(book + "/" + file);
+            const std::string& text = pages[file];
             ASSERT_FALSE(text.empty()) << file << " is missing";
             if (hash != std::string::npos) {
                 EXPECT_NE(text.find("id=\"" + value.substr(hash + 1) + "\""), std::string::npos) << value;
